@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// What the window guard needs to know of one installed application to tell which windows are
+// its own. Filled from the application's desktop entry.
+struct DesktopAppInfo {
+    QString id;              // desktop file ID, e.g. "org.gnome.Evolution" or "kde-okular"
+    QString startupWMClass;  // StartupWMClass, empty when absent
+    QString execProgram;     // first word of Exec after unquoting, empty when absent
+    bool shown = true;       // listed in menus here (not NoDisplay/Hidden, shown on this desktop)
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+// One running instance of an application: on Linux the managed windows of one process,
+// identified by the desktop file ID of the application they were matched to.
+struct RunningApplication {
+    quint64 instanceKey = 0;        // stable while the instance runs; unique among running instances
+    qint64 pid = 0;                 // 0 when unknown
+    QString bundleIdentifier;       // empty when no application matched
+    friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
+};
+
+// One on-screen window, front to back, as the window list reports it.
+struct OnScreenWindow {
+    std::optional<qint64> layer;     // 0 = ordinary application window
+    std::optional<qint64> ownerPID;
+    std::optional<double> alpha;     // absent when the window sets no opacity
+};
+
+// What the window guard needs of the desktop: running applications, hiding, launch and
+// activation events, and the on-screen window list. All calls and callbacks on the main thread.
+class Workspace {
+public:
+    enum class Event { Launch, Activate };
+    using ObserverToken = quint64;
+    using Handler = std::function<void(const std::optional<RunningApplication>&)>;
+
+    virtual ~Workspace() = default;
+
+    // False where this desktop does not let us hide other applications' windows.
+    virtual bool canHideWindows() const = 0;
+
+    virtual QList<RunningApplication> runningApplications(const QString& bundleIdentifier) = 0;
+    virtual std::optional<RunningApplication> runningApplication(qint64 pid) = 0;
+    virtual bool isHidden(const RunningApplication& app) = 0;
+    virtual void hide(const RunningApplication& app) = 0;
+
+    // Absent when the list cannot be read.
+    virtual std::optional<QList<OnScreenWindow>> onScreenWindows() = 0;
+
+    // Non-zero token; the handler runs once per application launched or activated.
+    virtual ObserverToken addObserver(Event event, Handler handler) = 0;
+    virtual void removeObserver(ObserverToken token) = 0;
+};

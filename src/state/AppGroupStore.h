@@ -1,0 +1,33 @@
+#pragma once
+
+#include "state/SharedState.h"
+
+#include <QString>
+#include <memory>
+
+class DefaultsSuite;
+class ChangeNotifier;
+
+// Keeps the SharedState record in the group's defaults suite, moves an earlier version's record
+// to the current key, and announces every write. Never fails towards its callers.
+class AppGroupStore {
+public:
+    static inline const QString suiteName = QStringLiteral("group.orrinvale.Velmora");
+    static inline const QString stateKey = QStringLiteral("velmora.sharedState");
+    static inline const QString legacyStateKey = QStringLiteral("tessalin.sharedState");
+    static inline const QString changeNotificationName = QStringLiteral("com.orrinvale.Velmora.stateChanged");
+
+    // defaults may be null: the suite could not be opened.
+    AppGroupStore(std::unique_ptr<DefaultsSuite> defaults, std::unique_ptr<ChangeNotifier> notifier);
+    ~AppGroupStore();
+
+    // The process-wide store on this desktop's suite and notification bus.
+    static AppGroupStore& shared();
+
+    SharedState load();
+    void save(const SharedState& record);
+
+private:
+    std::unique_ptr<DefaultsSuite> defaults_;
+    std::unique_ptr<ChangeNotifier> notifier_;
+};

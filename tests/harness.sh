@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs one test in an environment of its own: temporary HOME and XDG folders, and, on request,
+# a private session bus and a private X server with a window manager. Nothing of the developer's
+# own display, bus or home is ever visible to a test.
+#   harness.sh headless|bus|display <command> [args...]
+set -euo pipefail
+mode=$1; shift
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-test.XXXXXX")
+cleanup() {
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data \
+       XDG_CACHE_HOME=$scratch/cache XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP
+# An unreachable bus address: without it Qt would start a bus daemon of its own.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/no-bus
+
+case $mode in
+  headless) exec "$@" ;;
+  bus) unset DBUS_SESSION_BUS_ADDRESS; exec dbus-run-session -- "$@" ;;
+  display) ;;
+  *) echo "harness.sh: unknown mode $mode" >&2; exit 2 ;;
+esac
+
+# Private X server: -displayfd picks a free display number and tells us which.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
+x_pid=$!
+read -r -t 10 -u "$fd" num || { echo "harness.sh: Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$num
+
+# openbox without the iconify animation, so "hidden" means the window's state at once.
+mkdir -p "$XDG_CONFIG_HOME/openbox"
+cp "$(dirname "$0")/openbox-rc.xml" "$XDG_CONFIG_HOME/openbox/rc.xml"
+unset DBUS_SESSION_BUS_ADDRESS
+dbus-run-session -- bash -c '
+  openbox --config-file "$XDG_CONFIG_HOME/openbox/rc.xml" >"'"$scratch"'/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.05
+  done
+  "$@"; rc=$?
+  kill $wm 2>/dev/null; wait $wm 2>/dev/null
+  exit $rc' harness "$@"
