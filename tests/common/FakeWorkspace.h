@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/Workspace.h"
+
+#include <QHash>
+#include <QList>
+#include <map>
+
+// An in-memory desktop: running instances, their hidden state, a window list, and events the
+// test fires by hand. Counts the calls the guard makes.
+class FakeWorkspace : public Workspace {
+public:
+    QList<RunningApplication> apps;
+    QHash<quint64, bool> hidden;                    // by instanceKey
+    std::optional<QList<OnScreenWindow>> windows = QList<OnScreenWindow>{};
+    bool hidingAllowed = true;
+    bool refusesToHide = false;                      // hide requests are ignored
+    int windowListCalls = 0;
+    QList<quint64> hideRequests;
+
+    RunningApplication& addApp(const QString& bundleID, qint64 pid) {
+        RunningApplication app;
+        app.instanceKey = quint64(apps.size() + 1);
+        app.pid = pid;
+        app.bundleIdentifier = bundleID;
+        apps.append(app);
+        return apps.last();
+    }
+
+    // A window of the instance owned by pid, ordinary layer, no opacity unless given.
+    void addWindow(qint64 pid, std::optional<qint64> layer = 0, std::optional<double> alpha = {}) {
+        windows->append(OnScreenWindow{layer, pid, alpha});
+    }
+
+    void fire(Event event, const std::optional<RunningApplication>& app) {
+        // Copy: a handler may add or remove observers.
+        const auto current = observers_;
+        for (const auto& [token, entry] : current)
+            if (entry.first == event && observers_.count(token))
+                entry.second(app);
+    }
+
+    int observerCount() const { return int(observers_.size()); }
+
+    bool canHideWindows() const override { return hidingAllowed; }
+
+    QList<RunningApplication> runningApplications(const QString& bundleID) override {
+        QList<RunningApplication> result;
+        for (const auto& app : apps)
+            if (app.bundleIdentifier == bundleID)
+                result.append(app);
+        return result;
+    }
+
+    std::optional<RunningApplication> runningApplication(qint64 pid) override {
+        for (const auto& app : apps)
+            if (app.pid == pid)
+                return app;
+        return std::nullopt;
+    }
+
+    bool isHidden(const RunningApplication& app) override { return hidden.value(app.instanceKey); }
+
+    void hide(const RunningApplication& app) override {
+        hideRequests.append(app.instanceKey);
+        if (!refusesToHide)
+            hidden[app.instanceKey] = true;
+    }
+
+    std::optional<QList<OnScreenWindow>> onScreenWindows() override {
+        ++windowListCalls;
+        return windows;
+    }
+
+    ObserverToken addObserver(Event event, Handler handler) override {
+        const ObserverToken token = ++nextToken_;
+        observers_[token] = {event, std::move(handler)};
+        return token;
+    }
+
+    void removeObserver(ObserverToken token) override { observers_.erase(token); }
+
+private:
+    ObserverToken nextToken_ = 0;
+    std::map<ObserverToken, std::pair<Event, Handler>> observers_;
+};
