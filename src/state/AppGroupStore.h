@@ -28,6 +28,8 @@ public:
     void save(const SharedState& record);
 
 private:
+    bool write(const SharedState& record);
+
     std::unique_ptr<DefaultsSuite> defaults_;
     std::unique_ptr<ChangeNotifier> notifier_;
 };
