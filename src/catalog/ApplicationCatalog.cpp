@@ -92,6 +92,13 @@ std::optional<QString> findIn(const QString& dir, QStringView rest, const Applic
     return std::nullopt;
 }
 
+QCollator catalogCollator()
+{
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
 struct InfoCollector {
     const ApplicationFolders& folders;
     QStringList desktops;
@@ -220,16 +227,13 @@ void sortIntoCatalogOrder(QList<AppModel>& apps)
 {
     if (apps.size() < 2)
         return;
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(apps.size()));
-    for (const AppModel& app : std::as_const(apps))
-        keys.push_back(collator.sortKey(app.name));
+    // compare() rather than sort keys: the C locale's sort keys ignore the case setting.
+    const QCollator collator = catalogCollator();
     std::vector<qsizetype> order(size_t(apps.size()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return collator.compare(apps.at(a).name, apps.at(b).name) < 0;
+    });
     QList<AppModel> sorted;
     sorted.reserve(apps.size());
     for (qsizetype i : order)
@@ -239,8 +243,7 @@ void sortIntoCatalogOrder(QList<AppModel>& apps)
 
 qsizetype catalogInsertionIndex(const QList<AppModel>& sorted, const AppModel& app)
 {
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = catalogCollator();
     const auto it = std::upper_bound(sorted.begin(), sorted.end(), app,
                                      [&](const AppModel& a, const AppModel& b) {
                                          return collator.compare(a.name, b.name) < 0;
