@@ -2,45 +2,27 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const QByteArrayView mainGroup("Desktop Entry");
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-QByteArrayView trimmed(QByteArrayView v)
-{
-    qsizetype b = 0, e = v.size();
-    while (b < e && isBlank(v[b]))
-        ++b;
-    while (e > b && (isBlank(v[e - 1]) || v[e - 1] == '\r'))
-        --e;
-    return v.sliced(b, e - b);
-}
-
-bool isKeyChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-}
-
-// "Name" or "Name[locale]"; anything else is not a key.
-bool isValidKey(QByteArrayView key)
-{
-    qsizetype i = 0;
-    while (i < key.size() && isKeyChar(key[i]))
-        ++i;
-    if (i == 0)
-        return false;
-    if (i == key.size())
-        return true;
-    if (key[i] != '[' || key.back() != ']' || key.size() - i < 3)
-        return false;
-    for (qsizetype j = i + 1; j < key.size() - 1; ++j) {
-        if (key[j] == '[' || key[j] == ']')
-            return false;
+struct KeyCharTable {
+    bool allowed[256] = {};
+    constexpr KeyCharTable()
+    {
+        for (int c = 0; c < 256; ++c)
+            allowed[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
     }
-    return true;
-}
+};
+constexpr KeyCharTable keyChars;
+
+bool isKeyChar(char c) { return keyChars.allowed[static_cast<unsigned char>(c)]; }
 
 } // namespace
 
@@ -48,7 +30,27 @@ bool isUtf8Text(QByteArrayView bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
+    constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
     while (p < end) {
+        // Runs of ASCII without a NUL go 16 or 8 bytes at a time: entries are mostly ASCII.
+#ifdef __SSE2__
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const int bad = _mm_movemask_epi8(v) | _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()));
+            if (bad)
+                break;
+            p += 16;
+        }
+#endif
+        while (end - p >= 8) {
+            quint64 w;
+            std::memcpy(&w, p, 8);
+            if ((w & highs) || ((w - ones) & ~w & highs))
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
         const unsigned char c = *p;
         if (c != 0 && c < 0x80) {
             ++p;
@@ -92,22 +94,27 @@ std::optional<DesktopEntry> DesktopEntry::parse(QByteArray bytes)
 
     DesktopEntry entry;
     entry.data_ = std::move(bytes);
-    const QByteArrayView all(entry.data_);
+    entry.entries_.reserve(size_t(entry.data_.size() / 32));  // a little over the typical line count
+    const char* p = entry.data_.constData();
+    const char* const end = p + entry.data_.size();
     bool seenGroup = false;
     bool inMain = false;
     bool foundMain = false;
-    qsizetype pos = 0;
-    while (pos < all.size()) {
-        const void* nl = std::memchr(all.data() + pos, '\n', size_t(all.size() - pos));
-        const qsizetype end = nl ? static_cast<const char*>(nl) - all.data() : all.size();
-        const QByteArrayView line = trimmed(all.sliced(pos, end - pos));
-        pos = end + 1;
-        if (line.isEmpty() || line.front() == '#')
+    while (p < end) {
+        const char* b = p;
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* e = nl ? nl : end;
+        p = e + 1;
+        while (b < e && isBlank(*b))
+            ++b;
+        while (e > b && (isBlank(e[-1]) || e[-1] == '\r'))
+            --e;
+        if (b == e || *b == '#')
             continue;
-        if (line.front() == '[') {
-            if (line.back() != ']')
+        if (*b == '[') {
+            if (e[-1] != ']' || e - b < 2)
                 continue;
-            const QByteArrayView name = line.sliced(1, line.size() - 2);
+            const QByteArrayView name(b + 1, e - b - 2);
             if (!seenGroup && name != mainGroup)
                 return std::nullopt;
             seenGroup = true;
@@ -117,16 +124,29 @@ std::optional<DesktopEntry> DesktopEntry::parse(QByteArray bytes)
         }
         if (!inMain)
             continue;
-        const qsizetype eq = line.indexOf('=');
-        if (eq <= 0)
+        // Key: [A-Za-z0-9-]+ with an optional [locale]; then '=' with blanks around it.
+        const char* k = b;
+        while (k < e && isKeyChar(*k))
+            ++k;
+        if (k == b)
             continue;
-        const QByteArrayView key = trimmed(line.first(eq));
-        if (!isValidKey(key))
+        if (k < e && *k == '[') {
+            const char* close = k + 1;  // locale names are short: a plain loop beats memchr
+            while (close < e && *close != ']' && *close != '[')
+                ++close;
+            if (close == e || *close != ']' || close == k + 1)
+                continue;
+            k = close + 1;
+        }
+        const char* keyEnd = k;
+        while (k < e && isBlank(*k))
+            ++k;
+        if (k == e || *k != '=')
             continue;
-        QByteArrayView value = line.sliced(eq + 1);
-        while (!value.isEmpty() && isBlank(value.front()))
-            value = value.sliced(1);
-        entry.entries_.emplace_back(key, value);
+        ++k;
+        while (k < e && isBlank(*k))
+            ++k;
+        entry.entries_.emplace_back(QByteArrayView(b, keyEnd - b), QByteArrayView(k, e - k));
     }
     if (!foundMain)
         return std::nullopt;
@@ -192,7 +212,7 @@ bool DesktopEntry::boolean(QByteArrayView key, bool fallback) const
     const auto v = raw(key);
     if (!v)
         return fallback;
-    const QByteArrayView t = trimmed(*v);
+    const QByteArrayView t = *v;  // already trimmed by the reader
     if (t == "true" || t == "1")
         return true;
     if (t == "false" || t == "0")
