@@ -127,9 +127,15 @@ int main(int argc, char** argv)
     };
     restore("XDG_DATA_DIRS", savedDirs);
     restore("XDG_DATA_HOME", savedHome);
-    qsizetype realCount = 0;
-    const double realMs = bestMs(runs, [&] { realCount = scanInstalledApplications(folders).size(); });
-    std::printf("this machine (%s): %.2f ms, %lld applications listed\n",
-                qPrintable(folders.folders().join(':')), realMs, qlonglong(realCount));
+    QList<AppModel> real;
+    const double realMs = bestMs(runs, [&] { real = scanInstalledApplications(); });
+    qsizetype entryCount = 0;
+    for (const QString& folder : folders.folders())
+        entryCount += folders.entries(folder).size();
+    std::printf("this machine (%s): %.2f ms, %lld folder entries, %lld applications listed\n",
+                qPrintable(folders.folders().join(':')), realMs, qlonglong(entryCount),
+                qlonglong(real.size()));
+    for (const AppModel& app : std::as_const(real).first(std::min<qsizetype>(real.size(), 20)))
+        std::printf("  %s  (%s)\n", qPrintable(app.name), qPrintable(app.id));
     return 0;
 }

@@ -124,6 +124,7 @@ struct InfoCollector {
             info.id = id;
             info.startupWMClass = entry->string("StartupWMClass").value_or(QString()).trimmed();
             info.execProgram = execProgram(entry->string("Exec").value_or(QString()));
+            info.icon = entry->string("Icon").value_or(QString()).trimmed();
             info.shown = isListedApplication(*entry, desktops, folders);
             if (found == index.constEnd()) {
                 index.insert(id, infos.size());

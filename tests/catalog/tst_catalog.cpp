@@ -316,7 +316,7 @@ void TestCatalog::applicationInfos()
     FakeApplicationFolders folders;
     folders.desktops = {"GNOME"};
     folders.add(sys1 + "/org.x.Term.desktop",
-                appEntry("Term", "StartupWMClass=XTerm\nExec=\"/usr/bin/x term\" -e\n"));
+                appEntry("Term", "StartupWMClass=XTerm\nExec=\"/usr/bin/x term\" -e\nIcon=utilities-terminal\n"));
     folders.add(sys1 + "/helper.desktop", appEntry("Helper", "NoDisplay=true\n"));
     folders.add(sys1 + "/kde.desktop", appEntry("KDE only", "OnlyShowIn=KDE;\n"));
     folders.add(sys1 + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Web\n");
@@ -333,6 +333,7 @@ void TestCatalog::applicationInfos()
     QCOMPARE(byId.keys().size(), 4);
     QCOMPARE(byId["org.x.Term"].startupWMClass, QString("XTerm"));
     QCOMPARE(byId["org.x.Term"].execProgram, QString("/usr/bin/x term"));
+    QCOMPARE(byId["org.x.Term"].icon, QString("utilities-terminal"));
     QVERIFY(byId["org.x.Term"].shown);
     QVERIFY(!byId["kde"].shown);
     QVERIFY(byId["helper"].shown);  // a shown copy later in the folders replaces a hidden one
