@@ -70,6 +70,7 @@ private slots:
     void equalityIsById();
     void iconsAreLazy();
     void genericIconDraws();
+    void themeIcons();
     void applicationInfos();
     void linuxFoldersFromEnvironment();
     void linuxScanOverRealFiles();
@@ -311,6 +312,36 @@ void TestCatalog::genericIconDraws()
     }
 }
 
+void TestCatalog::themeIcons()
+{
+    QTemporaryDir root;
+    const QString theme = root.filePath("icons/fixture");
+    writeFile(theme + "/index.theme",
+              "[Icon Theme]\nName=Fixture\nDirectories=32x32/apps\n\n"
+              "[32x32/apps]\nSize=32\nType=Fixed\n");
+    QVERIFY(QDir().mkpath(theme + "/32x32/apps"));
+    const auto writeIcon = [&](const QString& name, Qt::GlobalColor colour) {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(colour);
+        QVERIFY(image.save(theme + "/32x32/apps/" + name + ".png"));
+    };
+    writeIcon("org.x.Viewer", Qt::blue);
+    writeIcon("application-x-executable", Qt::green);
+
+    const QStringList savedPaths = QIcon::themeSearchPaths();
+    const QString savedTheme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({root.filePath("icons")});
+    QIcon::setThemeName("fixture");
+    const auto centre = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage().pixelColor(16, 16); };
+    QCOMPARE(centre(appIcon("org.x.Viewer")), QColor(Qt::blue));
+    QCOMPARE(centre(appIcon("org.x.Viewer.png")), QColor(Qt::blue));  // a stray extension
+    QCOMPARE(appIcon("org.x.Viewer").name(), QString("org.x.Viewer"));
+    QCOMPARE(centre(appIcon("org.x.Missing")), QColor(Qt::green));
+    QCOMPARE(centre(placeholderAppModel("x").icon), QColor(Qt::green));
+    QIcon::setThemeName(savedTheme);
+    QIcon::setThemeSearchPaths(savedPaths);
+}
+
 void TestCatalog::applicationInfos()
 {
     FakeApplicationFolders folders;
@@ -355,6 +386,17 @@ void TestCatalog::linuxFoldersFromEnvironment()
     QCOMPARE(folders.currentDesktops(), QStringList({"ubuntu", "GNOME"}));
     qunsetenv("XDG_CURRENT_DESKTOP");
     QCOMPARE(folders.currentDesktops(), QStringList());
+
+    qputenv("LANG", "de_DE.UTF-8");
+    qputenv("LC_MESSAGES", "fr_FR.UTF-8");
+    qputenv("LC_ALL", "");
+    QCOMPARE(folders.messagesLocale(), QString("fr_FR.UTF-8"));
+    qputenv("LC_ALL", "sr_RS@latin");
+    QCOMPARE(folders.messagesLocale(), QString("sr_RS@latin"));
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_MESSAGES");
+    qunsetenv("LANG");
+    QCOMPARE(folders.messagesLocale(), QString("C"));
 }
 
 void TestCatalog::linuxScanOverRealFiles()
@@ -373,6 +415,9 @@ void TestCatalog::linuxScanOverRealFiles()
     writeFile(home + "/org.x.Editor.desktop", appEntry("Editor (mine)"));
     writeFile(home + "/mine.desktop", appEntry("Mine", "TryExec=mytool\n"));
     writeFile(home + "/absent.desktop", appEntry("Absent", "TryExec=nosuchtool\n"));
+    writeFile(home + "/absolute.desktop", appEntry("Absolute", "TryExec=" + bin.toUtf8() + "/mytool\n"));
+    writeFile(home + "/notexec.desktop", appEntry("Not executable", "TryExec=" + bin.toUtf8() + "/data\n"));
+    writeFile(bin + "/data", "not a program\n");
     writeFile(home + "/.hidden.desktop", appEntry("Hidden"));
     writeFile(sys + "/huge.desktop", appEntry("Huge") + QByteArray(DesktopEntry::maxFileSize, '#'));
     writeFile(sys + "/binary.desktop", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10));
@@ -386,9 +431,10 @@ void TestCatalog::linuxScanOverRealFiles()
 
     const LinuxApplicationFolders folders;
     const auto apps = scanInstalledApplications(folders);
-    QCOMPARE(names(apps), QStringList({"Editor", "Editor", "Mine"}));
-    QCOMPARE(ids(apps), QStringList({"org.x.Editor", "linked", "mine"}));
-    QCOMPARE(apps[0].path, sys + "/org.x.Editor.desktop");
+    QCOMPARE(names(apps), QStringList({"Absolute", "Editor", "Editor", "Mine"}));
+    QCOMPARE(ids(apps), QStringList({"absolute", "org.x.Editor", "linked", "mine"}));
+    QCOMPARE(apps[1].path, sys + "/org.x.Editor.desktop");
+    QCOMPARE(ids(scanInstalledApplications()), ids(apps));  // the desktop's own folders
 
     const auto resolved = resolveGuardedApps({"sub-nested", "pipe"}, QList<AppModel>{}, folders);
     QCOMPARE(names(resolved), QStringList({"Nested", "pipe"}));
