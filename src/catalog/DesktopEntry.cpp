@@ -104,7 +104,7 @@ std::optional<DesktopEntry> DesktopEntry::parse(QByteArray bytes)
         const char* b = p;
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
         const char* e = nl ? nl : end;
-        p = e + 1;
+        p = nl ? nl + 1 : end;
         while (b < e && isBlank(*b))
             ++b;
         while (e > b && (isBlank(e[-1]) || e[-1] == '\r'))
