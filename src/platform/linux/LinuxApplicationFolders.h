@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/ApplicationFolders.h"
+
+// Application folders per the XDG base directories: applications/ under each $XDG_DATA_DIRS
+// entry (default /usr/local/share:/usr/share), then under $XDG_DATA_HOME (default
+// ~/.local/share). The environment is read at every call.
+class LinuxApplicationFolders final : public ApplicationFolders {
+public:
+    QStringList folders() const override;
+    QList<Entry> entries(const QString& folder) const override;
+    Kind kind(const QString& path) const override;
+    std::optional<QByteArray> read(const QString& path, qsizetype maxBytes) const override;
+    QStringList currentDesktops() const override;
+    QString messagesLocale() const override;
+    bool isExecutableProgram(const QString& program) const override;
+};

@@ -1,0 +1,444 @@
+#include "FakeApplicationFolders.h"
+#include "catalog/AppIcon.h"
+#include "catalog/AppModel.h"
+#include "catalog/ApplicationCatalog.h"
+#include "catalog/DesktopEntry.h"
+#include "platform/linux/LinuxApplicationFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unordered_set>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString sys1 = "/sys1/applications";
+const QString sys2 = "/sys2/applications";
+const QString user = "/home/applications";
+
+QStringList names(const QList<AppModel>& apps)
+{
+    QStringList out;
+    for (const AppModel& app : apps)
+        out << app.name;
+    return out;
+}
+
+QStringList ids(const QList<AppModel>& apps)
+{
+    QStringList out;
+    for (const AppModel& app : apps)
+        out << app.id;
+    return out;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(path.section('/', 0, -2));
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestCatalog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void missingUserFolder();
+    void firstFolderWins();
+    void catalogOrder();
+    void equalNamesKeepTheirOrder();
+    void insertionIndex();
+    void naming_data();
+    void naming();
+    void onlyExactExtensionAtTopLevel();
+    void appModelForBundle_data();
+    void appModelForBundle();
+    void subfolderIdentifiers();
+    void resolveKeepsOrderAndRepeats();
+    void resolveWithGivenEmptyListNeverScans();
+    void resolveWithoutListScansOnce();
+    void resolveFindsUnlistedEntries();
+    void resolveRefusesPathLikeIds();
+    void equalityIsById();
+    void iconsAreLazy();
+    void genericIconDraws();
+    void themeIcons();
+    void applicationInfos();
+    void linuxFoldersFromEnvironment();
+    void linuxScanOverRealFiles();
+};
+
+void TestCatalog::missingUserFolder()
+{
+    FakeApplicationFolders folders;
+    folders.add(sys1 + "/a.desktop", appEntry("A"));
+    folders.add(sys2 + "/b.desktop", appEntry("B"));
+    const auto apps = scanInstalledApplications(folders);
+    QCOMPARE(ids(apps), QStringList({"a", "b"}));
+    QCOMPARE(folders.listings, 3);
+}
+
+void TestCatalog::firstFolderWins()
+{
+    FakeApplicationFolders folders;
+    folders.add(user + "/org.x.Editor.desktop", appEntry("Editor (user copy)"));
+    folders.add(sys2 + "/org.x.Editor.desktop", appEntry("Editor"));
+    const auto apps = scanInstalledApplications(folders);
+    QCOMPARE(apps.size(), 1);
+    QCOMPARE(apps[0].path, sys2 + "/org.x.Editor.desktop");
+    QCOMPARE(apps[0].name, QString("Editor"));
+    // The user's copy is never even read once the id is taken.
+    QVERIFY(!folders.readPaths.contains(user + "/org.x.Editor.desktop"));
+}
+
+void TestCatalog::catalogOrder()
+{
+    FakeApplicationFolders folders;
+    folders.add(sys1 + "/1.desktop", appEntry("banana"));
+    folders.add(sys1 + "/2.desktop", appEntry("Apple"));
+    folders.add(sys1 + "/3.desktop", appEntry("cherry"));
+    QCOMPARE(names(scanInstalledApplications(folders)), QStringList({"Apple", "banana", "cherry"}));
+}
+
+void TestCatalog::equalNamesKeepTheirOrder()
+{
+    QList<AppModel> apps{{"3", "zeta", {}, {}}, {"1", "apple", {}, {}}, {"2", "APPLE", {}, {}},
+                         {"4", "Apple", {}, {}}};
+    sortIntoCatalogOrder(apps);
+    QCOMPARE(ids(apps), QStringList({"1", "2", "4", "3"}));
+}
+
+void TestCatalog::insertionIndex()
+{
+    const QList<AppModel> sorted{{"a", "Apple", {}, {}}, {"b", "banana", {}, {}}, {"c", "cherry", {}, {}}};
+    QCOMPARE(catalogInsertionIndex(sorted, {"x", "BANANA", {}, {}}), 2);  // after its equal
+    QCOMPARE(catalogInsertionIndex(sorted, {"x", "aardvark", {}, {}}), 0);
+    QCOMPARE(catalogInsertionIndex(sorted, {"x", "date", {}, {}}), 3);
+}
+
+void TestCatalog::naming_data()
+{
+    QTest::addColumn<QByteArray>("group");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+    const QByteArray head = "[Desktop Entry]\nType=Application\n";
+    QTest::newRow("Name") << head + "Name=Files\nGenericName=File Manager" << "C" << "Files";
+    QTest::newRow("translated Name") << head + "Name=Files\nName[de]=Dateien" << "de_DE.UTF-8" << "Dateien";
+    QTest::newRow("only GenericName") << head + "GenericName=File Manager" << "C" << "File Manager";
+    QTest::newRow("translated GenericName")
+        << head + "GenericName=File Manager\nGenericName[de]=Dateiverwaltung" << "de" << "Dateiverwaltung";
+    QTest::newRow("empty Name") << head + "Name=\nGenericName=File Manager" << "C" << "File Manager";
+    QTest::newRow("neither") << head << "C" << "org.x.Files";
+}
+
+void TestCatalog::naming()
+{
+    QFETCH(QByteArray, group);
+    QFETCH(QString, locale);
+    QFETCH(QString, expected);
+    FakeApplicationFolders folders;
+    folders.locale = locale;
+    folders.add(sys1 + "/org.x.Files.desktop", group);
+    const auto apps = scanInstalledApplications(folders);
+    QCOMPARE(apps.size(), 1);
+    QCOMPARE(apps[0].name, expected);
+    QCOMPARE(apps[0].id, QString("org.x.Files"));
+}
+
+void TestCatalog::onlyExactExtensionAtTopLevel()
+{
+    FakeApplicationFolders folders;
+    folders.add(sys1 + "/Notes.DESKTOP", appEntry("Notes"));
+    folders.add(sys1 + "/notes.desktop.bak", appEntry("Backup"));
+    folders.add(sys1 + "/.desktop", appEntry("No name"));
+    folders.add(sys1 + "/.secret.desktop", appEntry("Hidden file"));
+    folders.add(sys1 + "/kde4/okular.desktop", appEntry("Subfolder"));
+    folders.add(sys1 + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Web\nURL=http://x\n");
+    folders.add(sys1 + "/nodisplay.desktop", appEntry("Helper", "NoDisplay=true\n"));
+    folders.add(sys1 + "/notes.desktop", appEntry("Notes"));
+    QCOMPARE(ids(scanInstalledApplications(folders)), QStringList({"notes"}));
+}
+
+void TestCatalog::appModelForBundle_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<QString>("id");  // empty: no record
+    QTest::newRow("top level") << QUrl::fromLocalFile(sys1 + "/org.x.App.desktop") << "org.x.App";
+    QTest::newRow("subfolder") << QUrl::fromLocalFile(sys1 + "/kde4/okular.desktop") << "kde4-okular";
+    QTest::newRow("outside the folders") << QUrl::fromLocalFile("/tmp/drop/tool.desktop") << "tool";
+    QTest::newRow("not listed but an application")
+        << QUrl::fromLocalFile(sys1 + "/helper.desktop") << "helper";
+    QTest::newRow("hidden (deleted)") << QUrl::fromLocalFile(sys1 + "/gone.desktop") << "";
+    QTest::newRow("link") << QUrl::fromLocalFile(sys1 + "/link.desktop") << "";
+    QTest::newRow("missing") << QUrl::fromLocalFile(sys1 + "/nothere.desktop") << "";
+    QTest::newRow("other extension") << QUrl::fromLocalFile(sys1 + "/org.x.App.txt") << "";
+    QTest::newRow("not a file url") << QUrl("https://example.org/a.desktop") << "";
+}
+
+void TestCatalog::appModelForBundle()
+{
+    QFETCH(QUrl, url);
+    QFETCH(QString, id);
+    FakeApplicationFolders folders;
+    folders.add(sys1 + "/org.x.App.desktop", appEntry("App"));
+    folders.add(sys1 + "/org.x.App.txt", appEntry("App"));
+    folders.add(sys1 + "/kde4/okular.desktop", appEntry("Okular"));
+    folders.add("/tmp/drop/tool.desktop", appEntry("Tool"));
+    folders.add(sys1 + "/helper.desktop", appEntry("Helper", "NoDisplay=true\n"));
+    folders.add(sys1 + "/gone.desktop", appEntry("Gone", "Hidden=true\n"));
+    folders.add(sys1 + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Web\n");
+    const auto app = ::appModelForBundle(url, folders);
+    QCOMPARE(app ? app->id : QString(), id);
+    if (app)
+        QCOMPARE(app->path, url.toLocalFile());
+}
+
+void TestCatalog::subfolderIdentifiers()
+{
+    FakeApplicationFolders folders;
+    folders.add(sys2 + "/kde4/okular.desktop", appEntry("Okular"));
+    folders.add(sys2 + "/a/b-c/d.desktop", appEntry("Deep"));
+    folders.add(sys1 + "/kde4-kate.desktop", appEntry("Kate top"));
+    folders.add(user + "/kde4/kate.desktop", appEntry("Kate nested"));
+    QCOMPARE(findApplicationEntry("kde4-okular", folders), sys2 + "/kde4/okular.desktop");
+    QCOMPARE(findApplicationEntry("a-b-c-d", folders), sys2 + "/a/b-c/d.desktop");
+    QCOMPARE(findApplicationEntry("kde4-kate", folders), sys1 + "/kde4-kate.desktop");
+    QCOMPARE(findApplicationEntry("kde4-nothing", folders), std::nullopt);
+}
+
+void TestCatalog::resolveKeepsOrderAndRepeats()
+{
+    FakeApplicationFolders folders;
+    const QList<AppModel> scanned{{"c", "C", {}, "/c"}, {"a", "A", {}, "/a"}, {"c", "C2", {}, "/c2"}};
+    const auto apps = resolveGuardedApps({"c", "missing", "a", "c"}, scanned, folders);
+    QCOMPARE(ids(apps), QStringList({"c", "missing", "a", "c"}));
+    QCOMPARE(apps[0].name, QString("C"));  // the first record for an id wins
+    QCOMPARE(apps[3].path, QString("/c"));
+    QCOMPARE(apps[1].name, QString("missing"));
+    QCOMPARE(apps[1].path, QString("missing"));
+    QVERIFY(!apps[1].icon.isNull());
+}
+
+void TestCatalog::resolveWithGivenEmptyListNeverScans()
+{
+    FakeApplicationFolders folders;
+    folders.add(sys1 + "/org.x.App.desktop", appEntry("App"));
+    const auto apps = resolveGuardedApps({"org.x.App", "org.x.Gone"}, QList<AppModel>{}, folders);
+    QCOMPARE(folders.listings, 0);
+    QCOMPARE(ids(apps), QStringList({"org.x.App", "org.x.Gone"}));
+    QCOMPARE(apps[0].name, QString("App"));
+    QCOMPARE(apps[0].path, sys1 + "/org.x.App.desktop");
+    QCOMPARE(apps[1].name, QString("org.x.Gone"));
+}
+
+void TestCatalog::resolveWithoutListScansOnce()
+{
+    FakeApplicationFolders folders;
+    folders.add(sys1 + "/a.desktop", appEntry("A"));
+    folders.add(sys2 + "/b.desktop", appEntry("B"));
+    const auto apps = resolveGuardedApps({"a", "b", "x", "y", "a"}, std::nullopt, folders);
+    QCOMPARE(folders.listings, folders.folderList.size());
+    QCOMPARE(ids(apps), QStringList({"a", "b", "x", "y", "a"}));
+}
+
+void TestCatalog::resolveFindsUnlistedEntries()
+{
+    FakeApplicationFolders folders;
+    folders.add(sys1 + "/helper.desktop", appEntry("Helper", "NoDisplay=true\n"));
+    folders.add(sys1 + "/gone.desktop", appEntry("Gone", "Hidden=true\n"));
+    folders.add(sys2 + "/kde4/okular.desktop", appEntry("Okular"));
+    const auto apps = resolveGuardedApps({"helper", "gone", "kde4-okular"}, std::nullopt, folders);
+    QCOMPARE(names(apps), QStringList({"Helper", "gone", "Okular"}));
+    QCOMPARE(apps[1].path, QString("gone"));  // a deleted entry is no installed application
+    QCOMPARE(apps[2].id, QString("kde4-okular"));
+}
+
+void TestCatalog::resolveRefusesPathLikeIds()
+{
+    FakeApplicationFolders folders;
+    folders.add("/sys1/secret.desktop", appEntry("Secret"));
+    folders.add(sys1 + "/.hidden.desktop", appEntry("Hidden file"));
+    const QStringList hostile{"../secret", "/sys1/secret", ".hidden", "", "a-.-b"};
+    const auto apps = resolveGuardedApps(hostile, QList<AppModel>{}, folders);
+    QCOMPARE(names(apps), hostile);
+    QVERIFY(folders.readPaths.isEmpty());
+}
+
+void TestCatalog::equalityIsById()
+{
+    const AppModel a{"org.x.A", "A", {}, "/one"};
+    const AppModel sameId{"org.x.A", "Other", genericAppIcon(), "/two"};
+    const AppModel other{"org.x.B", "A", {}, "/one"};
+    QVERIFY(a == sameId);
+    QVERIFY(a != other);
+    QCOMPARE(qHash(a), qHash(sameId));
+    QCOMPARE(QSet<AppModel>({a, sameId, other}).size(), 2);
+    QCOMPARE((std::unordered_set<AppModel>{a, sameId, other}.size()), size_t(2));
+}
+
+void TestCatalog::iconsAreLazy()
+{
+    // The icon file appears only after the scan: a lazy icon still shows it when drawn.
+    QTemporaryDir dir;
+    const QString iconPath = dir.filePath("late.png");
+    FakeApplicationFolders folders;
+    folders.add(sys1 + "/late.desktop", appEntry("Late", "Icon=" + iconPath.toUtf8() + "\n"));
+    const auto apps = scanInstalledApplications(folders);
+    QCOMPARE(apps.size(), 1);
+
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(iconPath));
+    const QImage drawn = apps[0].icon.pixmap(16, 16).toImage();
+    QCOMPARE(drawn.pixelColor(8, 8), QColor(Qt::red));
+}
+
+void TestCatalog::genericIconDraws()
+{
+    for (const QIcon& icon : QList<QIcon>{genericAppIcon(), placeholderAppModel("x").icon,
+                              appIcon("no-such-icon-anywhere"), appIcon("/no/such/file.png")}) {
+        QVERIFY(!icon.isNull());
+        const QImage image = icon.pixmap(32, 32).toImage();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.pixelColor(16, 16).alpha() > 0);
+    }
+}
+
+void TestCatalog::themeIcons()
+{
+    QTemporaryDir root;
+    const QString theme = root.filePath("icons/fixture");
+    writeFile(theme + "/index.theme",
+              "[Icon Theme]\nName=Fixture\nDirectories=32x32/apps\n\n"
+              "[32x32/apps]\nSize=32\nType=Fixed\n");
+    QVERIFY(QDir().mkpath(theme + "/32x32/apps"));
+    const auto writeIcon = [&](const QString& name, Qt::GlobalColor colour) {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(colour);
+        QVERIFY(image.save(theme + "/32x32/apps/" + name + ".png"));
+    };
+    writeIcon("org.x.Viewer", Qt::blue);
+    writeIcon("application-x-executable", Qt::green);
+
+    const QStringList savedPaths = QIcon::themeSearchPaths();
+    const QString savedTheme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({root.filePath("icons")});
+    QIcon::setThemeName("fixture");
+    const auto centre = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage().pixelColor(16, 16); };
+    QCOMPARE(centre(appIcon("org.x.Viewer")), QColor(Qt::blue));
+    QCOMPARE(centre(appIcon("org.x.Viewer.png")), QColor(Qt::blue));  // a stray extension
+    QCOMPARE(appIcon("org.x.Viewer").name(), QString("org.x.Viewer"));
+    QCOMPARE(centre(appIcon("org.x.Missing")), QColor(Qt::green));
+    QCOMPARE(centre(placeholderAppModel("x").icon), QColor(Qt::green));
+    QIcon::setThemeName(savedTheme);
+    QIcon::setThemeSearchPaths(savedPaths);
+}
+
+void TestCatalog::applicationInfos()
+{
+    FakeApplicationFolders folders;
+    folders.desktops = {"GNOME"};
+    folders.add(sys1 + "/org.x.Term.desktop",
+                appEntry("Term", "StartupWMClass=XTerm\nExec=\"/usr/bin/x term\" -e\nIcon=utilities-terminal\n"));
+    folders.add(sys1 + "/helper.desktop", appEntry("Helper", "NoDisplay=true\n"));
+    folders.add(sys1 + "/kde.desktop", appEntry("KDE only", "OnlyShowIn=KDE;\n"));
+    folders.add(sys1 + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Web\n");
+    folders.add(sys1 + "/kde4/okular.desktop", appEntry("Okular"));
+    folders.add(sys2 + "/helper.desktop", appEntry("Helper shown"));
+    folders.add(sys2 + "/org.x.Term.desktop", appEntry("Term copy", "StartupWMClass=Other\n"));
+
+    const auto infos = installedApplicationInfos(folders);
+    QHash<QString, DesktopAppInfo> byId;
+    for (const auto& info : infos) {
+        QVERIFY2(!byId.contains(info.id), qPrintable(info.id));
+        byId.insert(info.id, info);
+    }
+    QCOMPARE(byId.keys().size(), 4);
+    QCOMPARE(byId["org.x.Term"].startupWMClass, QString("XTerm"));
+    QCOMPARE(byId["org.x.Term"].execProgram, QString("/usr/bin/x term"));
+    QCOMPARE(byId["org.x.Term"].icon, QString("utilities-terminal"));
+    QVERIFY(byId["org.x.Term"].shown);
+    QVERIFY(!byId["kde"].shown);
+    QVERIFY(byId["helper"].shown);  // a shown copy later in the folders replaces a hidden one
+    QVERIFY(byId.contains("kde4-okular"));
+}
+
+void TestCatalog::linuxFoldersFromEnvironment()
+{
+    LinuxApplicationFolders folders;
+    qputenv("XDG_DATA_DIRS", "/opt/a:relative/b::/opt/c/:/opt/a");
+    qputenv("XDG_DATA_HOME", "/home/u/data");
+    QCOMPARE(folders.folders(), QStringList({"/opt/a/applications", "/opt/c/applications",
+                                             "/home/u/data/applications"}));
+    qunsetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", "");
+    QCOMPARE(folders.folders(), QStringList({"/usr/local/share/applications", "/usr/share/applications",
+                                             QDir::homePath() + "/.local/share/applications"}));
+    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    QCOMPARE(folders.currentDesktops(), QStringList({"ubuntu", "GNOME"}));
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    QCOMPARE(folders.currentDesktops(), QStringList());
+
+    qputenv("LANG", "de_DE.UTF-8");
+    qputenv("LC_MESSAGES", "fr_FR.UTF-8");
+    qputenv("LC_ALL", "");
+    QCOMPARE(folders.messagesLocale(), QString("fr_FR.UTF-8"));
+    qputenv("LC_ALL", "sr_RS@latin");
+    QCOMPARE(folders.messagesLocale(), QString("sr_RS@latin"));
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_MESSAGES");
+    qunsetenv("LANG");
+    QCOMPARE(folders.messagesLocale(), QString("C"));
+}
+
+void TestCatalog::linuxScanOverRealFiles()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString sys = root.filePath("share/applications");
+    const QString home = root.filePath("home/applications");
+    qputenv("XDG_DATA_DIRS", root.filePath("share").toUtf8() + ":" + root.filePath("missing").toUtf8());
+    qputenv("XDG_DATA_HOME", root.filePath("home").toUtf8());
+    qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+    const QString bin = root.filePath("bin");
+    qputenv("PATH", bin.toUtf8());
+
+    writeFile(sys + "/org.x.Editor.desktop", appEntry("Editor"));
+    writeFile(home + "/org.x.Editor.desktop", appEntry("Editor (mine)"));
+    writeFile(home + "/mine.desktop", appEntry("Mine", "TryExec=mytool\n"));
+    writeFile(home + "/absent.desktop", appEntry("Absent", "TryExec=nosuchtool\n"));
+    writeFile(home + "/absolute.desktop", appEntry("Absolute", "TryExec=" + bin.toUtf8() + "/mytool\n"));
+    writeFile(home + "/notexec.desktop", appEntry("Not executable", "TryExec=" + bin.toUtf8() + "/data\n"));
+    writeFile(bin + "/data", "not a program\n");
+    writeFile(home + "/.hidden.desktop", appEntry("Hidden"));
+    writeFile(sys + "/huge.desktop", appEntry("Huge") + QByteArray(DesktopEntry::maxFileSize, '#'));
+    writeFile(sys + "/binary.desktop", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10));
+    writeFile(sys + "/sub/nested.desktop", appEntry("Nested"));
+    QDir().mkpath(sys + "/folder.desktop");
+    writeFile(bin + "/mytool", "#!/bin/sh\n");
+    QFile::setPermissions(bin + "/mytool", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A pipe under an entry's name must not block the scan.
+    QCOMPARE(::mkfifo(QFile::encodeName(sys + "/pipe.desktop").constData(), 0600), 0);
+    QVERIFY(QFile::link(sys + "/org.x.Editor.desktop", home + "/linked.desktop"));
+
+    const LinuxApplicationFolders folders;
+    const auto apps = scanInstalledApplications(folders);
+    QCOMPARE(names(apps), QStringList({"Absolute", "Editor", "Editor", "Mine"}));
+    QCOMPARE(ids(apps), QStringList({"absolute", "org.x.Editor", "linked", "mine"}));
+    QCOMPARE(apps[1].path, sys + "/org.x.Editor.desktop");
+    QCOMPARE(ids(scanInstalledApplications()), ids(apps));  // the desktop's own folders
+
+    const auto resolved = resolveGuardedApps({"sub-nested", "pipe"}, QList<AppModel>{}, folders);
+    QCOMPARE(names(resolved), QStringList({"Nested", "pipe"}));
+}
+
+QTEST_MAIN(TestCatalog)
+#include "tst_catalog.moc"
