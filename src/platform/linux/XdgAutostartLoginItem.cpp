@@ -76,8 +76,15 @@ LoginItem::Status XdgAutostartLoginItem::status() const {
 }
 
 std::optional<QByteArray> XdgAutostartLoginItem::entryContents() const {
-    const std::optional<QString> exec =
-        execValue({executablePath_, QString::fromLatin1(loginItemLaunchArgument)});
+    const QString marker = QString::fromLatin1(loginItemLaunchArgument);
+    QStringList command{executablePath_, marker};
+    // GLib-based session managers look the program up with its %% still doubled and drop an
+    // entry whose program then "does not exist". Such a path goes in as an argument instead,
+    // where every launcher turns %% back into %; sh starts it under its own name.
+    if (executablePath_.contains(u'%'))
+        command = {QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\""),
+                   executablePath_, marker};
+    const std::optional<QString> exec = execValue(command);
     if (!exec)
         return std::nullopt;
     QByteArray text;
