@@ -10,6 +10,7 @@ class DefaultsSuite {
 public:
     virtual ~DefaultsSuite() = default;
     virtual std::optional<QByteArray> dataForKey(const QString& key) const = 0;
-    virtual void setData(const QByteArray& data, const QString& key) = 0;
+    // True once the bytes are stored for every reader; false when nothing was written.
+    virtual bool setData(const QByteArray& data, const QString& key) = 0;
     virtual void removeObject(const QString& key) = 0;
 };

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/ChangeNotifier.h"
+#include "platform/DefaultsSuite.h"
 #include "state/SharedState.h"
 
 #include <QString>
 #include <memory>
-
-class DefaultsSuite;
-class ChangeNotifier;
 
 // Keeps the SharedState record in the group's defaults suite, moves an earlier version's record
 // to the current key, and announces every write. Never fails towards its callers.
@@ -28,6 +27,8 @@ public:
     void save(const SharedState& record);
 
 private:
+    bool write(const SharedState& record);
+
     std::unique_ptr<DefaultsSuite> defaults_;
     std::unique_ptr<ChangeNotifier> notifier_;
 };

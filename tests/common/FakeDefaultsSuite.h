@@ -1,38 +1,40 @@
 #pragma once
 
+#include "platform/ChangeNotifier.h"
 #include "platform/DefaultsSuite.h"
 
 #include <QHash>
+#include <QStringList>
 
-// An in-memory suite. The values live in a shared table so a test can look at them, or change
-// them as another process would, after handing the suite to a store.
+// An in-memory suite that counts writes; `failWrites` makes every write fail.
 class FakeDefaultsSuite : public DefaultsSuite {
 public:
-    struct Table {
-        QHash<QString, QByteArray> values;
-        int writes = 0;
-        int removals = 0;
-    };
-
-    explicit FakeDefaultsSuite(std::shared_ptr<Table> table = std::make_shared<Table>()) : table_(std::move(table)) {}
-
-    std::shared_ptr<Table> table() const { return table_; }
+    QHash<QString, QByteArray> values;
+    int writes = 0;
+    int removals = 0;
+    bool failWrites = false;
 
     std::optional<QByteArray> dataForKey(const QString& key) const override {
-        const auto it = table_->values.constFind(key);
-        if (it == table_->values.cend())
+        if (!values.contains(key))
             return std::nullopt;
-        return *it;
+        return values.value(key);
     }
-    void setData(const QByteArray& data, const QString& key) override {
-        ++table_->writes;
-        table_->values.insert(key, data);
+    bool setData(const QByteArray& data, const QString& key) override {
+        if (failWrites)
+            return false;
+        ++writes;
+        values.insert(key, data);
+        return true;
     }
     void removeObject(const QString& key) override {
-        ++table_->removals;
-        table_->values.remove(key);
+        ++removals;
+        values.remove(key);
     }
+};
 
-private:
-    std::shared_ptr<Table> table_;
+// Records every notification name posted, in order.
+class CountingNotifier : public ChangeNotifier {
+public:
+    QStringList posted;
+    void post(const QString& name) override { posted.append(name); }
 };

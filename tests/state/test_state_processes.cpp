@@ -1,0 +1,80 @@
+#include "SaveLoopRecords.h"
+#include "platform/linux/DirectoryDefaultsSuite.h"
+#include "state/AppGroupStore.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+QByteArray readLine(QProcess& process, int timeoutMs = 10000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!process.canReadLine()) {
+        if (deadline.hasExpired() || !process.waitForReadyRead(int(deadline.remainingTime())))
+            return {};
+    }
+    return process.readLine().trimmed();
+}
+
+} // namespace
+
+class TestStateProcesses : public QObject {
+    Q_OBJECT
+private slots:
+    // Another process on the session bus hears each save once, and finds the new record stored.
+    void otherProcessHearsEverySaveOnce() {
+        QProcess listener;
+        listener.start(QStringLiteral(LISTENER_PATH), {});
+        QVERIFY(listener.waitForStarted());
+        QCOMPARE(readLine(listener), QByteArray("ready"));
+
+        AppGroupStore& store = AppGroupStore::shared();
+        SharedState r;
+        for (int i = 0; i < 5; ++i) {
+            r.guardEnabled = !r.guardEnabled;
+            r.guardedBundleIDs.append(QStringLiteral("org.example.App%1").arg(i));
+            store.save(r);
+            QCOMPARE(QByteArray::fromBase64(readLine(listener)), encodeSharedState(r));
+        }
+        // And nothing more.
+        QTest::qWait(300);
+        QCOMPARE(listener.bytesAvailable(), 0);
+        listener.kill();
+        listener.waitForFinished();
+    }
+
+    // A writer killed at any moment leaves one complete record, never a mix or a torn file.
+    void killedWriterLeavesACompleteRecord() {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QStringLiteral("/suite");
+        const QList<SharedState> records = saveLoopRecords();
+        const auto suite = DirectoryDefaultsSuite::open(dir);
+        QVERIFY(suite);
+
+        for (int round = 0; round < 100; ++round) {
+            QProcess writer;
+            writer.start(QStringLiteral(SAVE_LOOP_PATH), {dir});
+            QVERIFY(writer.waitForStarted());
+            QCOMPARE(readLine(writer), QByteArray("started"));
+            QThread::usleep(QRandomGenerator::global()->bounded(20000));
+            ::kill(pid_t(writer.processId()), SIGKILL);
+            QVERIFY(writer.waitForFinished());
+
+            const auto bytes = suite->dataForKey(AppGroupStore::stateKey);
+            QVERIFY(bytes);
+            const auto decoded = decodeSharedState(*bytes);
+            QVERIFY2(decoded, qPrintable(QStringLiteral("round %1: stored bytes do not decode").arg(round)));
+            QVERIFY2(records.contains(*decoded), qPrintable(QStringLiteral("round %1: unknown record").arg(round)));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStateProcesses)
+#include "test_state_processes.moc"
