@@ -43,4 +43,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestQtMainThreadScheduler)
-#include "tst_qtmainthreadscheduler.moc"
+#include "test_qt_main_thread_scheduler.moc"

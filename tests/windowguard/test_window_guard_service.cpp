@@ -169,4 +169,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestWindowGuardService)
-#include "tst_windowguardservice.moc"
+#include "test_window_guard_service.moc"

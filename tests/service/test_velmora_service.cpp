@@ -543,4 +543,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestVelmoraService)
-#include "tst_velmoraservice.moc"
+#include "test_velmora_service.moc"

@@ -262,4 +262,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestXdgAutostartLoginItem)
-#include "tst_xdgautostartloginitem.moc"
+#include "test_xdg_autostart_login_item.moc"
