@@ -23,9 +23,11 @@ unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP
 # An unreachable bus address: without it Qt would start a bus daemon of its own.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/no-bus
 
+# No exec below: the scratch folder is removed when the test ends.
+set +e
 case $mode in
-  headless) exec "$@" ;;
-  bus) unset DBUS_SESSION_BUS_ADDRESS; exec dbus-run-session -- "$@" ;;
+  headless) "$@"; exit $? ;;
+  bus) unset DBUS_SESSION_BUS_ADDRESS; dbus-run-session -- "$@"; exit $? ;;
   display) ;;
   *) echo "harness.sh: unknown mode $mode" >&2; exit 2 ;;
 esac
@@ -51,3 +53,4 @@ dbus-run-session -- bash -c '
   "$@"; rc=$?
   kill $wm 2>/dev/null; wait $wm 2>/dev/null
   exit $rc' harness "$@"
+exit $?
