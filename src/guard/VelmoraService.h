@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LoginItem.h"
+#include "platform/MainThreadScheduler.h"
 
 #include <QObject>
 #include <QString>
@@ -8,8 +9,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-#include "platform/MainThreadScheduler.h"
 
 class AppGroupStore;
 class WindowGuardService;
