@@ -5,7 +5,7 @@
 set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
        libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-res0-dev)
-test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth)
+test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth libglib2.0-bin)
 want=("${build[@]}")
 [ "${1:-build}" = test ] && want+=("${test[@]}")
 

@@ -1,3 +1,4 @@
+#include "guard/VelmoraService.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
@@ -7,6 +8,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
+
+    // Before any window: a Guard stored on is applied at once.
+    VelmoraService::shared().start();
 
     MainWindow window;
     window.show();

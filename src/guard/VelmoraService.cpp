@@ -1,0 +1,265 @@
+#include "guard/VelmoraService.h"
+
+#include "guard/WindowGuardService.h"
+#include "state/AppGroupStore.h"
+#include "state/SharedState.h"
+
+#include <QPointer>
+#include <algorithm>
+
+LoginItemDecision decideLoginItem(bool wanted, LoginItem::Status status) {
+    const bool registered = status == LoginItem::Enabled || status == LoginItem::RequiresApproval;
+    if (!registered)
+        return {false, false};
+    if (wanted)
+        return {true, false};
+    return {false, true};
+}
+
+namespace {
+
+QList<uint> codePoints(const QString& s) { return s.normalized(QString::NormalizationForm_C).toUcs4(); }
+
+} // namespace
+
+bool bundleIDsEqual(const QString& a, const QString& b) {
+    return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+
+bool bundleIDLess(const QString& a, const QString& b) {
+    // Comparing UTF-16 units would put U+E000..U+FFFF after supplementary characters.
+    const QList<uint> ca = codePoints(a), cb = codePoints(b);
+    return std::lexicographical_compare(ca.cbegin(), ca.cend(), cb.cbegin(), cb.cend());
+}
+
+VelmoraService::VelmoraService(AppGroupStore& store, WindowGuardService& windowGuard, LoginItem& loginItem,
+                               MainThreadScheduler& scheduler, QObject* parent)
+    : QObject(parent), store_(store), windowGuard_(windowGuard), loginItem_(loginItem), scheduler_(scheduler) {
+    canHideWindows_ = windowGuard_.canHideWindows();
+}
+
+VelmoraService::~VelmoraService() = default;
+
+bool VelmoraService::canHideWindows() const { return canHideWindows_; }
+
+void VelmoraService::refreshCanHideWindows() {
+    const bool now = windowGuard_.canHideWindows();
+    if (now == canHideWindows_)
+        return;
+    canHideWindows_ = now;
+    emit canHideWindowsChanged(now);
+}
+
+// --- assignments: each one notifies, whether or not the value changed ---
+
+void VelmoraService::assignGuardEnabled(bool value) {
+    guardEnabled_ = value;
+    emit guardEnabledChanged(value);
+}
+void VelmoraService::assignGuardedBundleIDs(const QStringList& value) {
+    guardedBundleIDs_ = value;
+    emit guardedBundleIDsChanged(value);
+}
+void VelmoraService::assignIsGuardActive(bool value) {
+    isGuardActive_ = value;
+    emit isGuardActiveChanged(value);
+}
+void VelmoraService::assignVisibleGuardedCount(int value) {
+    visibleGuardedCount_ = value;
+    emit visibleGuardedCountChanged(value);
+}
+void VelmoraService::assignAppQuitProtectionEnabled(bool value) {
+    appQuitProtectionEnabled_ = value;
+    emit appQuitProtectionEnabledChanged(value);
+}
+void VelmoraService::assignEnableGuardOnLaunch(bool value) {
+    enableGuardOnLaunch_ = value;
+    emit enableGuardOnLaunchChanged(value);
+}
+void VelmoraService::assignLaunchAtLogin(bool value) {
+    launchAtLogin_ = value;
+    emit launchAtLoginChanged(value);
+}
+void VelmoraService::assignLaunchAtLoginRequiresApproval(bool value) {
+    launchAtLoginRequiresApproval_ = value;
+    emit launchAtLoginRequiresApprovalChanged(value);
+}
+void VelmoraService::assignLastError(const std::optional<QString>& value) {
+    lastError_ = value;
+    emit lastErrorChanged();
+}
+void VelmoraService::setShowDisableConfirmation(bool show) {
+    showDisableConfirmation_ = show;
+    emit showDisableConfirmationChanged(show);
+}
+
+void VelmoraService::persist(const std::function<void(SharedState&)>& change) {
+    SharedState record = store_.load();
+    change(record);
+    store_.save(record);
+}
+
+// --- actions ---
+
+void VelmoraService::start() {
+    const SharedState r = store_.load();
+    assignGuardEnabled(r.guardEnabled);
+    assignGuardedBundleIDs(r.guardedBundleIDs);
+    assignAppQuitProtectionEnabled(r.appQuitProtectionEnabled);
+    assignEnableGuardOnLaunch(r.enableGuardOnLaunch);
+    assignLaunchAtLogin(r.launchAtLogin);
+
+    applyGuard(guardEnabled_, guardEnabled_);
+    if (guardEnabled_)
+        startVisibilityTimer();
+    if (enableGuardOnLaunch_ && !guardEnabled_)
+        setGuardEnabled(true);
+    refreshLaunchAtLoginStatus();
+}
+
+void VelmoraService::refreshLaunchAtLoginStatus() {
+    assignLaunchAtLoginRequiresApproval(loginItem_.status() == LoginItem::RequiresApproval);
+    const bool effective = reconcileLoginItem(launchAtLogin_);
+    if (effective != launchAtLogin_) {
+        assignLaunchAtLogin(effective);
+        persist([effective](SharedState& r) { r.launchAtLogin = effective; });
+    }
+}
+
+void VelmoraService::setGuardEnabled(bool on) {
+    if (on == guardEnabled_)
+        return;
+    assignGuardEnabled(on);
+    persist([on](SharedState& r) { r.guardEnabled = on; });
+    assignLastError(std::nullopt);
+    setShowDisableConfirmation(false);
+    applyGuard(on, on);
+    if (on)
+        startVisibilityTimer();
+    else
+        stopVisibilityTimer();
+}
+
+void VelmoraService::setAppQuitProtectionEnabled(bool on) {
+    if (on == appQuitProtectionEnabled_)
+        return;
+    assignAppQuitProtectionEnabled(on);
+    persist([on](SharedState& r) { r.appQuitProtectionEnabled = on; });
+}
+
+void VelmoraService::setEnableGuardOnLaunch(bool on) {
+    if (on == enableGuardOnLaunch_)
+        return;
+    assignEnableGuardOnLaunch(on);
+    persist([on](SharedState& r) { r.enableGuardOnLaunch = on; });
+    if (on && !guardEnabled_)
+        setGuardEnabled(true);
+}
+
+void VelmoraService::setLaunchAtLogin(bool on) {
+    if (on == launchAtLogin_)
+        return;
+    if (const std::optional<QString> error = setLoginItemRegistered(on)) {
+        assignLastError(loginItemErrorPrefix + *error);
+        return;
+    }
+    assignLaunchAtLogin(on);
+    persist([on](SharedState& r) { r.launchAtLogin = on; });
+    assignLaunchAtLoginRequiresApproval(loginItem_.status() == LoginItem::RequiresApproval);
+    assignLastError(std::nullopt);
+}
+
+void VelmoraService::addGuardedBundleID(const QString& bundleID) {
+    for (const QString& id : guardedBundleIDs_)
+        if (bundleIDsEqual(id, bundleID))
+            return;
+    QStringList list = guardedBundleIDs_;
+    list.append(bundleID);
+    std::stable_sort(list.begin(), list.end(), bundleIDLess);
+    replaceGuardedBundleIDs(list);
+}
+
+void VelmoraService::removeGuardedBundleID(const QString& bundleID) {
+    QStringList list = guardedBundleIDs_;
+    list.removeIf([&](const QString& id) { return bundleIDsEqual(id, bundleID); });
+    replaceGuardedBundleIDs(list);
+}
+
+void VelmoraService::prepForRecording() {
+    if (guardEnabled_)
+        windowGuard_.hideAll(guardedBundleIDs_);
+    else
+        setGuardEnabled(true);
+    updateVisibleGuardedCount();
+    // Written back unchanged so other processes hear the change notification once more.
+    store_.save(store_.load());
+}
+
+// --- internal steps ---
+
+void VelmoraService::applyGuard(bool on, bool hideNow) {
+    refreshCanHideWindows();
+    windowGuard_.guardEnabled = on;
+    windowGuard_.guardedBundleIDs = guardedBundleIDs_;
+    if (on)
+        windowGuard_.startObserving();
+    else
+        windowGuard_.stopObserving();
+    assignIsGuardActive(on);
+    if (on && hideNow)
+        windowGuard_.hideAll(guardedBundleIDs_);
+    updateVisibleGuardedCount();
+}
+
+void VelmoraService::updateVisibleGuardedCount() {
+    assignVisibleGuardedCount(guardEnabled_ ? windowGuard_.countVisible(guardedBundleIDs_) : 0);
+}
+
+void VelmoraService::startVisibilityTimer() {
+    visibilityTimer_.reset();
+    // Neither the timer nor the task it posts keeps the service alive.
+    QPointer<VelmoraService> weak(this);
+    MainThreadScheduler* scheduler = &scheduler_;
+    visibilityTimer_ = scheduler_.scheduleRepeating(visibilityPollIntervalMs, [scheduler, weak] {
+        scheduler->post([weak] {
+            if (weak)
+                weak->visibilityTick();
+        });
+    });
+}
+
+void VelmoraService::stopVisibilityTimer() { visibilityTimer_.reset(); }
+
+void VelmoraService::visibilityTick() {
+    refreshCanHideWindows();
+    assignIsGuardActive(guardEnabled_);
+    updateVisibleGuardedCount();
+}
+
+void VelmoraService::replaceGuardedBundleIDs(const QStringList& list) {
+    if (std::equal(list.cbegin(), list.cend(), guardedBundleIDs_.cbegin(), guardedBundleIDs_.cend(),
+                   bundleIDsEqual))
+        return;
+    assignGuardedBundleIDs(list);
+    persist([&list](SharedState& r) { r.guardedBundleIDs = list; });
+    windowGuard_.guardEnabled = guardEnabled_;
+    windowGuard_.guardedBundleIDs = list;
+    if (guardEnabled_)
+        windowGuard_.startObserving();
+    else
+        windowGuard_.stopObserving();
+    if (guardEnabled_)
+        windowGuard_.hideAll(guardedBundleIDs_);
+    updateVisibleGuardedCount();
+}
+
+bool VelmoraService::reconcileLoginItem(bool wanted) {
+    const LoginItemDecision decision = decideLoginItem(wanted, loginItem_.status());
+    if (decision.unregister)
+        (void)loginItem_.unregisterItem();  // a failed silent clean-up is not the user's concern
+    return decision.effective;
+}
+
+std::optional<QString> VelmoraService::setLoginItemRegistered(bool on) {
+    return on ? loginItem_.registerItem() : loginItem_.unregisterItem();
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "platform/LoginItem.h"
+#include "platform/MainThreadScheduler.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppGroupStore;
+class WindowGuardService;
+struct SharedState;
+
+// What to do about the login item, given what the user wants and what the system reports.
+struct LoginItemDecision {
+    bool effective = false;   // the state launchAtLogin should have
+    bool unregister = false;  // remove an item the user does not want (errors ignored)
+    friend bool operator==(const LoginItemDecision&, const LoginItemDecision&) = default;
+};
+LoginItemDecision decideLoginItem(bool wanted, LoginItem::Status status);
+
+// Bundle identifiers are compared as plain strings: canonically equivalent strings are equal,
+// order is by Unicode code point after NFC normalisation; no locale, no case folding.
+bool bundleIDsEqual(const QString& a, const QString& b);
+bool bundleIDLess(const QString& a, const QString& b);
+
+// The one object that owns the live state: the Guard switch, the guarded list, the settings and
+// the poll that counts guarded applications still on screen. Views observe its properties and
+// call its actions; every change is written through to the store at once.
+// Every assignment to an observable property emits its signal, also when the value is unchanged.
+class VelmoraService : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool guardEnabled READ guardEnabled NOTIFY guardEnabledChanged)
+    Q_PROPERTY(QStringList guardedBundleIDs READ guardedBundleIDs NOTIFY guardedBundleIDsChanged)
+    Q_PROPERTY(bool isGuardActive READ isGuardActive NOTIFY isGuardActiveChanged)
+    Q_PROPERTY(int visibleGuardedCount READ visibleGuardedCount NOTIFY visibleGuardedCountChanged)
+    Q_PROPERTY(bool appQuitProtectionEnabled READ appQuitProtectionEnabled NOTIFY appQuitProtectionEnabledChanged)
+    Q_PROPERTY(bool enableGuardOnLaunch READ enableGuardOnLaunch NOTIFY enableGuardOnLaunchChanged)
+    Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY launchAtLoginChanged)
+    Q_PROPERTY(bool launchAtLoginRequiresApproval READ launchAtLoginRequiresApproval
+                   NOTIFY launchAtLoginRequiresApprovalChanged)
+    // Absent error: hasLastError false and an empty text.
+    Q_PROPERTY(QString lastError READ lastErrorText NOTIFY lastErrorChanged)
+    Q_PROPERTY(bool hasLastError READ hasLastError NOTIFY lastErrorChanged)
+    Q_PROPERTY(bool showDisableConfirmation READ showDisableConfirmation WRITE setShowDisableConfirmation
+                   NOTIFY showDisableConfirmationChanged)
+    // Whether this desktop lets us hide other applications' windows at all.
+    Q_PROPERTY(bool canHideWindows READ canHideWindows NOTIFY canHideWindowsChanged)
+
+public:
+    static constexpr int visibilityPollIntervalMs = 2000;
+    static inline const QString loginItemErrorPrefix = QStringLiteral("Could not update Open at login: ");
+
+    VelmoraService(AppGroupStore& store, WindowGuardService& windowGuard, LoginItem& loginItem,
+                   MainThreadScheduler& scheduler, QObject* parent = nullptr);
+    ~VelmoraService() override;
+
+    // The process-wide service on this desktop's store, window guard and login item.
+    static VelmoraService& shared();
+
+    bool guardEnabled() const { return guardEnabled_; }
+    QStringList guardedBundleIDs() const { return guardedBundleIDs_; }
+    bool isGuardActive() const { return isGuardActive_; }
+    int visibleGuardedCount() const { return visibleGuardedCount_; }
+    bool appQuitProtectionEnabled() const { return appQuitProtectionEnabled_; }
+    bool enableGuardOnLaunch() const { return enableGuardOnLaunch_; }
+    bool launchAtLogin() const { return launchAtLogin_; }
+    bool launchAtLoginRequiresApproval() const { return launchAtLoginRequiresApproval_; }
+    const std::optional<QString>& lastError() const { return lastError_; }
+    QString lastErrorText() const { return lastError_.value_or(QString()); }
+    bool hasLastError() const { return lastError_.has_value(); }
+    bool showDisableConfirmation() const { return showDisableConfirmation_; }
+    bool canHideWindows() const;
+
+    // True while the two-second poll is scheduled.
+    bool isVisibilityTimerRunning() const { return visibilityTimer_ != nullptr; }
+
+    // Views write this one directly: the disable-guard sheet is shown while it is true.
+    void setShowDisableConfirmation(bool show);
+
+    void start();
+    void refreshLaunchAtLoginStatus();
+    void setGuardEnabled(bool on);
+    void setAppQuitProtectionEnabled(bool on);
+    void setEnableGuardOnLaunch(bool on);
+    void setLaunchAtLogin(bool on);
+    void addGuardedBundleID(const QString& bundleID);
+    void removeGuardedBundleID(const QString& bundleID);
+    void prepForRecording();
+
+signals:
+    void guardEnabledChanged(bool value);
+    void guardedBundleIDsChanged(const QStringList& value);
+    void isGuardActiveChanged(bool value);
+    void visibleGuardedCountChanged(int value);
+    void appQuitProtectionEnabledChanged(bool value);
+    void enableGuardOnLaunchChanged(bool value);
+    void launchAtLoginChanged(bool value);
+    void launchAtLoginRequiresApprovalChanged(bool value);
+    void lastErrorChanged();
+    void showDisableConfirmationChanged(bool value);
+    void canHideWindowsChanged(bool value);
+
+private:
+    void applyGuard(bool on, bool hideNow);
+    void startVisibilityTimer();
+    void stopVisibilityTimer();
+    void visibilityTick();
+    void updateVisibleGuardedCount();
+    void replaceGuardedBundleIDs(const QStringList& list);
+    bool reconcileLoginItem(bool wanted);
+    std::optional<QString> setLoginItemRegistered(bool on);
+    void refreshCanHideWindows();
+
+    // Load the stored record afresh, change one field, save it: fields this process does not
+    // own pass through unchanged.
+    void persist(const std::function<void(SharedState&)>& change);
+
+    void assignGuardEnabled(bool value);
+    void assignGuardedBundleIDs(const QStringList& value);
+    void assignIsGuardActive(bool value);
+    void assignVisibleGuardedCount(int value);
+    void assignAppQuitProtectionEnabled(bool value);
+    void assignEnableGuardOnLaunch(bool value);
+    void assignLaunchAtLogin(bool value);
+    void assignLaunchAtLoginRequiresApproval(bool value);
+    void assignLastError(const std::optional<QString>& value);
+
+    bool guardEnabled_ = false;
+    QStringList guardedBundleIDs_;
+    bool isGuardActive_ = false;
+    int visibleGuardedCount_ = 0;
+    bool appQuitProtectionEnabled_ = false;
+    bool enableGuardOnLaunch_ = false;
+    bool launchAtLogin_ = false;
+    bool launchAtLoginRequiresApproval_ = false;
+    std::optional<QString> lastError_;
+    bool showDisableConfirmation_ = false;
+    bool canHideWindows_ = false;
+
+    AppGroupStore& store_;
+    WindowGuardService& windowGuard_;
+    LoginItem& loginItem_;
+    MainThreadScheduler& scheduler_;
+    std::unique_ptr<MainThreadScheduler::RepeatingTimer> visibilityTimer_;
+};

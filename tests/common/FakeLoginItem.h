@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/LoginItem.h"
+
+// A login item whose status the test sets; register and unregister succeed and move the status
+// unless the test gives them an error message.
+class FakeLoginItem : public LoginItem {
+public:
+    Status currentStatus = NotRegistered;
+    std::optional<QString> registerError;
+    std::optional<QString> unregisterError;
+    Status statusAfterRegister = Enabled;
+    int registerCalls = 0;
+    int unregisterCalls = 0;
+    mutable int statusReads = 0;
+
+    Status status() const override {
+        ++statusReads;
+        return currentStatus;
+    }
+    std::optional<QString> registerItem() override {
+        ++registerCalls;
+        if (registerError)
+            return registerError;
+        currentStatus = statusAfterRegister;
+        return std::nullopt;
+    }
+    std::optional<QString> unregisterItem() override {
+        ++unregisterCalls;
+        if (unregisterError)
+            return unregisterError;
+        currentStatus = NotRegistered;
+        return std::nullopt;
+    }
+};

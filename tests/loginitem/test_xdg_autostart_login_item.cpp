@@ -1,0 +1,265 @@
+#include "ExecLineReader.h"
+#include "platform/linux/DesktopExecQuoting.h"
+#include "platform/linux/LoginItemLaunch.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString execOf(const QByteArray& entry) {
+    for (const QByteArray& line : entry.split('\n'))
+        if (line.startsWith("Exec="))
+            return QString::fromUtf8(line.mid(5));
+    return {};
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data, bool executable = false) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+    f.close();
+    if (executable)
+        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+}
+
+// Folder names that break a carelessly written command line.
+void addHostileFolders() {
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("spaces") << "My Apps";
+    QTest::newRow("double quotes") << "say \"hi\"";
+    QTest::newRow("single quote") << "it's";
+    QTest::newRow("dollar") << "$HOME${PATH}";
+    QTest::newRow("backslashes") << "back\\slash\\\\";
+    QTest::newRow("percent") << "100% %f %%u";
+    QTest::newRow("backticks") << "`id` $(id)";
+    QTest::newRow("shell operators") << "a;b|c&d>e<f";
+    QTest::newRow("globs and comments") << "~*?#[x]";
+    QTest::newRow("tab") << "tab\there";
+    QTest::newRow("newline") << "new\nline";
+    QTest::newRow("carriage return") << "cr\rx";
+    QTest::newRow("equals") << "key=value";
+    QTest::newRow("unicode") << "ünïcødé 文字";
+    QTest::newRow("everything") << " \\\"$`%' lead";
+}
+
+} // namespace
+
+class TestXdgAutostartLoginItem : public QObject {
+    Q_OBJECT
+
+    QString autostart_;
+    QString program_;
+
+    XdgAutostartLoginItem item(const QString& program = {}) const {
+        return XdgAutostartLoginItem(program.isEmpty() ? program_ : program, autostart_);
+    }
+
+private slots:
+    void initTestCase() {
+        // The harness gives every test a private XDG_CONFIG_HOME; never touch a real one.
+        QVERIFY(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+        autostart_ = XdgAutostartLoginItem::defaultAutostartDir();
+        QCOMPARE(autostart_, qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart");
+        program_ = QCoreApplication::applicationFilePath();
+    }
+
+    void init() {
+        QFile::remove(autostart_);
+        QDir(autostart_).removeRecursively();
+    }
+
+    void registerWritesAnEnabledEntry() {
+        XdgAutostartLoginItem login = item();
+        QCOMPARE(login.status(), LoginItem::NotRegistered);
+
+        QCOMPARE(login.registerItem(), std::nullopt);  // also makes the missing folder
+
+        QCOMPARE(login.entryPath(), autostart_ + "/velmora.desktop");
+        QCOMPARE(login.status(), LoginItem::Enabled);
+        const QByteArray entry = readAll(login.entryPath());
+        QVERIFY(entry.startsWith("[Desktop Entry]\n"));
+        for (const char* line : {"Type=Application\n", "Name=Velmora\n", "Hidden=false\n",
+                                 "X-GNOME-Autostart-enabled=true\n"})
+            QVERIFY2(entry.contains(line), line);
+        QCOMPARE(readExecValue(execOf(entry)), (QStringList{program_, "--login-item"}));
+        // Nothing but the entry is left behind in the folder.
+        QCOMPARE(QDir(autostart_).entryList(QDir::Files | QDir::Hidden), QStringList{"velmora.desktop"});
+    }
+
+    void registerAgainEnablesAnEntryTheUserSwitchedOff() {
+        XdgAutostartLoginItem login = item();
+        QDir().mkpath(autostart_);
+        writeFile(login.entryPath(), "[Desktop Entry]\nType=Application\nExec=old\nHidden=true\n");
+        QCOMPARE(login.status(), LoginItem::RequiresApproval);
+        QCOMPARE(login.registerItem(), std::nullopt);
+        QCOMPARE(login.status(), LoginItem::Enabled);
+    }
+
+    void unregisterRemovesTheEntry() {
+        XdgAutostartLoginItem login = item();
+        QCOMPARE(login.registerItem(), std::nullopt);
+        QCOMPARE(login.unregisterItem(), std::nullopt);
+        QVERIFY(!QFile::exists(login.entryPath()));
+        QCOMPARE(login.status(), LoginItem::NotRegistered);
+        // Already gone: still success.
+        QCOMPARE(login.unregisterItem(), std::nullopt);
+    }
+
+    void statusFollowsTheEntryOnDisk_data() {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("enabled") << QByteArray("[Desktop Entry]\nType=Application\nExec=velmora\n") << 1;
+        QTest::newRow("Hidden=true") << QByteArray("[Desktop Entry]\nExec=velmora\nHidden=true\n") << 2;
+        QTest::newRow("Hidden=false") << QByteArray("[Desktop Entry]\nExec=velmora\nHidden=false\n") << 1;
+        QTest::newRow("GNOME switch off")
+            << QByteArray("[Desktop Entry]\nExec=velmora\nX-GNOME-Autostart-enabled=false\n") << 2;
+        QTest::newRow("GNOME switch on")
+            << QByteArray("[Desktop Entry]\nExec=velmora\nX-GNOME-Autostart-enabled=true\n") << 1;
+        QTest::newRow("spaces round =") << QByteArray("[Desktop Entry]\nHidden = true\n") << 2;
+        QTest::newRow("other group") << QByteArray("[Desktop Entry]\nExec=velmora\n[Desktop Action x]\nHidden=true\n") << 1;
+        QTest::newRow("commented out") << QByteArray("[Desktop Entry]\n# Hidden=true\n") << 1;
+        QTest::newRow("localised key is another key") << QByteArray("[Desktop Entry]\nHidden[de]=true\n") << 1;
+    }
+    void statusFollowsTheEntryOnDisk() {
+        QFETCH(QByteArray, entry);
+        QFETCH(int, expected);
+        XdgAutostartLoginItem login = item();
+        QDir().mkpath(autostart_);
+        writeFile(login.entryPath(), entry);
+        QCOMPARE(int(login.status()), expected);
+    }
+
+    void statusIsNotFoundWithoutTheProgram() {
+        QTemporaryDir dir;
+        const QString gone = dir.path() + "/velmora";
+        XdgAutostartLoginItem login = item(gone);
+        QCOMPARE(login.status(), LoginItem::NotFound);
+        QCOMPARE(login.registerItem(), std::nullopt);
+        QCOMPARE(login.status(), LoginItem::NotFound);
+        writeFile(gone, "#!/bin/sh\n", true);
+        QCOMPARE(login.status(), LoginItem::Enabled);
+    }
+
+    void unwritableFolderFailsWithAMessage() {
+        // Tests may run as root, which ignores permission bits: a file where the folder should be
+        // stops everyone.
+        writeFile(autostart_, "not a folder");
+        XdgAutostartLoginItem login = item();
+        const std::optional<QString> error = login.registerItem();
+        QVERIFY(error.has_value());
+        QVERIFY2(error->contains("Not a directory"), qPrintable(*error));
+        QVERIFY2(error->contains(autostart_), qPrintable(*error));
+        QCOMPARE(login.status(), LoginItem::NotRegistered);
+    }
+
+    void entryThatCannotBeRemovedFailsWithAMessage() {
+        XdgAutostartLoginItem login = item();
+        QDir().mkpath(login.entryPath() + "/inside");
+        const std::optional<QString> error = login.unregisterItem();
+        QVERIFY(error.has_value());
+        QVERIFY2(error->contains(login.entryPath()), qPrintable(*error));
+    }
+
+    void programPathADesktopEntryCannotCarryIsRefused() {
+        XdgAutostartLoginItem login = item("/opt/bell\a/velmora");
+        const std::optional<QString> error = login.registerItem();
+        QVERIFY(error.has_value());
+        QVERIFY(!QFile::exists(login.entryPath()));
+    }
+
+    void hostilePathsSurviveQuoting_data() { addHostileFolders(); }
+    void hostilePathsSurviveQuoting() {
+        QFETCH(QString, folder);
+        const QString program = "/opt/" + folder + "/velmora";
+        const std::optional<QString> exec = execValue({program, "--login-item"});
+        QVERIFY(exec.has_value());
+        QVERIFY2(!exec->contains(u'\n') && !exec->contains(u'\r') && !exec->contains(u'\t'), qPrintable(*exec));
+        QCOMPARE(readExecValue(*exec), (QStringList{program, "--login-item"}));
+
+        // And the same through the entry on disk. A program with % in its path is started
+        // through sh, since GLib would not find it under its escaped name.
+        XdgAutostartLoginItem login = item(program);
+        QCOMPARE(login.registerItem(), std::nullopt);
+        QStringList expected{program, "--login-item"};
+        if (program.contains(u'%'))
+            expected = QStringList{"/bin/sh", "-c", "exec \"$0\" \"$@\""} + expected;
+        QCOMPARE(readExecValue(execOf(readAll(login.entryPath()))), expected);
+    }
+
+    // A real desktop-entry launcher starts exactly the program the entry names.
+    void hostilePathsLaunchThatProgram_data() { addHostileFolders(); }
+    void hostilePathsLaunchThatProgram() {
+        QFETCH(QString, folder);
+        const QString gio = QStandardPaths::findExecutable("gio");
+        if (gio.isEmpty())
+            QSKIP("gio (libglib2.0-bin) is not installed");
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(folder));
+        const QString program = dir.path() + "/" + folder + "/velmora";
+        const QString out = dir.path() + "/launched";
+        writeFile(program, "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$@\" > \"$VELMORA_PROBE_OUT\"\n", true);
+
+        XdgAutostartLoginItem login = item(program);
+        QCOMPARE(login.status(), LoginItem::NotRegistered);
+        QCOMPARE(login.registerItem(), std::nullopt);
+
+        QProcess launcher;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELMORA_PROBE_OUT", out);
+        launcher.setProcessEnvironment(env);
+        launcher.start(gio, {"launch", login.entryPath()});
+        QVERIFY(launcher.waitForFinished(10000));
+        QCOMPARE(launcher.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(out).endsWith(QByteArray("--login-item", 13)), 10000);
+        const QList<QByteArray> argv = readAll(out).chopped(1).split('\0');
+        QCOMPARE(argv.size(), 2);
+        QCOMPARE(QString::fromUtf8(argv[0]), program);
+        QCOMPARE(argv[1], QByteArray("--login-item"));
+    }
+
+    void loginItemArgument_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("plain start") << QStringList{"/usr/bin/velmora"} << false;
+        QTest::newRow("from the entry") << QStringList{"/usr/bin/velmora", "--login-item"} << true;
+        QTest::newRow("among others") << QStringList{"velmora", "-style", "x", "--login-item"} << true;
+        QTest::newRow("program named like it") << QStringList{"--login-item"} << false;
+        QTest::newRow("similar argument") << QStringList{"velmora", "--login-items"} << false;
+    }
+    void loginItemArgument() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, expected);
+        QCOMPARE(argumentsMarkLoginItemLaunch(arguments), expected);
+    }
+
+    void quotingOfSingleArguments_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("quoted");
+        QTest::newRow("plain") << "/usr/bin/velmora" << "/usr/bin/velmora";
+        QTest::newRow("percent outside quotes") << "/a%b" << "/a%%b";
+        QTest::newRow("space") << "/a b" << "\"/a b\"";
+        QTest::newRow("escapes inside quotes") << "/a\"`$\\" << "\"/a\\\"\\`\\$\\\\\"";
+        QTest::newRow("single quote needs no escape") << "it's" << "\"it's\"";
+        QTest::newRow("empty") << "" << "\"\"";
+    }
+    void quotingOfSingleArguments() {
+        QFETCH(QString, argument);
+        QFETCH(QString, quoted);
+        QCOMPARE(quoteExecArgument(argument), quoted);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXdgAutostartLoginItem)
+#include "test_xdg_autostart_login_item.moc"

@@ -1,0 +1,546 @@
+#include "ServiceFixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString prefix = QStringLiteral("Could not update Open at login: ");
+
+SharedState record(bool guardOn, QStringList ids = {}) {
+    SharedState r;
+    r.guardEnabled = guardOn;
+    r.guardedBundleIDs = std::move(ids);
+    return r;
+}
+
+} // namespace
+
+class TestVelmoraService : public QObject {
+    Q_OBJECT
+
+private slots:
+    // --- start ---
+
+    void startAppliesTheStoredRecord_data() {
+        QTest::addColumn<bool>("storedGuard");
+        QTest::addColumn<bool>("onLaunch");
+        QTest::addColumn<bool>("guardAfter");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("stored off") << false << false << false << 0;
+        QTest::newRow("stored on") << true << false << true << 0;
+        QTest::newRow("stored off, on at launch") << false << true << true << 1;
+        QTest::newRow("stored on, on at launch") << true << true << true << 0;
+    }
+    void startAppliesTheStoredRecord() {
+        QFETCH(bool, storedGuard);
+        QFETCH(bool, onLaunch);
+        QFETCH(bool, guardAfter);
+        QFETCH(int, writes);
+        SharedState r = record(storedGuard, {"org.example.Mail"});
+        r.enableGuardOnLaunch = onLaunch;
+        ServiceFixture f(r);
+        const RunningApplication mail = f.runVisible("org.example.Mail", 100);
+
+        f.service->start();
+
+        QCOMPARE(f.service->guardEnabled(), guardAfter);
+        QCOMPARE(f.service->isGuardActive(), guardAfter);
+        QCOMPARE(f.service->guardedBundleIDs(), QStringList{"org.example.Mail"});
+        QCOMPARE(f.guard.isObserving(), guardAfter);
+        QCOMPARE(f.guard.guardEnabled, guardAfter);
+        QCOMPARE(f.workspace.isHidden(mail), guardAfter);
+        QCOMPARE(f.service->isVisibilityTimerRunning(), guardAfter);
+        QCOMPARE(f.scheduler.liveTimers().size(), guardAfter ? 1 : 0);
+        QCOMPARE(f.service->visibleGuardedCount(), 0);
+        QCOMPARE(f.stored().guardEnabled, guardAfter);
+        QCOMPARE(f.writes(), writes);
+        QCOMPARE(f.notifications(), writes);
+    }
+
+    void startNotifiesEveryAssignmentInOrder() {
+        ServiceFixture f;  // default record: nothing changes value, everything still notifies
+        SignalLog log(*f.service);
+        f.service->start();
+        QCOMPARE(log.names, (QStringList{"guardEnabled", "guardedBundleIDs", "appQuitProtectionEnabled",
+                                         "enableGuardOnLaunch", "launchAtLogin", "isGuardActive",
+                                         "visibleGuardedCount", "launchAtLoginRequiresApproval"}));
+        QCOMPARE(f.writes(), 0);
+    }
+
+    void startWithAnUnreadableSuiteRunsFromDefaults() {
+        ServiceFixture f({}, false);
+        f.service->start();
+        QVERIFY(!f.service->guardEnabled());
+        QCOMPARE(f.writes(), 0);
+    }
+
+    // --- the Guard switch ---
+
+    void settingTheCurrentGuardValueTouchesNothing_data() {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("off") << false;
+        QTest::newRow("on") << true;
+    }
+    void settingTheCurrentGuardValueTouchesNothing() {
+        QFETCH(bool, on);
+        ServiceFixture f(record(on));
+        f.service->start();
+        f.loginItem.registerError = "Permission denied";
+        f.service->setLaunchAtLogin(true);
+        f.service->setShowDisableConfirmation(true);
+        const int writes = f.writes(), timers = f.scheduler.timersScheduled();
+        QSignalSpy spy(f.service.get(), &VelmoraService::guardEnabledChanged);
+
+        f.service->setGuardEnabled(on);
+
+        QCOMPARE(spy.size(), 0);
+        QVERIFY(f.service->showDisableConfirmation());
+        QCOMPARE(f.service->lastError(), prefix + "Permission denied");
+        QCOMPARE(f.scheduler.timersScheduled(), timers);
+        QCOMPARE(f.service->isVisibilityTimerRunning(), on);
+        QCOMPARE(f.writes(), writes);
+    }
+
+    void guardOnThenOff() {
+        ServiceFixture f(record(false, {"org.example.Mail"}));
+        const RunningApplication mail = f.runVisible("org.example.Mail", 100);
+        f.service->start();
+        f.service->setShowDisableConfirmation(true);
+
+        f.service->setGuardEnabled(true);
+        QVERIFY(f.workspace.isHidden(mail));
+        QVERIFY(f.guard.isObserving());
+        QVERIFY(f.service->isGuardActive());
+        QVERIFY(!f.service->showDisableConfirmation());
+        QCOMPARE(f.scheduler.liveTimers().size(), 1);
+        QCOMPARE(f.scheduler.liveTimers().first()->intervalMs, 2000);
+        QVERIFY(f.stored().guardEnabled);
+
+        f.workspace.hidden[mail.instanceKey] = false;  // the user brings it back
+        f.service->setGuardEnabled(false);
+
+        QCOMPARE(f.scheduler.liveTimers().size(), 0);
+        QVERIFY(!f.service->isVisibilityTimerRunning());
+        QCOMPARE(f.service->visibleGuardedCount(), 0);
+        QVERIFY(!f.service->isGuardActive());
+        QVERIFY(!f.guard.isObserving());
+        QCOMPARE(f.workspace.observerCount(), 0);
+        QVERIFY(!f.guard.guardEnabled);
+        QVERIFY(!f.stored().guardEnabled);
+        QCOMPARE(f.notifications(), 2);
+    }
+
+    void launchOfAGuardedAppIsHiddenOnlyWhileTheGuardIsOn() {
+        ServiceFixture f(record(true, {"org.example.Mail"}));
+        f.service->start();
+        const RunningApplication late = f.workspace.addApp("org.example.Mail", 200);
+        f.workspace.fire(Workspace::Event::Launch, late);
+        QVERIFY(f.workspace.isHidden(late));
+
+        f.service->setGuardEnabled(false);
+        const RunningApplication later = f.workspace.addApp("org.example.Mail", 300);
+        f.workspace.fire(Workspace::Event::Launch, later);
+        QVERIFY(!f.workspace.isHidden(later));
+    }
+
+    void guardOnCountsGuardedAppsStillShowing() {
+        ServiceFixture f(record(false, {"org.example.Chat", "org.example.Mail"}));
+        f.runVisible("org.example.Mail", 100);
+        f.runVisible("org.example.Chat", 200);
+        f.workspace.refusesToHide = true;  // a window manager that will not iconify
+        f.service->start();
+        f.service->setGuardEnabled(true);
+        QCOMPARE(f.service->visibleGuardedCount(), 2);
+    }
+
+    // --- settings ---
+
+    void enableGuardOnLaunchTurnsTheGuardOnButNeverOff() {
+        ServiceFixture f;
+        f.service->start();
+
+        f.service->setEnableGuardOnLaunch(true);
+        QVERIFY(f.service->guardEnabled());
+        QVERIFY(f.stored().enableGuardOnLaunch);
+        QVERIFY(f.stored().guardEnabled);
+
+        f.service->setEnableGuardOnLaunch(false);
+        QVERIFY(f.service->guardEnabled());
+        QVERIFY(!f.stored().enableGuardOnLaunch);
+        QVERIFY(f.stored().guardEnabled);
+    }
+
+    void settingsWriteOnlyWhenTheyChange_data() {
+        QTest::addColumn<int>("setting");
+        QTest::newRow("app quit protection") << 0;
+        QTest::newRow("guard on launch") << 1;
+    }
+    void settingsWriteOnlyWhenTheyChange() {
+        QFETCH(int, setting);
+        ServiceFixture f(record(true));
+        f.service->start();
+        const auto set = [&](bool on) {
+            setting == 0 ? f.service->setAppQuitProtectionEnabled(on) : f.service->setEnableGuardOnLaunch(on);
+        };
+        set(false);
+        QCOMPARE(f.writes(), 0);
+        set(true);
+        QCOMPARE(f.writes(), 1);
+        QCOMPARE(f.notifications(), 1);
+        set(true);
+        QCOMPARE(f.writes(), 1);
+    }
+
+    void fieldsOfOtherProcessesSurviveAWrite() {
+        ServiceFixture f;
+        f.service->start();
+        SharedState theirs = f.stored();
+        theirs.accessibilitySetupComplete = true;
+        f.storeAsAnotherProcess(theirs);
+
+        f.service->setAppQuitProtectionEnabled(true);
+
+        QVERIFY(f.stored().accessibilitySetupComplete);
+        QVERIFY(f.stored().appQuitProtectionEnabled);
+    }
+
+    // --- the guarded list ---
+
+    void addedIdentifiersKeepPlainStringOrder() {
+        ServiceFixture f;
+        f.service->start();
+        for (const char* id : {"b", "A", "a"})
+            f.service->addGuardedBundleID(QString::fromLatin1(id));
+        QCOMPARE(f.service->guardedBundleIDs(), (QStringList{"A", "a", "b"}));
+        QCOMPARE(f.stored().guardedBundleIDs, (QStringList{"A", "a", "b"}));
+        QCOMPARE(f.writes(), 3);
+    }
+
+    void addingAnIdentifierAlreadyListedWritesNothing_data() {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("same string") << "org.example.Mail";
+        // "é" written as e + combining acute is the same identifier.
+        QTest::newRow("canonically equal") << QString::fromUtf8("org.exampl\u00e9");
+    }
+    void addingAnIdentifierAlreadyListedWritesNothing() {
+        QFETCH(QString, id);
+        ServiceFixture f(record(false, {QString::fromUtf8("org.example\u0301"), "org.example.Mail"}));
+        f.service->start();
+        QSignalSpy spy(f.service.get(), &VelmoraService::guardedBundleIDsChanged);
+        f.service->addGuardedBundleID(id);
+        QCOMPARE(spy.size(), 0);
+        QCOMPARE(f.writes(), 0);
+    }
+
+    void removingKeepsTheOrderOfTheRest() {
+        ServiceFixture f(record(false, {"A", "a", "b"}));
+        f.service->start();
+        f.service->removeGuardedBundleID("a");
+        QCOMPARE(f.service->guardedBundleIDs(), (QStringList{"A", "b"}));
+        QCOMPARE(f.stored().guardedBundleIDs, (QStringList{"A", "b"}));
+    }
+
+    void removingAnIdentifierNotListedWritesNothing() {
+        ServiceFixture f(record(false, {"A", "b"}));
+        f.service->start();
+        QSignalSpy spy(f.service.get(), &VelmoraService::guardedBundleIDsChanged);
+        f.service->removeGuardedBundleID("a");
+        QCOMPARE(spy.size(), 0);
+        QCOMPARE(f.writes(), 0);
+    }
+
+    void addingWhileOnHidesTheNewAppAtOnce() {
+        ServiceFixture f(record(true, {"org.example.Chat"}));
+        const RunningApplication mail = f.runVisible("org.example.Mail", 100);
+        f.service->start();
+        QVERIFY(!f.workspace.isHidden(mail));
+
+        f.service->addGuardedBundleID("org.example.Mail");
+
+        QVERIFY(f.workspace.isHidden(mail));
+        QCOMPARE(f.guard.guardedBundleIDs, (QStringList{"org.example.Chat", "org.example.Mail"}));
+        QVERIFY(f.guard.isObserving());
+        QCOMPARE(f.workspace.observerCount(), 2);
+    }
+
+    void addingWhileOffHidesNothing() {
+        ServiceFixture f;
+        const RunningApplication mail = f.runVisible("org.example.Mail", 100);
+        f.service->start();
+        f.service->addGuardedBundleID("org.example.Mail");
+        QVERIFY(!f.workspace.isHidden(mail));
+        QVERIFY(!f.guard.isObserving());
+        QCOMPARE(f.service->visibleGuardedCount(), 0);
+    }
+
+    void bundleIdentifierOrder_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("less");
+        QTest::addColumn<bool>("equal");
+        QTest::newRow("upper before lower") << "Z" << "a" << true << false;
+        QTest::newRow("prefix first") << "org.a" << "org.a.b" << true << false;
+        QTest::newRow("no case folding") << "a" << "A" << false << false;
+        // By code point, U+FFFD comes before U+1F600 though its UTF-16 unit is larger.
+        QTest::newRow("code points, not UTF-16 units") << QString::fromUtf8("\uFFFD") << QString::fromUtf8("\U0001F600") << true << false;
+        QTest::newRow("canonical equivalence") << QString::fromUtf8("\u00e9") << QString::fromUtf8("e\u0301") << false << true;
+    }
+    void bundleIdentifierOrder() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, less);
+        QFETCH(bool, equal);
+        QCOMPARE(bundleIDLess(a, b), less);
+        QCOMPARE(bundleIDsEqual(a, b), equal);
+        QCOMPARE(bundleIDsEqual(b, a), equal);
+        if (equal)
+            QVERIFY(!bundleIDLess(b, a));
+    }
+
+    // --- Open at login ---
+
+    void failedLoginChangeKeepsTheSettingAndSaysWhy() {
+        ServiceFixture f;
+        f.service->start();
+        f.loginItem.registerError = "Permission denied";
+
+        f.service->setLaunchAtLogin(true);
+
+        QVERIFY(!f.service->launchAtLogin());
+        QVERIFY(f.service->hasLastError());
+        QCOMPARE(f.service->lastErrorText(), QStringLiteral("Could not update Open at login: Permission denied"));
+        QVERIFY(!f.stored().launchAtLogin);
+        QCOMPARE(f.writes(), 0);
+    }
+
+    void errorIsClearedBy_data() {
+        QTest::addColumn<int>("action");
+        QTest::newRow("a later successful change") << 0;
+        QTest::newRow("turning the Guard on") << 1;
+    }
+    void errorIsClearedBy() {
+        QFETCH(int, action);
+        ServiceFixture f;
+        f.service->start();
+        f.loginItem.registerError = "Permission denied";
+        f.service->setLaunchAtLogin(true);
+        f.loginItem.registerError.reset();
+
+        if (action == 0)
+            f.service->setLaunchAtLogin(true);
+        else
+            f.service->setGuardEnabled(true);
+
+        QVERIFY(!f.service->hasLastError());
+        QCOMPARE(f.service->lastErrorText(), QString());
+        QCOMPARE(f.service->launchAtLogin(), action == 0);
+        QCOMPARE(f.stored().launchAtLogin, action == 0);
+    }
+
+    void successfulLoginChangeReadsApproval_data() {
+        QTest::addColumn<int>("statusAfter");
+        QTest::addColumn<bool>("requiresApproval");
+        QTest::newRow("enabled") << int(LoginItem::Enabled) << false;
+        QTest::newRow("waits for approval") << int(LoginItem::RequiresApproval) << true;
+    }
+    void successfulLoginChangeReadsApproval() {
+        QFETCH(int, statusAfter);
+        QFETCH(bool, requiresApproval);
+        ServiceFixture f;
+        f.service->start();
+        f.loginItem.statusAfterRegister = LoginItem::Status(statusAfter);
+        f.service->setLaunchAtLogin(true);
+        QVERIFY(f.service->launchAtLogin());
+        QCOMPARE(f.service->launchAtLoginRequiresApproval(), requiresApproval);
+        QCOMPARE(f.loginItem.registerCalls, 1);
+
+        f.service->setLaunchAtLogin(false);
+        QCOMPARE(f.loginItem.unregisterCalls, 1);
+        QVERIFY(!f.stored().launchAtLogin);
+        QCOMPARE(f.service->launchAtLoginRequiresApproval(), false);
+    }
+
+    void loginItemDecision_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("wanted");
+        QTest::addColumn<bool>("effective");
+        QTest::addColumn<bool>("unregister");
+        QTest::newRow("enabled, wanted") << int(LoginItem::Enabled) << true << true << false;
+        QTest::newRow("enabled, unwanted") << int(LoginItem::Enabled) << false << false << true;
+        QTest::newRow("approval, wanted") << int(LoginItem::RequiresApproval) << true << true << false;
+        QTest::newRow("approval, unwanted") << int(LoginItem::RequiresApproval) << false << false << true;
+        QTest::newRow("not registered, wanted") << int(LoginItem::NotRegistered) << true << false << false;
+        QTest::newRow("not registered, unwanted") << int(LoginItem::NotRegistered) << false << false << false;
+        QTest::newRow("not found, wanted") << int(LoginItem::NotFound) << true << false << false;
+        QTest::newRow("not found, unwanted") << int(LoginItem::NotFound) << false << false << false;
+    }
+    void loginItemDecision() {
+        QFETCH(int, status);
+        QFETCH(bool, wanted);
+        QFETCH(bool, effective);
+        QFETCH(bool, unregister);
+        QCOMPARE(decideLoginItem(wanted, LoginItem::Status(status)), (LoginItemDecision{effective, unregister}));
+    }
+
+    void refreshReconcilesWithTheSystem_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("after");
+        QTest::addColumn<int>("unregisters");
+        QTest::addColumn<bool>("requiresApproval");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("removed by the user") << true << int(LoginItem::NotRegistered) << false << 0 << false << 1;
+        QTest::newRow("program gone") << true << int(LoginItem::NotFound) << false << 0 << false << 1;
+        QTest::newRow("registered, unwanted") << false << int(LoginItem::Enabled) << false << 1 << false << 0;
+        QTest::newRow("waiting, unwanted") << false << int(LoginItem::RequiresApproval) << false << 1 << true << 0;
+        QTest::newRow("waiting, wanted") << true << int(LoginItem::RequiresApproval) << true << 0 << true << 0;
+        QTest::newRow("in agreement") << true << int(LoginItem::Enabled) << true << 0 << false << 0;
+    }
+    void refreshReconcilesWithTheSystem() {
+        QFETCH(bool, stored);
+        QFETCH(int, status);
+        QFETCH(bool, after);
+        QFETCH(int, unregisters);
+        QFETCH(bool, requiresApproval);
+        QFETCH(int, writes);
+        SharedState r;
+        r.launchAtLogin = stored;
+        ServiceFixture f(r);
+        f.loginItem.currentStatus = LoginItem::Status(status);
+        f.loginItem.unregisterError = "ignored";  // the silent clean-up's failure goes unreported
+
+        f.service->start();  // refreshes
+
+        QCOMPARE(f.service->launchAtLogin(), after);
+        QCOMPARE(f.stored().launchAtLogin, after);
+        QCOMPARE(f.loginItem.unregisterCalls, unregisters);
+        QCOMPARE(f.loginItem.registerCalls, 0);
+        QCOMPARE(f.service->launchAtLoginRequiresApproval(), requiresApproval);
+        QVERIFY(!f.service->hasLastError());
+        QCOMPARE(f.writes(), writes);
+    }
+
+    // --- Prep for Recording ---
+
+    void prepForRecording_data() {
+        QTest::addColumn<bool>("guardOn");
+        QTest::addColumn<int>("notifications");
+        QTest::newRow("Guard on: hides again, one write-back") << true << 1;
+        QTest::newRow("Guard off: switches it on, two writes") << false << 2;
+    }
+    void prepForRecording() {
+        QFETCH(bool, guardOn);
+        QFETCH(int, notifications);
+        ServiceFixture f(record(guardOn, {"org.example.Mail"}));
+        const RunningApplication mail = f.runVisible("org.example.Mail", 100);
+        f.service->start();
+        f.workspace.hidden[mail.instanceKey] = false;  // shown again since
+        const SharedState before = f.stored();
+        const int posted = f.notifications();
+
+        f.service->prepForRecording();
+
+        QVERIFY(f.workspace.isHidden(mail));
+        QVERIFY(f.service->guardEnabled());
+        QCOMPARE(f.service->visibleGuardedCount(), 0);
+        QCOMPARE(f.notifications() - posted, notifications);
+        SharedState expected = before;
+        expected.guardEnabled = true;
+        QCOMPARE(f.stored(), expected);
+    }
+
+    // --- the poll ---
+
+    void pollTicksEveryTwoSecondsAsSeparateTasks() {
+        ServiceFixture f(record(true, {"org.example.Mail"}));
+        const RunningApplication mail = f.runVisible("org.example.Mail", 100);
+        f.service->start();
+        QCOMPARE(f.scheduler.liveTimers().size(), 1);
+        QCOMPARE(f.scheduler.liveTimers().first()->intervalMs, 2000);
+        QCOMPARE(f.scheduler.pendingTasks(), 0);  // nothing runs before the first interval
+
+        f.workspace.hidden[mail.instanceKey] = false;
+        QSignalSpy active(f.service.get(), &VelmoraService::isGuardActiveChanged);
+        QSignalSpy count(f.service.get(), &VelmoraService::visibleGuardedCountChanged);
+        f.scheduler.fireTimers();
+        QCOMPARE(f.scheduler.pendingTasks(), 1);  // the tick only queues its work
+        QCOMPARE(count.size(), 0);
+
+        f.scheduler.runPostedTasks();
+        QCOMPARE(active.size(), 1);
+        QCOMPARE(active.first().first().toBool(), true);
+        QCOMPARE(count.size(), 1);
+        QCOMPARE(f.service->visibleGuardedCount(), 1);
+        QCOMPARE(f.writes(), 0);
+    }
+
+    void turningOnTwiceNeverLeavesTwoTimers() {
+        ServiceFixture f;
+        f.service->start();
+        f.service->setGuardEnabled(true);
+        f.service->setGuardEnabled(false);
+        f.service->setGuardEnabled(true);
+        QCOMPARE(f.scheduler.liveTimers().size(), 1);
+        f.scheduler.fireTimers();
+        QCOMPARE(f.scheduler.pendingTasks(), 1);
+    }
+
+    void aTickQueuedBeforeTheServiceWentAwayDoesNothing() {
+        ServiceFixture f(record(true, {"org.example.Mail"}));
+        f.service->start();
+        f.scheduler.fireTimers();
+        f.service.reset();
+        QCOMPARE(f.scheduler.liveTimers().size(), 0);
+        QCOMPARE(f.scheduler.runPostedTasks(), 1);  // runs, finds no service, touches nothing
+    }
+
+    // --- notifications ---
+
+    void everyAssignmentNotifies_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("Guard on") << 0
+            << QStringList{"guardEnabled", "lastError", "showDisableConfirmation", "isGuardActive", "visibleGuardedCount"};
+        QTest::newRow("add identifier") << 1 << QStringList{"guardedBundleIDs", "visibleGuardedCount"};
+        QTest::newRow("view sets the flag") << 2 << QStringList{"showDisableConfirmation"};
+        QTest::newRow("the flag set to its value") << 3 << QStringList{"showDisableConfirmation"};
+        QTest::newRow("Open at login") << 4 << QStringList{"launchAtLogin", "launchAtLoginRequiresApproval", "lastError"};
+        QTest::newRow("refresh in agreement") << 5 << QStringList{"launchAtLoginRequiresApproval"};
+        QTest::newRow("prep with the Guard off") << 6
+            << QStringList{"guardEnabled", "lastError", "showDisableConfirmation", "isGuardActive",
+                           "visibleGuardedCount", "visibleGuardedCount"};
+    }
+    void everyAssignmentNotifies() {
+        QFETCH(int, action);
+        QFETCH(QStringList, names);
+        ServiceFixture f;
+        f.service->start();
+        SignalLog log(*f.service);
+        switch (action) {
+        case 0: f.service->setGuardEnabled(true); break;
+        case 1: f.service->addGuardedBundleID("org.example.Mail"); break;
+        case 2: f.service->setShowDisableConfirmation(true); break;
+        case 3: f.service->setShowDisableConfirmation(false); break;
+        case 4: f.service->setLaunchAtLogin(true); break;
+        case 5: f.service->refreshLaunchAtLoginStatus(); break;
+        case 6: f.service->prepForRecording(); break;
+        }
+        QCOMPARE(log.names, names);
+    }
+
+    void canHideWindowsComesFromTheDesktop() {
+        ServiceFixture f;
+        f.workspace.hidingAllowed = false;
+        f.service->start();
+        QVERIFY(!f.service->canHideWindows());
+        f.workspace.hidingAllowed = true;
+        QSignalSpy spy(f.service.get(), &VelmoraService::canHideWindowsChanged);
+        f.service->setGuardEnabled(true);
+        QVERIFY(f.service->canHideWindows());
+        QCOMPARE(spy.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVelmoraService)
+#include "test_velmora_service.moc"

@@ -1,0 +1,172 @@
+#include "FakeWorkspace.h"
+#include "guard/WindowGuardService.h"
+
+#include <QTest>
+
+using Event = Workspace::Event;
+
+class TestWindowGuardService : public QObject {
+    Q_OBJECT
+
+private slots:
+    void handlerHidesEveryInstanceOfGuardedApp_data() {
+        QTest::addColumn<int>("event");
+        QTest::newRow("launch") << int(Event::Launch);
+        QTest::newRow("activation") << int(Event::Activate);
+    }
+    void handlerHidesEveryInstanceOfGuardedApp() {
+        QFETCH(int, event);
+        FakeWorkspace ws;
+        const RunningApplication first = ws.addApp("org.example.Mail", 100);
+        const RunningApplication second = ws.addApp("org.example.Mail", 101);
+        const RunningApplication other = ws.addApp("org.example.Editor", 200);
+        WindowGuardService guard(ws);
+        guard.guardEnabled = true;
+        guard.guardedBundleIDs = {"org.example.Mail"};
+        guard.startObserving();
+
+        // The notification names one instance; every instance goes.
+        ws.fire(Event(event), second);
+
+        QVERIFY(ws.isHidden(first));
+        QVERIFY(ws.isHidden(second));
+        QVERIFY(!ws.isHidden(other));
+    }
+
+    void handlerLeavesAppAlone_data() {
+        QTest::addColumn<bool>("guardOn");
+        QTest::addColumn<QStringList>("guarded");
+        QTest::addColumn<bool>("withApp");
+        QTest::addColumn<QString>("notifiedID");
+        QTest::newRow("not guarded") << true << QStringList{"org.example.Other"} << true << "org.example.Mail";
+        QTest::newRow("guard off") << false << QStringList{"org.example.Mail"} << true << "org.example.Mail";
+        QTest::newRow("no application") << true << QStringList{"org.example.Mail"} << false << "";
+        QTest::newRow("no identifier") << true << QStringList{""} << true << "";
+        QTest::newRow("case differs") << true << QStringList{"org.example.mail"} << true << "org.example.Mail";
+    }
+    void handlerLeavesAppAlone() {
+        QFETCH(bool, guardOn);
+        QFETCH(QStringList, guarded);
+        QFETCH(bool, withApp);
+        QFETCH(QString, notifiedID);
+        FakeWorkspace ws;
+        ws.addApp("org.example.Mail", 100);
+        const RunningApplication notified = ws.addApp(notifiedID, 101);
+        WindowGuardService guard(ws);
+        guard.guardEnabled = guardOn;
+        guard.guardedBundleIDs = guarded;
+        guard.startObserving();
+
+        ws.fire(Event::Launch, withApp ? std::optional(notified) : std::nullopt);
+        ws.fire(Event::Activate, withApp ? std::optional(notified) : std::nullopt);
+
+        QVERIFY(ws.hideRequests.isEmpty());
+    }
+
+    void stopObservingIsHarmlessWhenIdle() {
+        FakeWorkspace ws;
+        WindowGuardService guard(ws);
+        guard.stopObserving();
+        guard.startObserving();
+        guard.stopObserving();
+        guard.stopObserving();
+        QCOMPARE(ws.observerCount(), 0);
+        QVERIFY(!guard.isObserving());
+    }
+
+    void startObservingTwiceKeepsOnePair() {
+        FakeWorkspace ws;
+        const RunningApplication app = ws.addApp("org.example.Mail", 100);
+        WindowGuardService guard(ws);
+        guard.guardEnabled = true;
+        guard.guardedBundleIDs = {"org.example.Mail"};
+        guard.startObserving();
+        guard.startObserving();
+        QCOMPARE(ws.observerCount(), 2);
+        QVERIFY(guard.isObserving());
+
+        // One handler per event: the app is asked to hide once, not twice.
+        ws.fire(Event::Launch, app);
+        QCOMPARE(ws.hideRequests.size(), 1);
+    }
+
+    void observersGoWithTheGuard() {
+        FakeWorkspace ws;
+        {
+            WindowGuardService guard(ws);
+            guard.startObserving();
+        }
+        QCOMPARE(ws.observerCount(), 0);
+    }
+
+    void hideSkipsInstancesAlreadyHidden() {
+        FakeWorkspace ws;
+        const RunningApplication shown = ws.addApp("org.example.Mail", 100);
+        const RunningApplication hidden = ws.addApp("org.example.Mail", 101);
+        ws.hidden[hidden.instanceKey] = true;
+        WindowGuardService guard(ws);
+        guard.hideAll({"org.example.Mail", "org.example.NotRunning"});
+        QCOMPARE(ws.hideRequests, QList<quint64>{shown.instanceKey});
+    }
+
+    void countVisible_data() {
+        QTest::addColumn<QList<OnScreenWindow>>("windows");
+        QTest::addColumn<bool>("chatHidden");
+        QTest::addColumn<int>("expected");
+        // pid 100 and 101: two instances of Mail; 200: Chat; 300: not guarded; 999: no application.
+        const auto w = [](std::optional<qint64> layer, std::optional<qint64> pid, std::optional<double> alpha = {}) {
+            return OnScreenWindow{layer, pid, alpha};
+        };
+        QTest::newRow("no windows") << QList<OnScreenWindow>{} << false << 0;
+        QTest::newRow("one window") << QList{w(0, 100)} << false << 1;
+        QTest::newRow("two instances count once") << QList{w(0, 100), w(0, 101), w(0, 100)} << false << 1;
+        QTest::newRow("two applications") << QList{w(0, 100), w(0, 200)} << false << 2;
+        QTest::newRow("not guarded") << QList{w(0, 300)} << false << 0;
+        QTest::newRow("no application for pid") << QList{w(0, 999)} << false << 0;
+        QTest::newRow("other layer") << QList{w(25, 100)} << false << 0;
+        QTest::newRow("layer absent") << QList{w({}, 100)} << false << 0;
+        QTest::newRow("owner absent") << QList{w(0, {})} << false << 0;
+        QTest::newRow("owner beyond 32 bits") << QList{w(0, (qint64(1) << 32) + 100)} << false << 0;
+        QTest::newRow("nearly transparent") << QList{w(0, 100, 0.009)} << false << 0;
+        QTest::newRow("threshold opacity") << QList{w(0, 100, 0.01)} << false << 1;
+        QTest::newRow("opaque") << QList{w(0, 100, 1.0)} << false << 1;
+        QTest::newRow("transparent one, opaque other") << QList{w(0, 100, 0.0), w(0, 101, 0.5)} << false << 1;
+        QTest::newRow("hidden application") << QList{w(0, 200)} << true << 0;
+    }
+    void countVisible() {
+        QFETCH(QList<OnScreenWindow>, windows);
+        QFETCH(bool, chatHidden);
+        QFETCH(int, expected);
+        FakeWorkspace ws;
+        ws.addApp("org.example.Mail", 100);
+        ws.addApp("org.example.Mail", 101);
+        const RunningApplication chat = ws.addApp("org.example.Chat", 200);
+        ws.addApp("org.example.Editor", 300);
+        ws.addApp("org.example.Mail", (qint64(1) << 32) + 100);  // only a pid out of range reaches it
+        ws.hidden[chat.instanceKey] = chatHidden;
+        ws.windows = windows;
+        WindowGuardService guard(ws);
+        QCOMPARE(guard.countVisible({"org.example.Mail", "org.example.Chat"}), expected);
+    }
+
+    void countVisibleOfEmptyListAsksForNoWindowList() {
+        FakeWorkspace ws;
+        ws.addApp("org.example.Mail", 100);
+        ws.addWindow(100);
+        WindowGuardService guard(ws);
+        QCOMPARE(guard.countVisible({}), 0);
+        QCOMPARE(ws.windowListCalls, 0);
+    }
+
+    void unreadableWindowListCountsNothing() {
+        FakeWorkspace ws;
+        ws.addApp("org.example.Mail", 100);
+        ws.windows.reset();
+        WindowGuardService guard(ws);
+        QCOMPARE(guard.countVisible({"org.example.Mail"}), 0);
+        QCOMPARE(ws.windowListCalls, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWindowGuardService)
+#include "test_window_guard_service.moc"
