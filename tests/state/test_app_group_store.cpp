@@ -207,4 +207,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestAppGroupStore)
-#include "tst_app_group_store.moc"
+#include "test_app_group_store.moc"

@@ -441,4 +441,4 @@ void TestCatalog::linuxScanOverRealFiles()
 }
 
 QTEST_MAIN(TestCatalog)
-#include "tst_catalog.moc"
+#include "test_catalog.moc"

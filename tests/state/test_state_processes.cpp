@@ -77,4 +77,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestStateProcesses)
-#include "tst_state_processes.moc"
+#include "test_state_processes.moc"

@@ -287,4 +287,4 @@ void TestDesktopEntry::hostileFilesAreBounded()
 }
 
 QTEST_GUILESS_MAIN(TestDesktopEntry)
-#include "tst_desktop_entry.moc"
+#include "test_desktop_entry.moc"

@@ -122,4 +122,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestSharedState)
-#include "tst_shared_state.moc"
+#include "test_shared_state.moc"
