@@ -1,0 +1,639 @@
+#include "platform/linux/X11Workspace.h"
+
+#include "guard/WindowMatcher.h"
+
+#include <QSet>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <xcb/res.h>
+#include <xcb/xcb_icccm.h>
+
+namespace {
+
+constexpr quint32 AllDesktops = 0xFFFFFFFF;
+constexpr uint32_t PropertyLongs = 1024;   // 4 KiB: more than any identity property needs
+
+const uint32_t RootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+const uint32_t ClientEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
+xcb_get_property_cookie_t getProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t atom,
+                                      xcb_atom_t type = XCB_GET_PROPERTY_TYPE_ANY) {
+    return xcb_get_property(c, 0, w, atom, type, 0, PropertyLongs);
+}
+
+// The reply, or nothing for a missing window or property. Errors are expected (windows vanish
+// between listing and reading) and simply mean "nothing".
+XcbReply<xcb_get_property_reply_t> propertyReply(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
+    xcb_generic_error_t* error = nullptr;
+    auto reply = adoptReply(xcb_get_property_reply(c, cookie, &error));
+    free(error);
+    if (reply && reply->type == XCB_NONE)
+        reply.reset();
+    return reply;
+}
+
+std::optional<quint32> cardinal(const xcb_get_property_reply_t* reply) {
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply) < 4)
+        return std::nullopt;
+    return *static_cast<const quint32*>(xcb_get_property_value(reply));
+}
+
+QList<xcb_atom_t> atoms(const xcb_get_property_reply_t* reply) {
+    QList<xcb_atom_t> result;
+    if (!reply || reply->format != 32)
+        return result;
+    const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    for (int i = 0; i < count; ++i)
+        result.append(values[i]);
+    return result;
+}
+
+QString text(const xcb_get_property_reply_t* reply) {
+    if (!reply || reply->format != 8)
+        return {};
+    QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)),
+                     xcb_get_property_value_length(reply));
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    return QString::fromUtf8(bytes);
+}
+
+std::vector<xcb_window_t> windowList(const xcb_get_property_reply_t* reply) {
+    std::vector<xcb_window_t> result;
+    if (!reply || reply->format != 32)
+        return result;
+    const auto* values = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    result.assign(values, values + xcb_get_property_value_length(reply) / 4);
+    return result;
+}
+
+} // namespace
+
+X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, AppsProvider apps,
+                           std::unique_ptr<ProcessInspector> processes, QObject* parent)
+    : QObject(parent), conn_(std::move(connection)), appsProvider_(std::move(apps)),
+      processes_(std::move(processes)) {
+    if (appsProvider_)
+        apps_ = appsProvider_();
+    xcb_change_window_attributes(conn_->raw(), conn_->root(), XCB_CW_EVENT_MASK, &RootEvents);
+    notifier_ = new QSocketNotifier(xcb_get_file_descriptor(conn_->raw()), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &X11Workspace::onReadable);
+    refresh();
+    starting_ = false;
+}
+
+X11Workspace::~X11Workspace() = default;
+
+void X11Workspace::reloadApplications() {
+    if (appsProvider_)
+        apps_ = appsProvider_();
+    if (!lost_)
+        rematch();
+    if (!launched_.isEmpty())
+        scheduleDispatch();
+}
+
+void X11Workspace::invalidateCache() {
+    listStale_ = true;
+    for (auto& [id, w] : windows_)
+        w->stateStale = w->identityStale = true;
+    processCache_.clear();
+}
+
+// ---- events ---------------------------------------------------------------------------------
+
+void X11Workspace::onReadable() {
+    if (lost_)
+        return;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(conn_->raw())) {
+        handle(event);
+        free(event);
+    }
+    if (conn_->hasError()) {
+        connectionLost();
+        return;
+    }
+    if (needsRefresh_)
+        refresh();
+    dispatchPending();
+}
+
+// Waiting for a reply reads whatever events came before it into xcb's queue, where the socket
+// notifier no longer sees them: take them now and handle them from the event loop.
+void X11Workspace::drainQueued() {
+    bool any = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(conn_->raw())) {
+        handle(event);
+        free(event);
+        any = true;
+    }
+    if (any && (needsRefresh_ || !launched_.isEmpty()))
+        scheduleDispatch();
+}
+
+void X11Workspace::handle(const xcb_generic_event_t* event) {
+    xcb_ewmh_connection_t* ewmh = conn_->ewmh();
+    switch (event->response_type & ~0x80) {
+    case 0:  // an error of a request without reply, e.g. selecting events on a vanished window
+        return;
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (e->window == conn_->root()) {
+            if (e->atom == ewmh->_NET_CLIENT_LIST || e->atom == ewmh->_NET_CLIENT_LIST_STACKING) {
+                listStale_ = needsRefresh_ = true;
+            } else if (e->atom == ewmh->_NET_ACTIVE_WINDOW) {
+                listStale_ = needsRefresh_ = activeChanged_ = true;
+            } else if (e->atom == ewmh->_NET_CURRENT_DESKTOP) {
+                listStale_ = needsRefresh_ = true;
+                for (auto& [id, w] : windows_)
+                    w->stateStale = true;
+            }
+            return;
+        }
+        Window* w = find(e->window);
+        if (!w)
+            return;
+        if (e->atom == conn_->wmState || e->atom == ewmh->_NET_WM_STATE || e->atom == ewmh->_NET_WM_DESKTOP
+            || e->atom == conn_->windowOpacity) {
+            w->stateStale = needsRefresh_ = true;
+        } else if (e->atom == XCB_ATOM_WM_CLASS || e->atom == conn_->gtkApplicationId
+                   || e->atom == conn_->kdeDesktopFile || e->atom == ewmh->_NET_WM_PID
+                   || e->atom == XCB_ATOM_WM_TRANSIENT_FOR || e->atom == ewmh->_NET_WM_WINDOW_TYPE) {
+            w->identityStale = needsRefresh_ = true;
+        }
+        return;
+    }
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY: {
+        // Both come as (event, window) pairs with the same layout up to the window field.
+        const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+        if (Window* w = find(e->window)) {
+            w->stateStale = needsRefresh_ = true;
+        } else if (auto frame = frames_.constFind(e->window); frame != frames_.constEnd()) {
+            if (Window* client = find(*frame))
+                client->stateStale = needsRefresh_ = true;
+        } else if ((event->response_type & ~0x80) == XCB_MAP_NOTIFY && e->event == conn_->root()) {
+            // A new top-level window may be mapped before the window manager lists it.
+            listStale_ = needsRefresh_ = true;
+        }
+        return;
+    }
+    case XCB_REPARENT_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+        if (Window* w = find(e->window)) {
+            frames_.insert(e->parent, w->id);
+            w->stateStale = needsRefresh_ = true;
+        }
+        return;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        // Window ids are reused: nothing of a destroyed window may survive.
+        const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        frames_.remove(e->window);
+        if (windows_.erase(e->window)) {
+            stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), e->window), stacking_.end());
+            listStale_ = needsRefresh_ = true;
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void X11Workspace::scheduleDispatch() {
+    if (dispatchScheduled_ || lost_)
+        return;
+    dispatchScheduled_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        dispatchScheduled_ = false;
+        if (lost_)
+            return;
+        if (needsRefresh_)
+            refresh();
+        dispatchPending();
+    }, Qt::QueuedConnection);
+}
+
+void X11Workspace::dispatchPending() {
+    // Handlers call back into this workspace, which may find more to report: take the lists first.
+    const QList<xcb_window_t> launched = std::exchange(launched_, {});
+    const QList<xcb_window_t> reactivated = std::exchange(reactivated_, {});
+    const bool activeChanged = std::exchange(activeChanged_, false);
+
+    QList<RunningApplication> launches;
+    for (xcb_window_t id : launched)
+        if (Window* w = find(id); w && w->match)
+            if (RunningApplication app = instanceOf(*w); !launches.contains(app))
+                launches.append(app);
+
+    QList<RunningApplication> activations;
+    QList<xcb_window_t> fronted = reactivated;
+    if (activeChanged && active_ != XCB_NONE)
+        fronted.prepend(active_);
+    for (xcb_window_t id : fronted)
+        if (Window* w = find(id))
+            if (RunningApplication app = instanceOf(*w); !activations.contains(app))
+                activations.append(app);
+
+    for (const RunningApplication& app : launches)
+        notify(Event::Launch, app);
+    for (const RunningApplication& app : activations)
+        notify(Event::Activate, app);
+}
+
+void X11Workspace::notify(Event event, const RunningApplication& app) {
+    // Copy: a handler may add or remove observers.
+    const auto current = observers_;
+    for (const auto& [token, entry] : current)
+        if (entry.first == event && observers_.count(token) && !lost_)
+            entry.second(app);
+}
+
+Workspace::ObserverToken X11Workspace::addObserver(Event event, Handler handler) {
+    const ObserverToken token = ++nextToken_;
+    observers_[token] = {event, std::move(handler)};
+    return token;
+}
+
+void X11Workspace::removeObserver(ObserverToken token) { observers_.erase(token); }
+
+// ---- refreshing the cache -------------------------------------------------------------------
+
+bool X11Workspace::refresh() {
+    if (lost_)
+        return false;
+    needsRefresh_ = false;
+    const bool listChanged = listStale_ && refreshList();
+    std::vector<Window*> stale;
+    bool identityChanged = false;
+    for (auto& [id, w] : windows_) {
+        if (w->stateStale || w->identityStale)
+            stale.push_back(w.get());
+        identityChanged = identityChanged || w->identityStale;
+    }
+    if (!stale.empty())
+        refreshWindows(stale);
+    if (conn_->hasError()) {
+        connectionLost();
+        return false;
+    }
+    if (listChanged || identityChanged)
+        rematch();
+    drainQueued();
+    if (!launched_.isEmpty() || !reactivated_.isEmpty())
+        scheduleDispatch();
+    return !lost_;
+}
+
+bool X11Workspace::refreshList() {
+    xcb_connection_t* c = conn_->raw();
+    xcb_ewmh_connection_t* ewmh = conn_->ewmh();
+    const auto stackingCookie = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW);
+    const auto listCookie = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST, XCB_ATOM_WINDOW);
+    const auto activeCookie = getProperty(c, conn_->root(), ewmh->_NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW);
+    const auto desktopCookie = getProperty(c, conn_->root(), ewmh->_NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL);
+    conn_->countRoundTrip();
+
+    std::vector<xcb_window_t> stacking = windowList(propertyReply(c, stackingCookie).get());
+    std::vector<xcb_window_t> list = windowList(propertyReply(c, listCookie).get());
+    if (stacking.empty())
+        stacking = list;
+    const std::vector<xcb_window_t> active = windowList(propertyReply(c, activeCookie).get());
+    active_ = active.empty() ? XCB_NONE : active.front();
+    currentDesktop_ = cardinal(propertyReply(c, desktopCookie).get()).value_or(0);
+    listStale_ = false;
+    if (stacking == stacking_)
+        return false;
+
+    const QSet<xcb_window_t> present(stacking.cbegin(), stacking.cend());
+    for (auto it = windows_.begin(); it != windows_.end();)
+        it = present.contains(it->first) ? std::next(it) : windows_.erase(it);
+    for (xcb_window_t id : stacking) {
+        if (windows_.count(id))
+            continue;
+        auto w = std::make_unique<Window>();
+        w->id = id;
+        // Selected before reading, so no change between the read and the selection is missed.
+        xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &ClientEvents);
+        windows_.emplace(id, std::move(w));
+    }
+    stacking_ = std::move(stacking);
+    return true;
+}
+
+void X11Workspace::refreshWindows(const std::vector<Window*>& stale) {
+    xcb_connection_t* c = conn_->raw();
+    xcb_ewmh_connection_t* ewmh = conn_->ewmh();
+    struct Cookies {
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_property_cookie_t wmState, netState, desktop, opacity;
+        xcb_get_property_cookie_t type, pid, wmClass, gtkId, kdeFile, transient;
+        xcb_res_query_client_ids_cookie_t res;
+    };
+    std::vector<Cookies> cookies(stale.size());
+    for (size_t i = 0; i < stale.size(); ++i) {
+        const xcb_window_t id = stale[i]->id;
+        Cookies& k = cookies[i];
+        k.attributes = xcb_get_window_attributes(c, id);
+        k.wmState = getProperty(c, id, conn_->wmState, conn_->wmState);
+        k.netState = getProperty(c, id, ewmh->_NET_WM_STATE, XCB_ATOM_ATOM);
+        k.desktop = getProperty(c, id, ewmh->_NET_WM_DESKTOP, XCB_ATOM_CARDINAL);
+        k.opacity = getProperty(c, id, conn_->windowOpacity, XCB_ATOM_CARDINAL);
+        if (!stale[i]->identityStale)
+            continue;
+        k.type = getProperty(c, id, ewmh->_NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM);
+        k.pid = getProperty(c, id, ewmh->_NET_WM_PID, XCB_ATOM_CARDINAL);
+        k.wmClass = getProperty(c, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+        k.gtkId = getProperty(c, id, conn_->gtkApplicationId);
+        k.kdeFile = getProperty(c, id, conn_->kdeDesktopFile);
+        k.transient = getProperty(c, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+        if (conn_->hasResExtension()) {
+            xcb_res_client_id_spec_t spec{id, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            k.res = xcb_res_query_client_ids(c, 1, &spec);
+        }
+    }
+    conn_->countRoundTrip();
+
+    const QSet<xcb_atom_t> ordinaryTypes{ewmh->_NET_WM_WINDOW_TYPE_NORMAL, ewmh->_NET_WM_WINDOW_TYPE_DIALOG,
+                                         ewmh->_NET_WM_WINDOW_TYPE_UTILITY};
+    const QSet<xcb_atom_t> otherTypes{
+        ewmh->_NET_WM_WINDOW_TYPE_DESKTOP, ewmh->_NET_WM_WINDOW_TYPE_DOCK, ewmh->_NET_WM_WINDOW_TYPE_TOOLBAR,
+        ewmh->_NET_WM_WINDOW_TYPE_MENU, ewmh->_NET_WM_WINDOW_TYPE_SPLASH,
+        ewmh->_NET_WM_WINDOW_TYPE_DROPDOWN_MENU, ewmh->_NET_WM_WINDOW_TYPE_POPUP_MENU,
+        ewmh->_NET_WM_WINDOW_TYPE_TOOLTIP, ewmh->_NET_WM_WINDOW_TYPE_NOTIFICATION,
+        ewmh->_NET_WM_WINDOW_TYPE_COMBO, ewmh->_NET_WM_WINDOW_TYPE_DND};
+
+    QList<xcb_window_t> gone;
+    for (size_t i = 0; i < stale.size(); ++i) {
+        Window& w = *stale[i];
+        const Cookies& k = cookies[i];
+        // Every reply is collected, also for a window found gone, so none is left queued.
+        xcb_generic_error_t* error = nullptr;
+        auto attributes = adoptReply(xcb_get_window_attributes_reply(c, k.attributes, &error));
+        free(error);
+        auto wmState = propertyReply(c, k.wmState);
+        auto netState = propertyReply(c, k.netState);
+        auto desktop = propertyReply(c, k.desktop);
+        auto opacity = propertyReply(c, k.opacity);
+
+        const bool wasShown = w.stateKnown && !w.iconic && !w.withdrawn;
+        const bool wasIconic = w.stateKnown && w.iconic;
+        w.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        const std::optional<quint32> icccmState = cardinal(wmState.get());
+        const QList<xcb_atom_t> states = atoms(netState.get());
+        w.iconic = icccmState == XCB_ICCCM_WM_STATE_ICONIC || states.contains(ewmh->_NET_WM_STATE_HIDDEN);
+        w.withdrawn = icccmState == XCB_ICCCM_WM_STATE_WITHDRAWN;
+        w.sticky = states.contains(ewmh->_NET_WM_STATE_STICKY);
+        w.desktop = cardinal(desktop.get());
+        const std::optional<quint32> alpha = cardinal(opacity.get());
+        w.alpha = alpha ? std::optional<double>(double(*alpha) / double(0xFFFFFFFFu)) : std::nullopt;
+        w.stateStale = false;
+        w.stateKnown = true;
+        // Shown again without being launched: the application brought itself back.
+        if (wasIconic && !w.iconic && !w.withdrawn && !wasShown)
+            reactivated_.append(w.id);
+
+        if (w.identityStale) {
+            auto type = propertyReply(c, k.type);
+            auto pid = propertyReply(c, k.pid);
+            auto wmClass = propertyReply(c, k.wmClass);
+            auto gtkId = propertyReply(c, k.gtkId);
+            auto kdeFile = propertyReply(c, k.kdeFile);
+            auto transient = propertyReply(c, k.transient);
+            qint64 resPid = 0;
+            if (conn_->hasResExtension()) {
+                xcb_generic_error_t* resError = nullptr;
+                auto ids = adoptReply(xcb_res_query_client_ids_reply(c, k.res, &resError));
+                free(resError);
+                if (ids) {
+                    for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem; xcb_res_client_id_value_next(&it))
+                        if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)
+                            && xcb_res_client_id_value_value_length(it.data) >= 1)
+                            resPid = *xcb_res_client_id_value_value(it.data);
+                }
+            }
+            w.layer = 0;
+            for (xcb_atom_t t : atoms(type.get())) {
+                if (ordinaryTypes.contains(t))
+                    break;
+                if (otherTypes.contains(t)) {
+                    w.layer = 1;
+                    break;
+                }
+            }
+            w.pid = cardinal(pid.get()).value_or(0);
+            if (w.pid <= 0)
+                w.pid = resPid;
+            w.wmInstance = w.wmClass = QString();
+            if (wmClass && wmClass->format == 8) {
+                const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(wmClass.get())),
+                                       xcb_get_property_value_length(wmClass.get()));
+                const QList<QByteArray> parts = bytes.split('\0');
+                w.wmInstance = QString::fromLocal8Bit(parts.value(0));
+                w.wmClass = QString::fromLocal8Bit(parts.value(1));
+            }
+            w.gtkId = text(gtkId.get());
+            w.kdeDesktopFile = text(kdeFile.get());
+            const std::vector<xcb_window_t> parent = windowList(transient.get());
+            w.transientFor = parent.empty() ? XCB_NONE : parent.front();
+            w.identityStale = false;
+            if (w.pid > 0 && !processCache_.contains(w.pid))
+                processCache_.insert(w.pid, processes_->inspect(w.pid));
+        }
+        if (!attributes)
+            gone.append(w.id);  // destroyed between listing and reading
+    }
+    for (xcb_window_t id : gone) {
+        windows_.erase(id);
+        stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), id), stacking_.end());
+        reactivated_.removeAll(id);
+    }
+}
+
+void X11Workspace::rematch() {
+    // A transient window takes its parent's application; parents are resolved first.
+    QHash<xcb_window_t, std::optional<QString>> resolved;
+    std::function<std::optional<QString>(Window&, int)> resolve = [&](Window& w, int depth) -> std::optional<QString> {
+        if (auto it = resolved.constFind(w.id); it != resolved.constEnd())
+            return *it;
+        WindowEvidence e;
+        if (w.transientFor != XCB_NONE && w.transientFor != w.id && depth < 8)
+            if (Window* parent = find(w.transientFor))
+                if (std::optional<QString> parentMatch = resolve(*parent, depth + 1))
+                    e.transientParentMatch = parentMatch;
+        e.gtkApplicationId = w.gtkId;
+        e.kdeDesktopFile = w.kdeDesktopFile;
+        e.wmClassInstance = w.wmInstance;
+        e.wmClassClass = w.wmClass;
+        e.pid = w.pid;
+        if (w.pid > 0) {
+            const ProcessEvidence p = processCache_.value(w.pid);
+            e.sandboxId = p.sandboxId;
+            e.launchedDesktopFile = p.launchedDesktopFile;
+            e.launchedDesktopFilePid = p.launchedDesktopFilePid;
+            e.executable = p.executable;
+        }
+        std::optional<QString> match = matchWindow(e, apps_);
+        resolved.insert(w.id, match);
+        return match;
+    };
+    QHash<qint64, QSet<QString>> matchesOfProcess;
+    for (auto& [id, w] : windows_) {
+        w->match = resolve(*w, 0);
+        if (w->match && w->pid > 0)
+            matchesOfProcess[w->pid].insert(*w->match);
+    }
+    // A process showing one application owns its other windows too (dialogs without a parent,
+    // tool windows with a class of their own).
+    for (auto& [id, w] : windows_)
+        if (!w->match && w->pid > 0 && matchesOfProcess.value(w->pid).size() == 1)
+            w->match = *matchesOfProcess.value(w->pid).cbegin();
+
+    QSet<qint64> livePids;
+    for (xcb_window_t id : stacking_) {
+        Window* w = find(id);
+        if (!w)
+            continue;
+        livePids.insert(w->pid);
+        if (w->match && w->match != w->announcedMatch) {
+            if (!starting_)
+                launched_.append(id);
+            w->announcedMatch = w->match;
+        }
+    }
+    for (auto it = processCache_.begin(); it != processCache_.end();)
+        it = livePids.contains(it.key()) ? std::next(it) : processCache_.erase(it);
+}
+
+void X11Workspace::connectionLost() {
+    lost_ = true;
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+        notifier_ = nullptr;
+    }
+    windows_.clear();
+    stacking_.clear();
+    frames_.clear();
+    launched_.clear();
+    reactivated_.clear();
+}
+
+// ---- queries --------------------------------------------------------------------------------
+
+X11Workspace::Window* X11Workspace::find(xcb_window_t id) {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+// Not iconified (and not withdrawn). A managed window not yet mapped, or on another desktop,
+// counts as showing: it is there to be hidden, and would show the moment it maps.
+bool X11Workspace::shows(const Window& w) const { return !w.iconic && !w.withdrawn; }
+
+RunningApplication X11Workspace::instanceOf(const Window& w) {
+    const QPair<qint64, QString> owner(ownerKey(w), w.match.value_or(QString()));
+    quint64 key = instanceKeys_.value(owner);
+    if (!key) {
+        key = ++nextInstanceKey_;
+        instanceKeys_.insert(owner, key);
+        instanceOwners_.insert(key, owner);
+    }
+    RunningApplication app;
+    app.instanceKey = key;
+    app.pid = w.pid > 0 ? w.pid : 0;
+    app.bundleIdentifier = owner.second;
+    return app;
+}
+
+std::vector<X11Workspace::Window*> X11Workspace::windowsOf(const RunningApplication& app) {
+    std::vector<Window*> result;
+    const auto owner = instanceOwners_.constFind(app.instanceKey);
+    if (owner == instanceOwners_.constEnd())
+        return result;
+    for (xcb_window_t id : stacking_)
+        if (Window* w = find(id); w && ownerKey(*w) == owner->first && w->match.value_or(QString()) == owner->second)
+            result.push_back(w);
+    return result;
+}
+
+QList<RunningApplication> X11Workspace::runningApplications(const QString& bundleIdentifier) {
+    QList<RunningApplication> result;
+    if (!refresh() || bundleIdentifier.isEmpty())
+        return result;
+    for (xcb_window_t id : stacking_)
+        if (Window* w = find(id); w && w->match == bundleIdentifier)
+            if (RunningApplication app = instanceOf(*w); !result.contains(app))
+                result.append(app);
+    return result;
+}
+
+std::optional<RunningApplication> X11Workspace::runningApplication(qint64 pid) {
+    if (!refresh() || pid <= 0)
+        return std::nullopt;
+    Window* unmatched = nullptr;
+    for (xcb_window_t id : stacking_) {
+        Window* w = find(id);
+        if (!w || w->pid != pid)
+            continue;
+        if (w->match)
+            return instanceOf(*w);
+        if (!unmatched)
+            unmatched = w;
+    }
+    if (unmatched)
+        return instanceOf(*unmatched);
+    return std::nullopt;
+}
+
+bool X11Workspace::isHidden(const RunningApplication& app) {
+    if (!refresh())
+        return false;
+    for (Window* w : windowsOf(app))
+        if (shows(*w))
+            return false;
+    return true;
+}
+
+void X11Workspace::hide(const RunningApplication& app) {
+    if (!refresh())
+        return;
+    for (Window* w : windowsOf(app)) {
+        if (w->iconic || w->withdrawn)
+            continue;
+        // ICCCM 4.1.4: ask the window manager to iconify the window.
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = w->id;
+        message.type = conn_->wmChangeState;
+        message.data.data32[0] = XCB_ICCCM_WM_STATE_ICONIC;
+        xcb_send_event(conn_->raw(), 0, conn_->root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+    }
+    xcb_flush(conn_->raw());
+}
+
+std::optional<QList<OnScreenWindow>> X11Workspace::onScreenWindows() {
+    if (!refresh())
+        return std::nullopt;
+    QList<OnScreenWindow> result;
+    for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {  // front to back
+        const Window* w = find(*it);
+        if (!w || !w->viewable || w->iconic)
+            continue;
+        const bool here = !w->desktop || *w->desktop == AllDesktops || *w->desktop == currentDesktop_ || w->sticky;
+        if (!here)
+            continue;
+        OnScreenWindow window;
+        window.layer = w->layer;
+        if (w->pid > 0)
+            window.ownerPID = w->pid;
+        window.alpha = w->alpha;
+        result.append(window);
+    }
+    return result;
+}
