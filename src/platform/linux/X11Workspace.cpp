@@ -129,7 +129,7 @@ void X11Workspace::drainQueued() {
         free(event);
         any = true;
     }
-    if (any && (needsRefresh_ || !launched_.isEmpty()))
+    if (any && (needsRefresh_ || activeChanged_ || !launched_.isEmpty()))
         scheduleDispatch();
 }
 
@@ -265,6 +265,12 @@ void X11Workspace::removeObserver(ObserverToken token) { observers_.erase(token)
 bool X11Workspace::refresh() {
     if (lost_)
         return false;
+    // Whatever the server has already told us is taken in first, so a query never answers from
+    // state an event already in the socket has overtaken.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(conn_->raw())) {
+        handle(event);
+        free(event);
+    }
     needsRefresh_ = false;
     const bool listChanged = listStale_ && refreshList();
     std::vector<Window*> stale;
@@ -283,7 +289,7 @@ bool X11Workspace::refresh() {
     if (listChanged || identityChanged)
         rematch();
     drainQueued();
-    if (!launched_.isEmpty() || !reactivated_.isEmpty())
+    if (!launched_.isEmpty() || !reactivated_.isEmpty() || activeChanged_)
         scheduleDispatch();
     return !lost_;
 }
