@@ -338,6 +338,7 @@ void X11Workspace::refreshWindows(const std::vector<Window*>& stale) {
         xcb_get_property_cookie_t wmState, netState, desktop, opacity;
         xcb_get_property_cookie_t type, pid, wmClass, gtkId, kdeFile, transient;
         xcb_res_query_client_ids_cookie_t res;
+        xcb_query_tree_cookie_t tree;
     };
     std::vector<Cookies> cookies(stale.size());
     for (size_t i = 0; i < stale.size(); ++i) {
@@ -356,6 +357,7 @@ void X11Workspace::refreshWindows(const std::vector<Window*>& stale) {
         k.gtkId = getProperty(c, id, conn_->gtkApplicationId);
         k.kdeFile = getProperty(c, id, conn_->kdeDesktopFile);
         k.transient = getProperty(c, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+        k.tree = xcb_query_tree(c, id);
         if (conn_->hasResExtension()) {
             xcb_res_client_id_spec_t spec{id, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
             k.res = xcb_res_query_client_ids(c, 1, &spec);
@@ -445,6 +447,12 @@ void X11Workspace::refreshWindows(const std::vector<Window*>& stale) {
             w.kdeDesktopFile = text(kdeFile.get());
             const std::vector<xcb_window_t> parent = windowList(transient.get());
             w.transientFor = parent.empty() ? XCB_NONE : parent.front();
+            // The frame the window manager put it in: the frame's map and unmap concern it.
+            xcb_generic_error_t* treeError = nullptr;
+            auto tree = adoptReply(xcb_query_tree_reply(c, k.tree, &treeError));
+            free(treeError);
+            if (tree && tree->parent != conn_->root() && tree->parent != XCB_NONE)
+                frames_.insert(tree->parent, w.id);
             w.identityStale = false;
             if (w.pid > 0 && !processCache_.contains(w.pid))
                 processCache_.insert(w.pid, processes_->inspect(w.pid));
