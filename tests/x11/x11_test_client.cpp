@@ -11,7 +11,8 @@
 //   --reactivate N           when a window is iconified, activate it again (at most N times)
 //
 // stdin: "gtk ID" sets _GTK_APPLICATION_ID on every window, "open" opens one more window,
-// "quit" exits. stdout: "ready ID..." once the first windows are mapped, "opened ID" per "open".
+// "quit" exits. stdout: "ready ID..." once the window manager has taken on the first windows,
+// "opened ID" likewise per "open".
 #include <poll.h>
 #include <unistd.h>
 
@@ -85,6 +86,27 @@ xcb_window_t openWindow() {
     return w;
 }
 
+// The window manager has taken on every window: each has a WM_STATE of Normal or Iconic, or is
+// shown (openbox gives docks no WM_STATE).
+bool allManaged(size_t count) {
+    std::vector<xcb_get_property_cookie_t> cookies;
+    std::vector<xcb_get_window_attributes_cookie_t> attributes;
+    for (size_t i = 0; i < count && i < windows.size(); ++i) {
+        cookies.push_back(xcb_get_property(conn, 0, windows[i], WM_STATE, WM_STATE, 0, 2));
+        attributes.push_back(xcb_get_window_attributes(conn, windows[i]));
+    }
+    bool all = cookies.size() == count;
+    for (size_t i = 0; i < cookies.size(); ++i) {
+        xcb_get_property_reply_t* r = xcb_get_property_reply(conn, cookies[i], nullptr);
+        xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(conn, attributes[i], nullptr);
+        const uint32_t state = r && xcb_get_property_value_length(r) >= 4 ? *static_cast<uint32_t*>(xcb_get_property_value(r)) : 0;
+        all = all && (state == 1 || state == 3 || (a && a->map_state == XCB_MAP_STATE_VIEWABLE));
+        free(r);
+        free(a);
+    }
+    return all;
+}
+
 bool isIconic(xcb_window_t w) {
     xcb_get_property_reply_t* r = xcb_get_property_reply(conn, xcb_get_property(conn, 0, w, WM_STATE, WM_STATE, 0, 2), nullptr);
     const bool iconic = r && xcb_get_property_value_length(r) >= 4 && *static_cast<uint32_t*>(xcb_get_property_value(r)) == 3;
@@ -103,6 +125,17 @@ void activate(xcb_window_t w) {
     xcb_send_event(conn, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&m));
     xcb_flush(conn);
+}
+
+void handleEvent(xcb_generic_event_t* e) {
+    if ((e->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+        const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+        if (p->atom == WM_STATE && opt.reactivate > 0 && isIconic(p->window)) {
+            --opt.reactivate;
+            activate(p->window);
+        }
+    }
+    free(e);
 }
 
 } // namespace
@@ -137,40 +170,37 @@ int main(int argc, char** argv) {
 
     for (int i = 0; i < opt.windows; ++i)
         openWindow();
-    size_t mapped = 0;
     bool ready = false;
     int pendingOpened = 0;
     std::string input;
     for (;;) {
-        while (xcb_generic_event_t* e = xcb_poll_for_event(conn)) {
-            const int type = e->response_type & ~0x80;
-            if (type == XCB_MAP_NOTIFY) {
-                ++mapped;
-                if (!ready && mapped >= size_t(opt.windows)) {
-                    ready = true;
-                    printf("ready");
-                    for (xcb_window_t w : windows)
-                        printf(" %u", w);
-                    printf("\n");
-                    fflush(stdout);
-                } else if (ready && pendingOpened > 0 && mapped >= windows.size()) {
-                    --pendingOpened;
-                    printf("opened %u\n", windows.back());
-                    fflush(stdout);
-                }
-            } else if (type == XCB_PROPERTY_NOTIFY) {
-                const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
-                if (p->atom == WM_STATE && opt.reactivate > 0 && isIconic(p->window)) {
-                    --opt.reactivate;
-                    activate(p->window);
-                }
-            }
-            free(e);
-        }
+        while (xcb_generic_event_t* e = xcb_poll_for_event(conn))
+            handleEvent(e);
         if (xcb_connection_has_error(conn))
             return 1;
+        // Ready once the window manager has taken on every window; checked on every wake-up.
+        if (!ready && allManaged(size_t(opt.windows))) {
+            ready = true;
+            printf("ready");
+            for (xcb_window_t w : windows)
+                printf(" %u", w);
+            printf("\n");
+            fflush(stdout);
+        } else if (ready && pendingOpened > 0 && allManaged(windows.size())) {
+            pendingOpened = 0;
+            printf("opened %u\n", windows.back());
+            fflush(stdout);
+        }
+        // Replies waited for above may have queued events the socket no longer shows.
+        bool queued = false;
+        while (xcb_generic_event_t* e = xcb_poll_for_queued_event(conn)) {
+            handleEvent(e);
+            queued = true;
+        }
+        if (queued)
+            continue;
         pollfd fds[2] = {{xcb_get_file_descriptor(conn), POLLIN, 0}, {0, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0)
+        if (poll(fds, 2, ready && pendingOpened == 0 ? -1 : 50) < 0)
             continue;
         if (fds[1].revents & (POLLIN | POLLHUP)) {
             char buf[256];

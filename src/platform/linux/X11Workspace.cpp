@@ -99,6 +99,7 @@ void X11Workspace::invalidateCache() {
     listStale_ = true;
     for (auto& [id, w] : windows_)
         w->stateStale = w->identityStale = true;
+    anyStale_ = true;
     processCache_.clear();
 }
 
@@ -148,7 +149,7 @@ void X11Workspace::handle(const xcb_generic_event_t* event) {
             } else if (e->atom == ewmh->_NET_CURRENT_DESKTOP) {
                 listStale_ = needsRefresh_ = true;
                 for (auto& [id, w] : windows_)
-                    w->stateStale = true;
+                    markStale(*w, false);
             }
             return;
         }
@@ -157,12 +158,25 @@ void X11Workspace::handle(const xcb_generic_event_t* event) {
             return;
         if (e->atom == conn_->wmState || e->atom == ewmh->_NET_WM_STATE || e->atom == ewmh->_NET_WM_DESKTOP
             || e->atom == conn_->windowOpacity) {
-            w->stateStale = needsRefresh_ = true;
+            markStale(*w, false);
         } else if (e->atom == XCB_ATOM_WM_CLASS || e->atom == conn_->gtkApplicationId
                    || e->atom == conn_->kdeDesktopFile || e->atom == ewmh->_NET_WM_PID
                    || e->atom == XCB_ATOM_WM_TRANSIENT_FOR || e->atom == ewmh->_NET_WM_WINDOW_TYPE) {
-            w->identityStale = needsRefresh_ = true;
+            markStale(*w, true);
         }
+        return;
+    }
+    case XCB_CREATE_NOTIFY: {
+        // Watched from its creation, so its identity is known by the time the window manager
+        // takes it on, and the earliest sign of that (reparenting, WM_STATE) can be acted on.
+        const auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
+        if (e->parent != conn_->root() || e->override_redirect || windows_.count(e->window))
+            return;
+        auto w = std::make_unique<Window>();
+        w->id = e->window;
+        xcb_change_window_attributes(conn_->raw(), e->window, XCB_CW_EVENT_MASK, &ClientEvents);
+        windows_.emplace(e->window, std::move(w));
+        anyStale_ = needsRefresh_ = true;
         return;
     }
     case XCB_MAP_NOTIFY:
@@ -170,10 +184,10 @@ void X11Workspace::handle(const xcb_generic_event_t* event) {
         // Both come as (event, window) pairs with the same layout up to the window field.
         const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
         if (Window* w = find(e->window)) {
-            w->stateStale = needsRefresh_ = true;
+            markStale(*w, false);
         } else if (auto frame = frames_.constFind(e->window); frame != frames_.constEnd()) {
             if (Window* client = find(*frame))
-                client->stateStale = needsRefresh_ = true;
+                markStale(*client, false);
         } else if ((event->response_type & ~0x80) == XCB_MAP_NOTIFY && e->event == conn_->root()) {
             // A new top-level window may be mapped before the window manager lists it.
             listStale_ = needsRefresh_ = true;
@@ -183,8 +197,13 @@ void X11Workspace::handle(const xcb_generic_event_t* event) {
     case XCB_REPARENT_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
         if (Window* w = find(e->window)) {
-            frames_.insert(e->parent, w->id);
-            w->stateStale = needsRefresh_ = true;
+            if (e->parent != conn_->root()) {
+                // Reparented into a frame: the window manager has taken it on. It handles our
+                // requests only after it has finished doing so, so hiding may start now.
+                frames_.insert(e->parent, w->id);
+                becomeManaged(*w);
+            }
+            markStale(*w, false);
         }
         return;
     }
@@ -192,9 +211,10 @@ void X11Workspace::handle(const xcb_generic_event_t* event) {
         // Window ids are reused: nothing of a destroyed window may survive.
         const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
         frames_.remove(e->window);
-        if (windows_.erase(e->window)) {
-            stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), e->window), stacking_.end());
-            listStale_ = needsRefresh_ = true;
+        if (Window* w = find(e->window)) {
+            if (w->listed)
+                listStale_ = needsRefresh_ = true;
+            forget(e->window);
         }
         return;
     }
@@ -275,10 +295,13 @@ bool X11Workspace::refresh() {
     const bool listChanged = listStale_ && refreshList();
     std::vector<Window*> stale;
     bool identityChanged = false;
-    for (auto& [id, w] : windows_) {
-        if (w->stateStale || w->identityStale)
-            stale.push_back(w.get());
-        identityChanged = identityChanged || w->identityStale;
+    if (anyStale_) {
+        for (auto& [id, w] : windows_) {
+            if (w->stateStale || w->identityStale)
+                stale.push_back(w.get());
+            identityChanged = identityChanged || w->identityStale;
+        }
+        anyStale_ = false;
     }
     if (!stale.empty())
         refreshWindows(stale);
@@ -286,7 +309,7 @@ bool X11Workspace::refresh() {
         connectionLost();
         return false;
     }
-    if (listChanged || identityChanged)
+    if (std::exchange(managedChanged_, false) || listChanged || identityChanged)
         rematch();
     drainQueued();
     if (!launched_.isEmpty() || !reactivated_.isEmpty() || activeChanged_)
@@ -314,18 +337,28 @@ bool X11Workspace::refreshList() {
     if (stacking == stacking_)
         return false;
 
+    // A window that leaves the list is no longer managed (withdrawn); it stays watched, as it
+    // may be mapped again.
     const QSet<xcb_window_t> present(stacking.cbegin(), stacking.cend());
-    for (auto it = windows_.begin(); it != windows_.end();)
-        it = present.contains(it->first) ? std::next(it) : windows_.erase(it);
+    for (xcb_window_t id : stacking_)
+        if (Window* w = find(id); w && !present.contains(id))
+            w->listed = false;
     for (xcb_window_t id : stacking) {
-        if (windows_.count(id))
-            continue;
-        auto w = std::make_unique<Window>();
-        w->id = id;
-        // Selected before reading, so no change between the read and the selection is missed.
-        xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &ClientEvents);
-        windows_.emplace(id, std::move(w));
+        Window* w = find(id);
+        if (!w) {
+            auto fresh = std::make_unique<Window>();
+            fresh->id = id;
+            // Selected before reading, so no change between the read and the selection is missed.
+            xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &ClientEvents);
+            w = fresh.get();
+            windows_.emplace(id, std::move(fresh));
+            anyStale_ = true;
+        }
+        w->listed = true;
+        w->early = false;
     }
+    early_.erase(std::remove_if(early_.begin(), early_.end(), [&](xcb_window_t id) { return present.contains(id); }),
+                 early_.end());
     stacking_ = std::move(stacking);
     return true;
 }
@@ -400,6 +433,9 @@ void X11Workspace::refreshWindows(const std::vector<Window*>& stale) {
         w.alpha = alpha ? std::optional<double>(double(*alpha) / double(0xFFFFFFFFu)) : std::nullopt;
         w.stateStale = false;
         w.stateKnown = true;
+        // WM_STATE is set by the window manager alone, when it takes a window on.
+        if (!w.listed && (icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC))
+            becomeManaged(w);
         // Shown again without being launched: the application brought itself back.
         if (wasIconic && !w.iconic && !w.withdrawn && !wasShown)
             reactivated_.append(w.id);
@@ -460,11 +496,8 @@ void X11Workspace::refreshWindows(const std::vector<Window*>& stale) {
         if (!attributes)
             gone.append(w.id);  // destroyed between listing and reading
     }
-    for (xcb_window_t id : gone) {
-        windows_.erase(id);
-        stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), id), stacking_.end());
-        reactivated_.removeAll(id);
-    }
+    for (xcb_window_t id : gone)
+        forget(id);
 }
 
 void X11Workspace::rematch() {
@@ -507,17 +540,19 @@ void X11Workspace::rematch() {
             w->match = *matchesOfProcess.value(w->pid).cbegin();
 
     QSet<qint64> livePids;
-    for (xcb_window_t id : stacking_) {
-        Window* w = find(id);
-        if (!w)
-            continue;
+    windowOfPid_.clear();
+    for (Window* w : managed()) {
         livePids.insert(w->pid);
+        if (w->pid > 0 && (!windowOfPid_.contains(w->pid) || (w->match && !find(windowOfPid_.value(w->pid))->match)))
+            windowOfPid_.insert(w->pid, w->id);
         if (w->match && w->match != w->announcedMatch) {
             if (!starting_)
-                launched_.append(id);
+                launched_.append(w->id);
             w->announcedMatch = w->match;
         }
     }
+    for (auto& [id, w] : windows_)
+        livePids.insert(w->pid);
     for (auto it = processCache_.begin(); it != processCache_.end();)
         it = livePids.contains(it.key()) ? std::next(it) : processCache_.erase(it);
 }
@@ -531,6 +566,8 @@ void X11Workspace::connectionLost() {
     }
     windows_.clear();
     stacking_.clear();
+    early_.clear();
+    windowOfPid_.clear();
     frames_.clear();
     launched_.clear();
     reactivated_.clear();
@@ -541,6 +578,42 @@ void X11Workspace::connectionLost() {
 X11Workspace::Window* X11Workspace::find(xcb_window_t id) {
     auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : it->second.get();
+}
+
+void X11Workspace::markStale(Window& w, bool identity) {
+    if (identity)
+        w.identityStale = true;
+    else
+        w.stateStale = true;
+    anyStale_ = needsRefresh_ = true;
+}
+
+void X11Workspace::becomeManaged(Window& w) {
+    if (w.listed || w.early)
+        return;
+    w.early = true;
+    early_.push_back(w.id);
+    managedChanged_ = true;
+}
+
+void X11Workspace::forget(xcb_window_t id) {
+    windows_.erase(id);
+    stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), id), stacking_.end());
+    early_.erase(std::remove(early_.begin(), early_.end(), id), early_.end());
+    reactivated_.removeAll(id);
+    windowOfPid_.clear();  // rebuilt by the next match; queries fall back to a scan meanwhile
+}
+
+std::vector<X11Workspace::Window*> X11Workspace::managed() {
+    std::vector<Window*> result;
+    result.reserve(stacking_.size() + early_.size());
+    for (xcb_window_t id : stacking_)
+        if (Window* w = find(id))
+            result.push_back(w);
+    for (xcb_window_t id : early_)
+        if (Window* w = find(id))
+            result.push_back(w);
+    return result;
 }
 
 // Not iconified (and not withdrawn). A managed window not yet mapped, or on another desktop,
@@ -567,8 +640,8 @@ std::vector<X11Workspace::Window*> X11Workspace::windowsOf(const RunningApplicat
     const auto owner = instanceOwners_.constFind(app.instanceKey);
     if (owner == instanceOwners_.constEnd())
         return result;
-    for (xcb_window_t id : stacking_)
-        if (Window* w = find(id); w && ownerKey(*w) == owner->first && w->match.value_or(QString()) == owner->second)
+    for (Window* w : managed())
+        if (ownerKey(*w) == owner->first && w->match.value_or(QString()) == owner->second)
             result.push_back(w);
     return result;
 }
@@ -577,8 +650,8 @@ QList<RunningApplication> X11Workspace::runningApplications(const QString& bundl
     QList<RunningApplication> result;
     if (!refresh() || bundleIdentifier.isEmpty())
         return result;
-    for (xcb_window_t id : stacking_)
-        if (Window* w = find(id); w && w->match == bundleIdentifier)
+    for (Window* w : managed())
+        if (w->match == bundleIdentifier)
             if (RunningApplication app = instanceOf(*w); !result.contains(app))
                 result.append(app);
     return result;
@@ -587,10 +660,11 @@ QList<RunningApplication> X11Workspace::runningApplications(const QString& bundl
 std::optional<RunningApplication> X11Workspace::runningApplication(qint64 pid) {
     if (!refresh() || pid <= 0)
         return std::nullopt;
+    if (Window* w = find(windowOfPid_.value(pid, XCB_NONE)))
+        return instanceOf(*w);
     Window* unmatched = nullptr;
-    for (xcb_window_t id : stacking_) {
-        Window* w = find(id);
-        if (!w || w->pid != pid)
+    for (Window* w : managed()) {
+        if (w->pid != pid)
             continue;
         if (w->match)
             return instanceOf(*w);
@@ -635,9 +709,11 @@ std::optional<QList<OnScreenWindow>> X11Workspace::onScreenWindows() {
     if (!refresh())
         return std::nullopt;
     QList<OnScreenWindow> result;
-    for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {  // front to back
-        const Window* w = find(*it);
-        if (!w || !w->viewable || w->iconic)
+    // Front to back: windows not yet listed are the newest, so on top.
+    std::vector<Window*> order = managed();
+    std::reverse(order.begin(), order.end());
+    for (const Window* w : order) {
+        if (!w->viewable || w->iconic)
             continue;
         const bool here = !w->desktop || *w->desktop == AllDesktops || *w->desktop == currentDesktop_ || w->sticky;
         if (!here)

@@ -51,6 +51,8 @@ public:
 private:
     struct Window {
         xcb_window_t id = XCB_NONE;
+        bool listed = false;            // in _NET_CLIENT_LIST
+        bool early = false;             // managed (reparented or given WM_STATE), not yet listed
         bool stateStale = true;
         bool identityStale = true;
         // state
@@ -85,6 +87,11 @@ private:
     void connectionLost();
 
     Window* find(xcb_window_t id);
+    void markStale(Window& w, bool identity);
+    void becomeManaged(Window& w);
+    void forget(xcb_window_t id);
+    // The windows the window manager manages: listed ones bottom to top, then newly managed ones.
+    std::vector<Window*> managed();
     bool shows(const Window& w) const;
     qint64 ownerKey(const Window& w) const { return w.pid > 0 ? w.pid : -qint64(w.id); }
     RunningApplication instanceOf(const Window& w);
@@ -99,8 +106,12 @@ private:
     bool lost_ = false;
 
     std::vector<xcb_window_t> stacking_;                 // bottom to top
+    std::vector<xcb_window_t> early_;                    // managed, not yet listed
+    bool anyStale_ = false;
+    bool managedChanged_ = false;
     std::map<xcb_window_t, std::unique_ptr<Window>> windows_;
     QHash<xcb_window_t, xcb_window_t> frames_;           // frame -> client
+    QHash<qint64, xcb_window_t> windowOfPid_;            // a managed window of each process, matched first
     QHash<QPair<qint64, QString>, quint64> instanceKeys_;
     QHash<quint64, QPair<qint64, QString>> instanceOwners_;
     quint64 nextInstanceKey_ = 0;
