@@ -115,6 +115,18 @@ private:
     std::unique_ptr<X11Connection> conn_;
 };
 
+// Lets the window manager finish with the windows: runs the event loop until a whole second
+// passes without the workspace having to ask the server anything.
+void settle(X11Workspace& workspace) {
+    for (quint64 seen = ~0ull; seen != workspace.roundTrips();) {
+        seen = workspace.roundTrips();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? -1 : v[v.size() / 2];
@@ -175,7 +187,8 @@ int countMode(const QList<int>& sizes) {
         auto workspace = makeWorkspace();
         WindowGuardService guard(*workspace);
         Windows windows(n, "BenchMany");
-        waitUntil([&] { return guard.countVisible({"benchmany"}) == 1 && workspace->onScreenWindows()->size() >= n; });
+        waitUntil([&] { return guard.countVisible({"benchmany"}) == 1 && workspace->onScreenWindows()->size() >= n; }, 120000);
+        settle(*workspace);
         for (bool cold : {true, false}) {
             const int reps = 20;
             const quint64 before = workspace->roundTrips();

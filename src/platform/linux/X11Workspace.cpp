@@ -303,8 +303,10 @@ bool X11Workspace::refresh() {
         }
         anyStale_ = false;
     }
-    if (!stale.empty())
+    if (!stale.empty()) {
         refreshWindows(stale);
+        hiddenOfInstance_.clear();
+    }
     if (conn_->hasError()) {
         connectionLost();
         return false;
@@ -541,8 +543,11 @@ void X11Workspace::rematch() {
 
     QSet<qint64> livePids;
     windowOfPid_.clear();
+    windowsOfInstance_.clear();
+    hiddenOfInstance_.clear();
     for (Window* w : managed()) {
         livePids.insert(w->pid);
+        windowsOfInstance_[instanceOf(*w).instanceKey].push_back(w->id);
         if (w->pid > 0 && (!windowOfPid_.contains(w->pid) || (w->match && !find(windowOfPid_.value(w->pid))->match)))
             windowOfPid_.insert(w->pid, w->id);
         if (w->match && w->match != w->announcedMatch) {
@@ -568,7 +573,9 @@ void X11Workspace::connectionLost() {
     stacking_.clear();
     early_.clear();
     windowOfPid_.clear();
+    windowsOfInstance_.clear();
     frames_.clear();
+    hiddenOfInstance_.clear();
     launched_.clear();
     reactivated_.clear();
 }
@@ -602,6 +609,7 @@ void X11Workspace::forget(xcb_window_t id) {
     early_.erase(std::remove(early_.begin(), early_.end(), id), early_.end());
     reactivated_.removeAll(id);
     windowOfPid_.clear();  // rebuilt by the next match; queries fall back to a scan meanwhile
+    hiddenOfInstance_.clear();
 }
 
 std::vector<X11Workspace::Window*> X11Workspace::managed() {
@@ -626,7 +634,6 @@ RunningApplication X11Workspace::instanceOf(const Window& w) {
     if (!key) {
         key = ++nextInstanceKey_;
         instanceKeys_.insert(owner, key);
-        instanceOwners_.insert(key, owner);
     }
     RunningApplication app;
     app.instanceKey = key;
@@ -637,11 +644,11 @@ RunningApplication X11Workspace::instanceOf(const Window& w) {
 
 std::vector<X11Workspace::Window*> X11Workspace::windowsOf(const RunningApplication& app) {
     std::vector<Window*> result;
-    const auto owner = instanceOwners_.constFind(app.instanceKey);
-    if (owner == instanceOwners_.constEnd())
+    const auto ids = windowsOfInstance_.constFind(app.instanceKey);
+    if (ids == windowsOfInstance_.constEnd())
         return result;
-    for (Window* w : managed())
-        if (ownerKey(*w) == owner->first && w->match.value_or(QString()) == owner->second)
+    for (xcb_window_t id : *ids)
+        if (Window* w = find(id))  // a window destroyed since the last match is gone
             result.push_back(w);
     return result;
 }
@@ -679,10 +686,13 @@ std::optional<RunningApplication> X11Workspace::runningApplication(qint64 pid) {
 bool X11Workspace::isHidden(const RunningApplication& app) {
     if (!refresh())
         return false;
+    if (auto known = hiddenOfInstance_.constFind(app.instanceKey); known != hiddenOfInstance_.constEnd())
+        return *known;
+    bool hidden = true;
     for (Window* w : windowsOf(app))
-        if (shows(*w))
-            return false;
-    return true;
+        hidden = hidden && !shows(*w);
+    hiddenOfInstance_.insert(app.instanceKey, hidden);
+    return hidden;
 }
 
 void X11Workspace::hide(const RunningApplication& app) {

@@ -112,8 +112,9 @@ private:
     std::map<xcb_window_t, std::unique_ptr<Window>> windows_;
     QHash<xcb_window_t, xcb_window_t> frames_;           // frame -> client
     QHash<qint64, xcb_window_t> windowOfPid_;            // a managed window of each process, matched first
+    QHash<quint64, std::vector<xcb_window_t>> windowsOfInstance_;  // managed windows by instance key
+    QHash<quint64, bool> hiddenOfInstance_;              // answers since the cache last changed
     QHash<QPair<qint64, QString>, quint64> instanceKeys_;
-    QHash<quint64, QPair<qint64, QString>> instanceOwners_;
     quint64 nextInstanceKey_ = 0;
     xcb_window_t active_ = XCB_NONE;
     quint32 currentDesktop_ = 0;
