@@ -2,7 +2,9 @@
 // from the moment it is mapped on screen (MapNotify of the window) to the moment its WM_STATE
 // turns Iconic, whoever iconifies it. A window iconified before it was ever mapped counts 0 ms
 // and is reported as never shown.
-//   hide_latency_probe COUNT
+// With "self", the probe asks for the iconify itself the moment its window is reparented: the
+// floor the window manager allows any hider.
+//   hide_latency_probe COUNT [self]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -45,12 +47,14 @@ xcb_generic_event_t* nextEvent(int timeoutMs) {
 
 int main(int argc, char** argv) {
     const int count = argc > 1 ? atoi(argv[1]) : 100;
+    const bool self = argc > 2 && strcmp(argv[2], "self") == 0;
     conn = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(conn))
         return 1;
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
     const xcb_atom_t wmState = atom("WM_STATE");
     const xcb_atom_t netPid = atom("_NET_WM_PID");
+    const xcb_atom_t changeState = atom("WM_CHANGE_STATE");
 
     std::vector<double> latencies;
     int neverShown = 0, timeouts = 0;
@@ -75,7 +79,17 @@ int main(int argc, char** argv) {
                 break;
             }
             const int type = e->response_type & ~0x80;
-            if (type == XCB_MAP_NOTIFY && !wasMapped) {
+            if (type == XCB_REPARENT_NOTIFY && self) {
+                xcb_client_message_event_t m{};
+                m.response_type = XCB_CLIENT_MESSAGE;
+                m.format = 32;
+                m.window = w;
+                m.type = changeState;
+                m.data.data32[0] = 3;  // IconicState
+                xcb_send_event(conn, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                               reinterpret_cast<const char*>(&m));
+                xcb_flush(conn);
+            } else if (type == XCB_MAP_NOTIFY && !wasMapped) {
                 mapped = Clock::now();
                 wasMapped = true;
             } else if (type == XCB_PROPERTY_NOTIFY) {

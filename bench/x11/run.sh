@@ -50,6 +50,8 @@ dp=$!; pids+=($dp)
 sleep 1  # devilspie2 says nothing when it is ready
 printf 'devilspie2: '; "$bin/hide_latency_probe" 100
 kill "$dp"; wait "$dp" 2>/dev/null || true
+# The window manager's own floor: the window asks to be iconified the moment it is reparented.
+printf 'floor:      '; "$bin/hide_latency_probe" 100 self
 
 echo "== Hide many"
 "$bin/x11_bench" hideall 100

@@ -156,7 +156,7 @@ int hideAllMode(int n) {
         fprintf(stderr, "client did not open %d windows\n", n);
         return 1;
     }
-    std::vector<double> ours, xdotool;
+    std::vector<double> ours, call, xdotool;
     quint64 trips = 0;
     for (int rep = 0; rep < 5; ++rep) {
         watcher.restore(windows.ids);
@@ -166,6 +166,7 @@ int hideAllMode(int n) {
         QElapsedTimer t;
         t.start();
         guard.hideAll({"benchmany"});
+        call.push_back(t.nsecsElapsed() / 1e6);
         trips += workspace->roundTrips() - before;
         ours.push_back(watcher.msUntilAllIconic(windows.ids, t));
 
@@ -176,9 +177,9 @@ int hideAllMode(int n) {
         QProcess::execute("xdotool", {"search", "--class", "BenchMany", "windowminimize", "%@"});
         xdotool.push_back(watcher.msUntilAllIconic(windows.ids, x));
     }
-    printf("hide %d windows (median of 5, until all iconic): Velmora hideAll %.2f ms (%llu round trips per call), "
-           "xdotool %.2f ms, ratio %.1fx\n",
-           n, median(ours), (unsigned long long)(trips / 5), median(xdotool), median(xdotool) / median(ours));
+    printf("hide %d windows (median of 5, until all iconic): Velmora hideAll %.2f ms (the call itself %.3f ms, "
+           "%llu round trips per call), xdotool %.2f ms, ratio %.1fx\n",
+           n, median(ours), median(call), (unsigned long long)(trips / 5), median(xdotool), median(xdotool) / median(ours));
     return 0;
 }
 

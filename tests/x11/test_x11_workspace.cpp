@@ -75,6 +75,7 @@ private slots:
     void newWindowOfGuardedAppIsHiddenOnAppearance();
     void activatedHiddenWindowIsHiddenAgain();
     void selfReactivatingAppStaysHidden();
+    void withdrawnAndShownAgainIsHiddenAgain();
     void guardOffLeavesEverythingAlone();
     void lateIdentityIsRecognised();
     void windowsWithoutPidAreGroupedByXRes();
@@ -196,6 +197,22 @@ void TestX11Workspace::selfReactivatingAppStaysHidden() {
     QTRY_VERIFY(activations >= 3);
     QTRY_VERIFY(allIconic(clients_[0]->windows));
     workspace_->removeObserver(token);
+}
+
+void TestX11Workspace::withdrawnAndShownAgainIsHiddenAgain() {
+    // Applications that close to a tray icon unmap their window and map it again later.
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[0]);
+    guardOn({"org.example.Secret"});
+    const xcb_window_t w = clients_[0]->windows.first();
+    QTRY_VERIFY(probe_->iconic(w));
+
+    QCOMPARE(clients_[0]->command("withdraw"), QByteArray("withdrawn"));
+    QTRY_VERIFY(probe_->windowsOfClass("SecretApp").isEmpty());
+    QCOMPARE(clients_[0]->command("map"), QByteArray("mapped"));
+    QTRY_VERIFY(probe_->windowsOfClass("SecretApp").contains(w));
+    QTRY_VERIFY(probe_->iconic(w));
+    QTRY_COMPARE(guard_->countVisible({"org.example.Secret"}), 0);
 }
 
 void TestX11Workspace::guardOffLeavesEverythingAlone() {

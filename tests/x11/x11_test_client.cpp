@@ -11,7 +11,7 @@
 //   --reactivate N           when a window is iconified, activate it again (at most N times)
 //
 // stdin: "gtk ID" sets _GTK_APPLICATION_ID on every window, "open" opens one more window,
-// "quit" exits. stdout: "ready ID..." once the window manager has taken on the first windows,
+// "withdraw" unmaps every window, "map" maps them again, "quit" exits. stdout: "ready ID..." once the window manager has taken on the first windows,
 // "opened ID" likewise per "open".
 #include <poll.h>
 #include <unistd.h>
@@ -217,6 +217,27 @@ int main(int argc, char** argv) {
                 if (line == "open") {
                     ++pendingOpened;
                     openWindow();
+                } else if (line == "withdraw") {
+                    // ICCCM 4.1.4: unmap, and tell the window manager with a synthetic UnmapNotify.
+                    for (xcb_window_t w : windows) {
+                        xcb_unmap_window(conn, w);
+                        xcb_unmap_notify_event_t u{};
+                        u.response_type = XCB_UNMAP_NOTIFY;
+                        u.event = screen->root;
+                        u.window = w;
+                        xcb_send_event(conn, 0, screen->root,
+                                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                       reinterpret_cast<const char*>(&u));
+                    }
+                    xcb_flush(conn);
+                    printf("withdrawn\n");
+                    fflush(stdout);
+                } else if (line == "map") {
+                    for (xcb_window_t w : windows)
+                        xcb_map_window(conn, w);
+                    xcb_flush(conn);
+                    printf("mapped\n");
+                    fflush(stdout);
                 } else if (line.rfind("gtk ", 0) == 0) {
                     for (xcb_window_t w : windows)
                         setGtkId(w, line.substr(4));

@@ -198,12 +198,17 @@ void X11Workspace::handle(const xcb_generic_event_t* event) {
         const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
         if (Window* w = find(e->window)) {
             if (e->parent != conn_->root()) {
-                // Reparented into a frame: the window manager has taken it on. It handles our
-                // requests only after it has finished doing so, so hiding may start now.
+                // Reparented into a frame: the window manager is taking it on and reads our
+                // requests only once it has finished, so hiding may start now. Nothing of the
+                // window's own state changed, so acting needs no further round trip.
                 frames_.insert(e->parent, w->id);
                 becomeManaged(*w);
+                needsRefresh_ = true;
+                if (w->withdrawn || w->iconic)  // what we knew is from before it was withdrawn
+                    markStale(*w, false);
+            } else {
+                markStale(*w, false);
             }
-            markStale(*w, false);
         }
         return;
     }
@@ -343,8 +348,10 @@ bool X11Workspace::refreshList() {
     // may be mapped again.
     const QSet<xcb_window_t> present(stacking.cbegin(), stacking.cend());
     for (xcb_window_t id : stacking_)
-        if (Window* w = find(id); w && !present.contains(id))
+        if (Window* w = find(id); w && !present.contains(id)) {
             w->listed = false;
+            w->announcedMatch.reset();  // shown again later, it is launched again
+        }
     for (xcb_window_t id : stacking) {
         Window* w = find(id);
         if (!w) {
