@@ -1,6 +1,7 @@
 #include "TestClient.h"
 
 #include "guard/WindowGuardService.h"
+#include "platform/linux/DesktopWorkspace.h"
 #include "platform/linux/X11Workspace.h"
 
 #include <QSignalSpy>
@@ -83,6 +84,7 @@ private slots:
     void countVisible();
     void windowDestroyedMidPassChangesOnlyTheCount();
     void lostConnectionStopsQuietly();
+    void desktopWorkspaceUsesTheXServer();
 
 private:
     void guardOn(const QStringList& ids) {
@@ -336,6 +338,15 @@ void TestX11Workspace::lostConnectionStopsQuietly() {
     QVERIFY(!workspace.onScreenWindows().has_value());
     QTest::qWait(50);  // the event loop keeps running without the connection
     QVERIFY(probe_->normal(clients_[0]->windows.first()));
+}
+
+void TestX11Workspace::desktopWorkspaceUsesTheXServer() {
+    setDesktopApplicationsProvider(installedApps);
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[0]);
+    Workspace& desktop = desktopWorkspace();
+    QVERIFY(desktop.canHideWindows());
+    QTRY_COMPARE(desktop.runningApplications("org.example.Secret").size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestX11Workspace)
