@@ -49,6 +49,8 @@ public:
     void invalidateCache();
 
 private:
+    static constexpr uint32_t ClientEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
     struct Window {
         xcb_window_t id = XCB_NONE;
         bool listed = false;            // in _NET_CLIENT_LIST
