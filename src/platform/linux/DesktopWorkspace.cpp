@@ -1,5 +1,9 @@
 #include "platform/linux/DesktopWorkspace.h"
 
+#include "platform/linux/X11Workspace.h"
+
+#include <QByteArray>
+
 namespace {
 
 // A desktop whose windows we cannot reach: nothing runs, nothing can be hidden.
@@ -18,9 +22,28 @@ private:
     ObserverToken next_ = 0;
 };
 
+std::function<QList<DesktopAppInfo>()>& applicationsProvider() {
+    static std::function<QList<DesktopAppInfo>()> provider;
+    return provider;
+}
+
+Workspace* makeWorkspace() {
+    // Only an X server we can actually talk to: a Wayland session may have DISPLAY unset, or set
+    // for an X server that is not running.
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        if (std::unique_ptr<X11Connection> connection = X11Connection::open())
+            return new X11Workspace(std::move(connection), applicationsProvider());
+    }
+    return new UnavailableWorkspace;
+}
+
 } // namespace
 
+void setDesktopApplicationsProvider(std::function<QList<DesktopAppInfo>()> provider) {
+    applicationsProvider() = std::move(provider);
+}
+
 Workspace& desktopWorkspace() {
-    static UnavailableWorkspace* workspace = new UnavailableWorkspace;  // lives for the process
+    static Workspace* workspace = makeWorkspace();  // lives for the process
     return *workspace;
 }

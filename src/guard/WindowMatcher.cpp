@@ -1,0 +1,98 @@
+#include "guard/WindowMatcher.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const DesktopAppInfo* byId(const QList<DesktopAppInfo>& apps, const QString& id) {
+    if (id.isEmpty())
+        return nullptr;
+    for (const DesktopAppInfo& app : apps)
+        if (app.id == id)
+            return &app;
+    return nullptr;
+}
+
+// Property values and paths may carry the ".desktop" suffix; file IDs do not.
+QString withoutDesktopSuffix(QString name) {
+    if (name.endsWith(QLatin1String(".desktop")))
+        name.chop(8);
+    return name;
+}
+
+// Several entries may claim one StartupWMClass: the one whose ID is the class itself wins, then
+// one shown in menus, then the first.
+const DesktopAppInfo* byStartupWMClass(const QList<DesktopAppInfo>& apps, const QString& wmClass) {
+    if (wmClass.isEmpty())
+        return nullptr;
+    const DesktopAppInfo* shown = nullptr;
+    const DesktopAppInfo* any = nullptr;
+    for (const DesktopAppInfo& app : apps) {
+        if (app.startupWMClass != wmClass)
+            continue;
+        if (app.id == wmClass)
+            return &app;
+        if (!shown && app.shown)
+            shown = &app;
+        if (!any)
+            any = &app;
+    }
+    return shown ? shown : any;
+}
+
+QString normalisedClass(const QString& wmClass) {
+    return wmClass.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+}
+
+const DesktopAppInfo* byExecutable(const QList<DesktopAppInfo>& apps, const QString& executable) {
+    if (executable.isEmpty())
+        return nullptr;
+    const QString base = QFileInfo(executable).fileName();
+    const DesktopAppInfo* any = nullptr;
+    for (const DesktopAppInfo& app : apps) {
+        if (app.execProgram.isEmpty())
+            continue;
+        // An absolute Exec program names one file; a bare name is looked up on PATH, so only
+        // its base name can be compared.
+        const bool same = app.execProgram.startsWith(QLatin1Char('/'))
+            ? app.execProgram == executable
+            : app.execProgram == base;
+        if (!same)
+            continue;
+        if (app.shown)
+            return &app;
+        if (!any)
+            any = &app;
+    }
+    return any;
+}
+
+} // namespace
+
+std::optional<QString> matchWindow(const WindowEvidence& w, const QList<DesktopAppInfo>& apps) {
+    if (w.transientParentMatch)
+        return w.transientParentMatch;
+
+    for (const QString& id : {w.gtkApplicationId, withoutDesktopSuffix(QFileInfo(w.kdeDesktopFile).fileName()),
+                              w.sandboxId})
+        if (const DesktopAppInfo* app = byId(apps, id))
+            return app->id;
+
+    for (const QString& cls : {w.wmClassInstance, w.wmClassClass})
+        if (const DesktopAppInfo* app = byStartupWMClass(apps, cls))
+            return app->id;
+
+    for (const QString& id : {w.wmClassInstance, w.wmClassClass, normalisedClass(w.wmClassInstance),
+                              normalisedClass(w.wmClassClass)})
+        if (const DesktopAppInfo* app = byId(apps, id))
+            return app->id;
+
+    if (!w.launchedDesktopFile.isEmpty() && w.pid != 0 && w.launchedDesktopFilePid == w.pid)
+        if (const DesktopAppInfo* app =
+                byId(apps, withoutDesktopSuffix(QFileInfo(w.launchedDesktopFile).fileName())))
+            return app->id;
+
+    if (const DesktopAppInfo* app = byExecutable(apps, w.executable))
+        return app->id;
+    return std::nullopt;
+}

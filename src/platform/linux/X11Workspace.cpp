@@ -1,0 +1,198 @@
+#include "platform/linux/X11Workspace.h"
+
+#include <QSocketNotifier>
+#include <algorithm>
+#include <xcb/xcb_icccm.h>
+
+namespace {
+constexpr quint32 AllDesktops = 0xFFFFFFFF;
+const uint32_t RootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+} // namespace
+
+X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, AppsProvider apps,
+                           std::unique_ptr<ProcessInspector> processes, QObject* parent)
+    : QObject(parent), conn_(std::move(connection)), appsProvider_(std::move(apps)),
+      processes_(std::move(processes)) {
+    if (appsProvider_)
+        apps_ = appsProvider_();
+    xcb_change_window_attributes(conn_->raw(), conn_->root(), XCB_CW_EVENT_MASK, &RootEvents);
+    notifier_ = new QSocketNotifier(xcb_get_file_descriptor(conn_->raw()), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &X11Workspace::onReadable);
+    refresh();
+    starting_ = false;
+}
+
+X11Workspace::~X11Workspace() = default;
+
+void X11Workspace::reloadApplications() {
+    if (appsProvider_)
+        apps_ = appsProvider_();
+    if (!lost_)
+        rematch();
+    if (!launched_.isEmpty())
+        scheduleDispatch();
+}
+
+void X11Workspace::invalidateCache() {
+    listStale_ = true;
+    for (auto& [id, w] : windows_)
+        w->stateStale = w->identityStale = true;
+    anyStale_ = true;
+    processCache_.clear();
+}
+
+X11Workspace::Window* X11Workspace::find(xcb_window_t id) {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+void X11Workspace::markStale(Window& w, bool identity) {
+    if (identity)
+        w.identityStale = true;
+    else
+        w.stateStale = true;
+    anyStale_ = needsRefresh_ = true;
+}
+
+void X11Workspace::becomeManaged(Window& w) {
+    if (w.listed || w.early)
+        return;
+    w.early = true;
+    early_.push_back(w.id);
+    managedChanged_ = true;
+}
+
+void X11Workspace::forget(xcb_window_t id) {
+    windows_.erase(id);
+    stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), id), stacking_.end());
+    early_.erase(std::remove(early_.begin(), early_.end(), id), early_.end());
+    reactivated_.removeAll(id);
+    windowOfPid_.clear();  // rebuilt by the next match; queries fall back to a scan meanwhile
+    hiddenOfInstance_.clear();
+}
+
+std::vector<X11Workspace::Window*> X11Workspace::managed() {
+    std::vector<Window*> result;
+    result.reserve(stacking_.size() + early_.size());
+    for (xcb_window_t id : stacking_)
+        if (Window* w = find(id))
+            result.push_back(w);
+    for (xcb_window_t id : early_)
+        if (Window* w = find(id))
+            result.push_back(w);
+    return result;
+}
+
+// Not iconified (and not withdrawn). A managed window not yet mapped, or on another desktop,
+// counts as showing: it is there to be hidden, and would show the moment it maps.
+bool X11Workspace::shows(const Window& w) const { return !w.iconic && !w.withdrawn; }
+
+RunningApplication X11Workspace::instanceOf(const Window& w) {
+    const QPair<qint64, QString> owner(ownerKey(w), w.match.value_or(QString()));
+    quint64 key = instanceKeys_.value(owner);
+    if (!key) {
+        key = ++nextInstanceKey_;
+        instanceKeys_.insert(owner, key);
+    }
+    RunningApplication app;
+    app.instanceKey = key;
+    app.pid = w.pid > 0 ? w.pid : 0;
+    app.bundleIdentifier = owner.second;
+    return app;
+}
+
+std::vector<X11Workspace::Window*> X11Workspace::windowsOf(const RunningApplication& app) {
+    std::vector<Window*> result;
+    const auto ids = windowsOfInstance_.constFind(app.instanceKey);
+    if (ids == windowsOfInstance_.constEnd())
+        return result;
+    for (xcb_window_t id : *ids)
+        if (Window* w = find(id))  // a window destroyed since the last match is gone
+            result.push_back(w);
+    return result;
+}
+
+QList<RunningApplication> X11Workspace::runningApplications(const QString& bundleIdentifier) {
+    QList<RunningApplication> result;
+    if (!refresh() || bundleIdentifier.isEmpty())
+        return result;
+    for (Window* w : managed())
+        if (w->match == bundleIdentifier)
+            if (RunningApplication app = instanceOf(*w); !result.contains(app))
+                result.append(app);
+    return result;
+}
+
+std::optional<RunningApplication> X11Workspace::runningApplication(qint64 pid) {
+    if (!refresh() || pid <= 0)
+        return std::nullopt;
+    if (Window* w = find(windowOfPid_.value(pid, XCB_NONE)))
+        return instanceOf(*w);
+    Window* unmatched = nullptr;
+    for (Window* w : managed()) {
+        if (w->pid != pid)
+            continue;
+        if (w->match)
+            return instanceOf(*w);
+        if (!unmatched)
+            unmatched = w;
+    }
+    if (unmatched)
+        return instanceOf(*unmatched);
+    return std::nullopt;
+}
+
+bool X11Workspace::isHidden(const RunningApplication& app) {
+    if (!refresh())
+        return false;
+    if (auto known = hiddenOfInstance_.constFind(app.instanceKey); known != hiddenOfInstance_.constEnd())
+        return *known;
+    bool hidden = true;
+    for (Window* w : windowsOf(app))
+        hidden = hidden && !shows(*w);
+    hiddenOfInstance_.insert(app.instanceKey, hidden);
+    return hidden;
+}
+
+void X11Workspace::hide(const RunningApplication& app) {
+    if (!refresh())
+        return;
+    for (Window* w : windowsOf(app)) {
+        if (w->iconic || w->withdrawn)
+            continue;
+        // ICCCM 4.1.4: ask the window manager to iconify the window.
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = w->id;
+        message.type = conn_->wmChangeState;
+        message.data.data32[0] = XCB_ICCCM_WM_STATE_ICONIC;
+        xcb_send_event(conn_->raw(), 0, conn_->root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+    }
+    xcb_flush(conn_->raw());
+}
+
+std::optional<QList<OnScreenWindow>> X11Workspace::onScreenWindows() {
+    if (!refresh())
+        return std::nullopt;
+    QList<OnScreenWindow> result;
+    // Front to back: windows not yet listed are the newest, so on top.
+    std::vector<Window*> order = managed();
+    std::reverse(order.begin(), order.end());
+    for (const Window* w : order) {
+        if (!w->viewable || w->iconic)
+            continue;
+        const bool here = !w->desktop || *w->desktop == AllDesktops || *w->desktop == currentDesktop_ || w->sticky;
+        if (!here)
+            continue;
+        OnScreenWindow window;
+        window.layer = w->layer;
+        if (w->pid > 0)
+            window.ownerPID = w->pid;
+        window.alpha = w->alpha;
+        result.append(window);
+    }
+    return result;
+}

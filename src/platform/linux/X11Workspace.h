@@ -1,0 +1,135 @@
+#pragma once
+
+#include "catalog/DesktopAppInfo.h"
+#include "platform/Workspace.h"
+#include "platform/linux/ProcessInspector.h"
+#include "platform/linux/X11Connection.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPair>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
+
+// The workspace of an X11 desktop run by an EWMH window manager. Applications are the managed
+// top-level windows (_NET_CLIENT_LIST) matched to desktop entries and grouped by process.
+//
+// Window state is cached and kept current from X events: each event marks what it touched as
+// stale, and the next query refreshes every stale window in one batch (all requests sent, then
+// all replies read), so any query costs at most two round trips however many windows exist,
+// and none when nothing changed.
+class X11Workspace final : public QObject, public Workspace {
+    Q_OBJECT
+public:
+    using AppsProvider = std::function<QList<DesktopAppInfo>()>;
+
+    X11Workspace(std::unique_ptr<X11Connection> connection, AppsProvider apps,
+                 std::unique_ptr<ProcessInspector> processes = std::make_unique<ProcFsInspector>(),
+                 QObject* parent = nullptr);
+    ~X11Workspace() override;
+
+    // Reads the installed applications again, then matches every window afresh.
+    void reloadApplications();
+
+    bool canHideWindows() const override { return !lost_; }
+    QList<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
+    std::optional<RunningApplication> runningApplication(qint64 pid) override;
+    bool isHidden(const RunningApplication& app) override;
+    void hide(const RunningApplication& app) override;
+    std::optional<QList<OnScreenWindow>> onScreenWindows() override;
+    ObserverToken addObserver(Event event, Handler handler) override;
+    void removeObserver(ObserverToken token) override;
+
+    quint64 roundTrips() const { return conn_ ? conn_->roundTrips() : 0; }
+    // Forgets all cached window state, as if every window had changed (for measurements).
+    void invalidateCache();
+
+private:
+    static constexpr uint32_t ClientEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
+    struct Window {
+        xcb_window_t id = XCB_NONE;
+        bool listed = false;            // in _NET_CLIENT_LIST
+        bool early = false;             // managed (reparented or given WM_STATE), not yet listed
+        bool stateStale = true;
+        bool identityStale = true;
+        // state
+        bool viewable = false;
+        bool iconic = false;            // WM_STATE Iconic or _NET_WM_STATE_HIDDEN
+        bool withdrawn = false;         // WM_STATE Withdrawn
+        bool sticky = false;
+        std::optional<quint32> desktop;
+        std::optional<double> alpha;
+        // identity
+        qint64 layer = 0;
+        qint64 pid = 0;
+        xcb_window_t transientFor = XCB_NONE;
+        QString wmInstance, wmClass, gtkId, kdeDesktopFile;
+        // derived
+        std::optional<QString> match;
+        std::optional<QString> announcedMatch;  // the match its launch was reported for
+        bool stateKnown = false;        // state was read at least once
+    };
+
+    void onReadable();
+    void drainQueued();
+    void handle(const xcb_generic_event_t* event);
+    void scheduleDispatch();
+    void dispatchPending();
+    void notify(Event event, const RunningApplication& app);
+
+    bool refresh();
+    bool refreshList();
+    void refreshWindows(const std::vector<Window*>& stale);
+    void rematch();
+    void connectionLost();
+
+    Window* find(xcb_window_t id);
+    void markStale(Window& w, bool identity);
+    void becomeManaged(Window& w);
+    void forget(xcb_window_t id);
+    // The windows the window manager manages: listed ones bottom to top, then newly managed ones.
+    std::vector<Window*> managed();
+    bool shows(const Window& w) const;
+    qint64 ownerKey(const Window& w) const { return w.pid > 0 ? w.pid : -qint64(w.id); }
+    RunningApplication instanceOf(const Window& w);
+    std::vector<Window*> windowsOf(const RunningApplication& app);
+
+    std::unique_ptr<X11Connection> conn_;
+    AppsProvider appsProvider_;
+    QList<DesktopAppInfo> apps_;
+    std::unique_ptr<ProcessInspector> processes_;
+    QHash<qint64, ProcessEvidence> processCache_;
+    QSocketNotifier* notifier_ = nullptr;
+    bool lost_ = false;
+
+    std::vector<xcb_window_t> stacking_;                 // bottom to top
+    std::vector<xcb_window_t> early_;                    // managed, not yet listed
+    bool anyStale_ = false;
+    bool managedChanged_ = false;
+    std::map<xcb_window_t, std::unique_ptr<Window>> windows_;
+    QHash<xcb_window_t, xcb_window_t> frames_;           // frame -> client
+    QHash<qint64, xcb_window_t> windowOfPid_;            // a managed window of each process, matched first
+    QHash<quint64, std::vector<xcb_window_t>> windowsOfInstance_;  // managed windows by instance key
+    QHash<quint64, bool> hiddenOfInstance_;              // answers since the cache last changed
+    QHash<QPair<qint64, QString>, quint64> instanceKeys_;
+    quint64 nextInstanceKey_ = 0;
+    xcb_window_t active_ = XCB_NONE;
+    quint32 currentDesktop_ = 0;
+
+    bool listStale_ = true;
+    bool needsRefresh_ = false;
+    bool starting_ = true;              // windows found at start are not launches
+    QList<xcb_window_t> launched_;
+    bool launchCheck_ = false;
+    bool activeChanged_ = false;
+    bool dispatchScheduled_ = false;
+    QList<xcb_window_t> reactivated_;
+
+    std::map<ObserverToken, std::pair<Event, Handler>> observers_;
+    ObserverToken nextToken_ = 0;
+};

@@ -1,0 +1,186 @@
+// How the X11 workspace follows the X server: events mark cached state stale, and launches and
+// activations are reported to observers from the Qt event loop.
+#include "platform/linux/X11Workspace.h"
+
+#include <QSocketNotifier>
+#include <algorithm>
+
+void X11Workspace::onReadable() {
+    if (lost_)
+        return;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(conn_->raw())) {
+        handle(event);
+        free(event);
+    }
+    if (conn_->hasError()) {
+        connectionLost();
+        return;
+    }
+    if (needsRefresh_)
+        refresh();
+    dispatchPending();
+}
+
+// Waiting for a reply reads whatever events came before it into xcb's queue, where the socket
+// notifier no longer sees them: take them now and handle them from the event loop.
+void X11Workspace::drainQueued() {
+    bool any = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(conn_->raw())) {
+        handle(event);
+        free(event);
+        any = true;
+    }
+    if (any && (needsRefresh_ || activeChanged_ || !launched_.isEmpty()))
+        scheduleDispatch();
+}
+
+void X11Workspace::handle(const xcb_generic_event_t* event) {
+    xcb_ewmh_connection_t* ewmh = conn_->ewmh();
+    switch (event->response_type & ~0x80) {
+    case 0:  // an error of a request without reply, e.g. selecting events on a vanished window
+        return;
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (e->window == conn_->root()) {
+            if (e->atom == ewmh->_NET_CLIENT_LIST || e->atom == ewmh->_NET_CLIENT_LIST_STACKING) {
+                listStale_ = needsRefresh_ = true;
+            } else if (e->atom == ewmh->_NET_ACTIVE_WINDOW) {
+                listStale_ = needsRefresh_ = activeChanged_ = true;
+            } else if (e->atom == ewmh->_NET_CURRENT_DESKTOP) {
+                listStale_ = needsRefresh_ = true;
+                for (auto& [id, w] : windows_)
+                    markStale(*w, false);
+            }
+            return;
+        }
+        Window* w = find(e->window);
+        if (!w)
+            return;
+        if (e->atom == conn_->wmState || e->atom == ewmh->_NET_WM_STATE || e->atom == ewmh->_NET_WM_DESKTOP
+            || e->atom == conn_->windowOpacity) {
+            markStale(*w, false);
+        } else if (e->atom == XCB_ATOM_WM_CLASS || e->atom == conn_->gtkApplicationId
+                   || e->atom == conn_->kdeDesktopFile || e->atom == ewmh->_NET_WM_PID
+                   || e->atom == XCB_ATOM_WM_TRANSIENT_FOR || e->atom == ewmh->_NET_WM_WINDOW_TYPE) {
+            markStale(*w, true);
+        }
+        return;
+    }
+    case XCB_CREATE_NOTIFY: {
+        // Watched from its creation, so its identity is known by the time the window manager
+        // takes it on, and the earliest sign of that (reparenting, WM_STATE) can be acted on.
+        const auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
+        if (e->parent != conn_->root() || e->override_redirect || windows_.count(e->window))
+            return;
+        auto w = std::make_unique<Window>();
+        w->id = e->window;
+        xcb_change_window_attributes(conn_->raw(), e->window, XCB_CW_EVENT_MASK, &ClientEvents);
+        windows_.emplace(e->window, std::move(w));
+        anyStale_ = needsRefresh_ = true;
+        return;
+    }
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY: {
+        // Both come as (event, window) pairs with the same layout up to the window field.
+        const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+        if (Window* w = find(e->window)) {
+            markStale(*w, false);
+        } else if (auto frame = frames_.constFind(e->window); frame != frames_.constEnd()) {
+            if (Window* client = find(*frame))
+                markStale(*client, false);
+        } else if ((event->response_type & ~0x80) == XCB_MAP_NOTIFY && e->event == conn_->root()) {
+            // A new top-level window may be mapped before the window manager lists it.
+            listStale_ = needsRefresh_ = true;
+        }
+        return;
+    }
+    case XCB_REPARENT_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+        if (Window* w = find(e->window)) {
+            if (e->parent != conn_->root()) {
+                // Reparented into a frame: the window manager is taking it on and reads our
+                // requests only once it has finished, so hiding may start now. Nothing of the
+                // window's own state changed, so acting needs no further round trip.
+                frames_.insert(e->parent, w->id);
+                becomeManaged(*w);
+                needsRefresh_ = true;
+                if (w->withdrawn || w->iconic)  // what we knew is from before it was withdrawn
+                    markStale(*w, false);
+            } else {
+                markStale(*w, false);
+            }
+        }
+        return;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        // Window ids are reused: nothing of a destroyed window may survive.
+        const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        frames_.remove(e->window);
+        if (Window* w = find(e->window)) {
+            if (w->listed)
+                listStale_ = needsRefresh_ = true;
+            forget(e->window);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void X11Workspace::scheduleDispatch() {
+    if (dispatchScheduled_ || lost_)
+        return;
+    dispatchScheduled_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        dispatchScheduled_ = false;
+        if (lost_)
+            return;
+        if (needsRefresh_)
+            refresh();
+        dispatchPending();
+    }, Qt::QueuedConnection);
+}
+
+void X11Workspace::dispatchPending() {
+    // Handlers call back into this workspace, which may find more to report: take the lists first.
+    const QList<xcb_window_t> launched = std::exchange(launched_, {});
+    const QList<xcb_window_t> reactivated = std::exchange(reactivated_, {});
+    const bool activeChanged = std::exchange(activeChanged_, false);
+
+    QList<RunningApplication> launches;
+    for (xcb_window_t id : launched)
+        if (Window* w = find(id); w && w->match)
+            if (RunningApplication app = instanceOf(*w); !launches.contains(app))
+                launches.append(app);
+
+    QList<RunningApplication> activations;
+    QList<xcb_window_t> fronted = reactivated;
+    if (activeChanged && active_ != XCB_NONE)
+        fronted.prepend(active_);
+    for (xcb_window_t id : fronted)
+        if (Window* w = find(id))
+            if (RunningApplication app = instanceOf(*w); !activations.contains(app))
+                activations.append(app);
+
+    for (const RunningApplication& app : launches)
+        notify(Event::Launch, app);
+    for (const RunningApplication& app : activations)
+        notify(Event::Activate, app);
+}
+
+void X11Workspace::notify(Event event, const RunningApplication& app) {
+    // Copy: a handler may add or remove observers.
+    const auto current = observers_;
+    for (const auto& [token, entry] : current)
+        if (entry.first == event && observers_.count(token) && !lost_)
+            entry.second(app);
+}
+
+Workspace::ObserverToken X11Workspace::addObserver(Event event, Handler handler) {
+    const ObserverToken token = ++nextToken_;
+    observers_[token] = {event, std::move(handler)};
+    return token;
+}
+
+void X11Workspace::removeObserver(ObserverToken token) { observers_.erase(token); }

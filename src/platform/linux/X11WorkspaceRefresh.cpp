@@ -1,0 +1,370 @@
+// How the X11 workspace refreshes its cache: every stale window in one batch of requests, then
+// all replies, and the windows matched to applications afresh.
+#include "platform/linux/X11Workspace.h"
+
+#include "guard/WindowMatcher.h"
+
+#include <QSet>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <xcb/res.h>
+#include <xcb/xcb_icccm.h>
+
+namespace {
+
+constexpr uint32_t PropertyLongs = 1024;   // 4 KiB: more than any identity property needs
+
+xcb_get_property_cookie_t getProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t atom,
+                                      xcb_atom_t type = XCB_GET_PROPERTY_TYPE_ANY) {
+    return xcb_get_property(c, 0, w, atom, type, 0, PropertyLongs);
+}
+
+// The reply, or nothing for a missing window or property. Errors are expected (windows vanish
+// between listing and reading) and simply mean "nothing".
+XcbReply<xcb_get_property_reply_t> propertyReply(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
+    xcb_generic_error_t* error = nullptr;
+    auto reply = adoptReply(xcb_get_property_reply(c, cookie, &error));
+    free(error);
+    if (reply && reply->type == XCB_NONE)
+        reply.reset();
+    return reply;
+}
+
+std::optional<quint32> cardinal(const xcb_get_property_reply_t* reply) {
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply) < 4)
+        return std::nullopt;
+    return *static_cast<const quint32*>(xcb_get_property_value(reply));
+}
+
+QList<xcb_atom_t> atoms(const xcb_get_property_reply_t* reply) {
+    QList<xcb_atom_t> result;
+    if (!reply || reply->format != 32)
+        return result;
+    const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    for (int i = 0; i < count; ++i)
+        result.append(values[i]);
+    return result;
+}
+
+QString text(const xcb_get_property_reply_t* reply) {
+    if (!reply || reply->format != 8)
+        return {};
+    QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)),
+                     xcb_get_property_value_length(reply));
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    return QString::fromUtf8(bytes);
+}
+
+std::vector<xcb_window_t> windowList(const xcb_get_property_reply_t* reply) {
+    std::vector<xcb_window_t> result;
+    if (!reply || reply->format != 32)
+        return result;
+    const auto* values = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    result.assign(values, values + xcb_get_property_value_length(reply) / 4);
+    return result;
+}
+
+} // namespace
+
+bool X11Workspace::refresh() {
+    if (lost_)
+        return false;
+    // Whatever the server has already told us is taken in first, so a query never answers from
+    // state an event already in the socket has overtaken.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(conn_->raw())) {
+        handle(event);
+        free(event);
+    }
+    needsRefresh_ = false;
+    const bool listChanged = listStale_ && refreshList();
+    std::vector<Window*> stale;
+    bool identityChanged = false;
+    if (anyStale_) {
+        for (auto& [id, w] : windows_) {
+            if (w->stateStale || w->identityStale)
+                stale.push_back(w.get());
+            identityChanged = identityChanged || w->identityStale;
+        }
+        anyStale_ = false;
+    }
+    if (!stale.empty()) {
+        refreshWindows(stale);
+        hiddenOfInstance_.clear();
+    }
+    if (conn_->hasError()) {
+        connectionLost();
+        return false;
+    }
+    if (std::exchange(managedChanged_, false) || listChanged || identityChanged)
+        rematch();
+    drainQueued();
+    if (!launched_.isEmpty() || !reactivated_.isEmpty() || activeChanged_)
+        scheduleDispatch();
+    return !lost_;
+}
+
+bool X11Workspace::refreshList() {
+    xcb_connection_t* c = conn_->raw();
+    xcb_ewmh_connection_t* ewmh = conn_->ewmh();
+    const auto stackingCookie = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW);
+    const auto listCookie = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST, XCB_ATOM_WINDOW);
+    const auto activeCookie = getProperty(c, conn_->root(), ewmh->_NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW);
+    const auto desktopCookie = getProperty(c, conn_->root(), ewmh->_NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL);
+    conn_->countRoundTrip();
+
+    std::vector<xcb_window_t> stacking = windowList(propertyReply(c, stackingCookie).get());
+    std::vector<xcb_window_t> list = windowList(propertyReply(c, listCookie).get());
+    if (stacking.empty())
+        stacking = list;
+    const std::vector<xcb_window_t> active = windowList(propertyReply(c, activeCookie).get());
+    active_ = active.empty() ? XCB_NONE : active.front();
+    currentDesktop_ = cardinal(propertyReply(c, desktopCookie).get()).value_or(0);
+    listStale_ = false;
+    if (stacking == stacking_)
+        return false;
+
+    // A window that leaves the list is no longer managed (withdrawn); it stays watched, as it
+    // may be mapped again.
+    const QSet<xcb_window_t> present(stacking.cbegin(), stacking.cend());
+    for (xcb_window_t id : stacking_)
+        if (Window* w = find(id); w && !present.contains(id)) {
+            w->listed = false;
+            w->announcedMatch.reset();  // shown again later, it is launched again
+        }
+    for (xcb_window_t id : stacking) {
+        Window* w = find(id);
+        if (!w) {
+            auto fresh = std::make_unique<Window>();
+            fresh->id = id;
+            // Selected before reading, so no change between the read and the selection is missed.
+            xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &ClientEvents);
+            w = fresh.get();
+            windows_.emplace(id, std::move(fresh));
+            anyStale_ = true;
+        }
+        w->listed = true;
+        w->early = false;
+    }
+    early_.erase(std::remove_if(early_.begin(), early_.end(), [&](xcb_window_t id) { return present.contains(id); }),
+                 early_.end());
+    stacking_ = std::move(stacking);
+    return true;
+}
+
+void X11Workspace::refreshWindows(const std::vector<Window*>& stale) {
+    xcb_connection_t* c = conn_->raw();
+    xcb_ewmh_connection_t* ewmh = conn_->ewmh();
+    struct Cookies {
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_property_cookie_t wmState, netState, desktop, opacity;
+        xcb_get_property_cookie_t type, pid, wmClass, gtkId, kdeFile, transient;
+        xcb_res_query_client_ids_cookie_t res;
+        xcb_query_tree_cookie_t tree;
+    };
+    std::vector<Cookies> cookies(stale.size());
+    for (size_t i = 0; i < stale.size(); ++i) {
+        const xcb_window_t id = stale[i]->id;
+        Cookies& k = cookies[i];
+        k.attributes = xcb_get_window_attributes(c, id);
+        k.wmState = getProperty(c, id, conn_->wmState, conn_->wmState);
+        k.netState = getProperty(c, id, ewmh->_NET_WM_STATE, XCB_ATOM_ATOM);
+        k.desktop = getProperty(c, id, ewmh->_NET_WM_DESKTOP, XCB_ATOM_CARDINAL);
+        k.opacity = getProperty(c, id, conn_->windowOpacity, XCB_ATOM_CARDINAL);
+        if (!stale[i]->identityStale)
+            continue;
+        k.type = getProperty(c, id, ewmh->_NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM);
+        k.pid = getProperty(c, id, ewmh->_NET_WM_PID, XCB_ATOM_CARDINAL);
+        k.wmClass = getProperty(c, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+        k.gtkId = getProperty(c, id, conn_->gtkApplicationId);
+        k.kdeFile = getProperty(c, id, conn_->kdeDesktopFile);
+        k.transient = getProperty(c, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+        k.tree = xcb_query_tree(c, id);
+        if (conn_->hasResExtension()) {
+            xcb_res_client_id_spec_t spec{id, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            k.res = xcb_res_query_client_ids(c, 1, &spec);
+        }
+    }
+    conn_->countRoundTrip();
+
+    const QSet<xcb_atom_t> ordinaryTypes{ewmh->_NET_WM_WINDOW_TYPE_NORMAL, ewmh->_NET_WM_WINDOW_TYPE_DIALOG,
+                                         ewmh->_NET_WM_WINDOW_TYPE_UTILITY};
+    const QSet<xcb_atom_t> otherTypes{
+        ewmh->_NET_WM_WINDOW_TYPE_DESKTOP, ewmh->_NET_WM_WINDOW_TYPE_DOCK, ewmh->_NET_WM_WINDOW_TYPE_TOOLBAR,
+        ewmh->_NET_WM_WINDOW_TYPE_MENU, ewmh->_NET_WM_WINDOW_TYPE_SPLASH,
+        ewmh->_NET_WM_WINDOW_TYPE_DROPDOWN_MENU, ewmh->_NET_WM_WINDOW_TYPE_POPUP_MENU,
+        ewmh->_NET_WM_WINDOW_TYPE_TOOLTIP, ewmh->_NET_WM_WINDOW_TYPE_NOTIFICATION,
+        ewmh->_NET_WM_WINDOW_TYPE_COMBO, ewmh->_NET_WM_WINDOW_TYPE_DND};
+
+    QList<xcb_window_t> gone;
+    for (size_t i = 0; i < stale.size(); ++i) {
+        Window& w = *stale[i];
+        const Cookies& k = cookies[i];
+        // Every reply is collected, also for a window found gone, so none is left queued.
+        xcb_generic_error_t* error = nullptr;
+        auto attributes = adoptReply(xcb_get_window_attributes_reply(c, k.attributes, &error));
+        free(error);
+        auto wmState = propertyReply(c, k.wmState);
+        auto netState = propertyReply(c, k.netState);
+        auto desktop = propertyReply(c, k.desktop);
+        auto opacity = propertyReply(c, k.opacity);
+
+        const bool wasShown = w.stateKnown && !w.iconic && !w.withdrawn;
+        const bool wasIconic = w.stateKnown && w.iconic;
+        w.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        const std::optional<quint32> icccmState = cardinal(wmState.get());
+        const QList<xcb_atom_t> states = atoms(netState.get());
+        w.iconic = icccmState == XCB_ICCCM_WM_STATE_ICONIC || states.contains(ewmh->_NET_WM_STATE_HIDDEN);
+        w.withdrawn = icccmState == XCB_ICCCM_WM_STATE_WITHDRAWN;
+        w.sticky = states.contains(ewmh->_NET_WM_STATE_STICKY);
+        w.desktop = cardinal(desktop.get());
+        const std::optional<quint32> alpha = cardinal(opacity.get());
+        w.alpha = alpha ? std::optional<double>(double(*alpha) / double(0xFFFFFFFFu)) : std::nullopt;
+        w.stateStale = false;
+        w.stateKnown = true;
+        // WM_STATE is set by the window manager alone, when it takes a window on.
+        if (!w.listed && (icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC))
+            becomeManaged(w);
+        // Shown again without being launched: the application brought itself back.
+        if (wasIconic && !w.iconic && !w.withdrawn && !wasShown)
+            reactivated_.append(w.id);
+
+        if (w.identityStale) {
+            auto type = propertyReply(c, k.type);
+            auto pid = propertyReply(c, k.pid);
+            auto wmClass = propertyReply(c, k.wmClass);
+            auto gtkId = propertyReply(c, k.gtkId);
+            auto kdeFile = propertyReply(c, k.kdeFile);
+            auto transient = propertyReply(c, k.transient);
+            qint64 resPid = 0;
+            if (conn_->hasResExtension()) {
+                xcb_generic_error_t* resError = nullptr;
+                auto ids = adoptReply(xcb_res_query_client_ids_reply(c, k.res, &resError));
+                free(resError);
+                if (ids) {
+                    for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem; xcb_res_client_id_value_next(&it))
+                        if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)
+                            && xcb_res_client_id_value_value_length(it.data) >= 1)
+                            resPid = *xcb_res_client_id_value_value(it.data);
+                }
+            }
+            w.layer = 0;
+            for (xcb_atom_t t : atoms(type.get())) {
+                if (ordinaryTypes.contains(t))
+                    break;
+                if (otherTypes.contains(t)) {
+                    w.layer = 1;
+                    break;
+                }
+            }
+            w.pid = cardinal(pid.get()).value_or(0);
+            if (w.pid <= 0)
+                w.pid = resPid;
+            w.wmInstance = w.wmClass = QString();
+            if (wmClass && wmClass->format == 8) {
+                const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(wmClass.get())),
+                                       xcb_get_property_value_length(wmClass.get()));
+                const QList<QByteArray> parts = bytes.split('\0');
+                w.wmInstance = QString::fromLocal8Bit(parts.value(0));
+                w.wmClass = QString::fromLocal8Bit(parts.value(1));
+            }
+            w.gtkId = text(gtkId.get());
+            w.kdeDesktopFile = text(kdeFile.get());
+            const std::vector<xcb_window_t> parent = windowList(transient.get());
+            w.transientFor = parent.empty() ? XCB_NONE : parent.front();
+            // The frame the window manager put it in: the frame's map and unmap concern it.
+            xcb_generic_error_t* treeError = nullptr;
+            auto tree = adoptReply(xcb_query_tree_reply(c, k.tree, &treeError));
+            free(treeError);
+            if (tree && tree->parent != conn_->root() && tree->parent != XCB_NONE)
+                frames_.insert(tree->parent, w.id);
+            w.identityStale = false;
+            if (w.pid > 0 && !processCache_.contains(w.pid))
+                processCache_.insert(w.pid, processes_->inspect(w.pid));
+        }
+        if (!attributes)
+            gone.append(w.id);  // destroyed between listing and reading
+    }
+    for (xcb_window_t id : gone)
+        forget(id);
+}
+
+void X11Workspace::rematch() {
+    // A transient window takes its parent's application; parents are resolved first.
+    QHash<xcb_window_t, std::optional<QString>> resolved;
+    std::function<std::optional<QString>(Window&, int)> resolve = [&](Window& w, int depth) -> std::optional<QString> {
+        if (auto it = resolved.constFind(w.id); it != resolved.constEnd())
+            return *it;
+        WindowEvidence e;
+        if (w.transientFor != XCB_NONE && w.transientFor != w.id && depth < 8)
+            if (Window* parent = find(w.transientFor))
+                if (std::optional<QString> parentMatch = resolve(*parent, depth + 1))
+                    e.transientParentMatch = parentMatch;
+        e.gtkApplicationId = w.gtkId;
+        e.kdeDesktopFile = w.kdeDesktopFile;
+        e.wmClassInstance = w.wmInstance;
+        e.wmClassClass = w.wmClass;
+        e.pid = w.pid;
+        if (w.pid > 0) {
+            const ProcessEvidence p = processCache_.value(w.pid);
+            e.sandboxId = p.sandboxId;
+            e.launchedDesktopFile = p.launchedDesktopFile;
+            e.launchedDesktopFilePid = p.launchedDesktopFilePid;
+            e.executable = p.executable;
+        }
+        std::optional<QString> match = matchWindow(e, apps_);
+        resolved.insert(w.id, match);
+        return match;
+    };
+    QHash<qint64, QSet<QString>> matchesOfProcess;
+    for (auto& [id, w] : windows_) {
+        w->match = resolve(*w, 0);
+        if (w->match && w->pid > 0)
+            matchesOfProcess[w->pid].insert(*w->match);
+    }
+    // A process showing one application owns its other windows too (dialogs without a parent,
+    // tool windows with a class of their own).
+    for (auto& [id, w] : windows_)
+        if (!w->match && w->pid > 0 && matchesOfProcess.value(w->pid).size() == 1)
+            w->match = *matchesOfProcess.value(w->pid).cbegin();
+
+    QSet<qint64> livePids;
+    windowOfPid_.clear();
+    windowsOfInstance_.clear();
+    hiddenOfInstance_.clear();
+    for (Window* w : managed()) {
+        livePids.insert(w->pid);
+        windowsOfInstance_[instanceOf(*w).instanceKey].push_back(w->id);
+        if (w->pid > 0 && (!windowOfPid_.contains(w->pid) || (w->match && !find(windowOfPid_.value(w->pid))->match)))
+            windowOfPid_.insert(w->pid, w->id);
+        if (w->match && w->match != w->announcedMatch) {
+            if (!starting_)
+                launched_.append(w->id);
+            w->announcedMatch = w->match;
+        }
+    }
+    for (auto& [id, w] : windows_)
+        livePids.insert(w->pid);
+    for (auto it = processCache_.begin(); it != processCache_.end();)
+        it = livePids.contains(it.key()) ? std::next(it) : processCache_.erase(it);
+}
+
+void X11Workspace::connectionLost() {
+    lost_ = true;
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+        notifier_ = nullptr;
+    }
+    windows_.clear();
+    stacking_.clear();
+    early_.clear();
+    windowOfPid_.clear();
+    windowsOfInstance_.clear();
+    frames_.clear();
+    hiddenOfInstance_.clear();
+    launched_.clear();
+    reactivated_.clear();
+}

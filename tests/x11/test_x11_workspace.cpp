@@ -1,0 +1,353 @@
+#include "TestClient.h"
+
+#include "guard/WindowGuardService.h"
+#include "platform/linux/DesktopWorkspace.h"
+#include "platform/linux/X11Workspace.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <sys/socket.h>
+#include <xcb/xcb_ewmh.h>
+
+namespace {
+
+// The applications installed on this test desktop.
+QList<DesktopAppInfo> installedApps() {
+    return {
+        {"org.example.Secret", "SecretApp", "", true},
+        {"org.example.Other", "OtherApp", "", true},
+        {"guarded-term", "GuardedTerm", "", true},
+        {"org.example.Late", "", "", true},
+        {"org.example.Dock", "DockApp", "", true},
+    };
+}
+
+// A second, independent look at the X server: the windows' real state, as the tests see it.
+class Probe {
+public:
+    Probe() : conn_(X11Connection::open()) {}
+    bool ok() const { return conn_ != nullptr; }
+
+    std::optional<quint32> wmState(xcb_window_t w) {
+        auto reply = adoptReply(xcb_get_property_reply(
+            conn_->raw(), xcb_get_property(conn_->raw(), 0, w, conn_->wmState, conn_->wmState, 0, 2), nullptr));
+        if (!reply || xcb_get_property_value_length(reply.get()) < 4)
+            return std::nullopt;
+        return *static_cast<quint32*>(xcb_get_property_value(reply.get()));
+    }
+    bool iconic(xcb_window_t w) { return wmState(w) == 3u; }
+    bool normal(xcb_window_t w) { return wmState(w) == 1u; }
+
+    // Managed windows whose WM_CLASS class is cls.
+    QList<xcb_window_t> windowsOfClass(const QByteArray& cls) {
+        QList<xcb_window_t> result;
+        xcb_ewmh_get_windows_reply_t list;
+        if (!xcb_ewmh_get_client_list_reply(conn_->ewmh(), xcb_ewmh_get_client_list(conn_->ewmh(), 0), &list, nullptr))
+            return result;
+        for (uint32_t i = 0; i < list.windows_len; ++i) {
+            auto reply = adoptReply(xcb_get_property_reply(
+                conn_->raw(), xcb_get_property(conn_->raw(), 0, list.windows[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
+            if (reply && QByteArray(static_cast<char*>(xcb_get_property_value(reply.get())),
+                                    xcb_get_property_value_length(reply.get())).split('\0').value(1) == cls)
+                result.append(list.windows[i]);
+        }
+        xcb_ewmh_get_windows_reply_wipe(&list);
+        return result;
+    }
+
+    void destroy(xcb_window_t w) { xcb_destroy_window(conn_->raw(), w); }
+
+    // Every request sent so far has been carried out by the server.
+    void sync() { free(xcb_get_input_focus_reply(conn_->raw(), xcb_get_input_focus(conn_->raw()), nullptr)); }
+
+private:
+    std::unique_ptr<X11Connection> conn_;
+};
+
+} // namespace
+
+class TestX11Workspace : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void guardOnHidesEveryWindowOfGuardedAppsOnly();
+    void newWindowOfGuardedAppIsHiddenOnAppearance();
+    void activatedHiddenWindowIsHiddenAgain();
+    void selfReactivatingAppStaysHidden();
+    void withdrawnAndShownAgainIsHiddenAgain();
+    void guardOffLeavesEverythingAlone();
+    void lateIdentityIsRecognised();
+    void windowsWithoutPidAreGroupedByXRes();
+    void countVisible_data();
+    void countVisible();
+    void windowDestroyedMidPassChangesOnlyTheCount();
+    void lostConnectionStopsQuietly();
+    void desktopWorkspaceUsesTheXServer();
+
+private:
+    void guardOn(const QStringList& ids) {
+        guard_->guardEnabled = true;
+        guard_->guardedBundleIDs = ids;
+        guard_->startObserving();
+        guard_->hideAll(ids);
+    }
+    bool allIconic(const QList<xcb_window_t>& windows) {
+        for (xcb_window_t w : windows)
+            if (!probe_->iconic(w))
+                return false;
+        return !windows.isEmpty();
+    }
+
+    std::unique_ptr<Probe> probe_;
+    std::unique_ptr<X11Workspace> workspace_;
+    std::unique_ptr<WindowGuardService> guard_;
+    std::vector<std::unique_ptr<TestClient>> clients_;
+};
+
+void TestX11Workspace::init() {
+    probe_ = std::make_unique<Probe>();
+    QVERIFY(probe_->ok());
+    auto connection = X11Connection::open();
+    QVERIFY(connection);
+    workspace_ = std::make_unique<X11Workspace>(std::move(connection), installedApps);
+    QVERIFY(workspace_->canHideWindows());
+    guard_ = std::make_unique<WindowGuardService>(*workspace_);
+}
+
+void TestX11Workspace::cleanup() {
+    guard_.reset();
+    workspace_.reset();
+    clients_.clear();
+    // The next test starts on an empty desktop.
+    QTRY_VERIFY(probe_->windowsOfClass("SecretApp").isEmpty() && probe_->windowsOfClass("OtherApp").isEmpty());
+    probe_.reset();
+}
+
+void TestX11Workspace::guardOnHidesEveryWindowOfGuardedAppsOnly() {
+    // One instance with a main window, a transient dialog and a utility window; a second instance;
+    // an unguarded application; a stock X client.
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", "--windows", "3", "--transient"}));
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", "--type", "utility"}));
+    clients_.push_back(TestClient::start({"--class", "other,OtherApp", "--windows", "2"}));
+    clients_.push_back(TestClient::startProgram("xterm", {"-class", "GuardedTerm"}));
+    for (size_t i = 0; i < clients_.size(); ++i)
+        QVERIFY2(clients_[i], qPrintable(QString::number(i)));
+    QTRY_COMPARE(probe_->windowsOfClass("GuardedTerm").size(), 1);
+    QTRY_COMPARE(guard_->countVisible({"org.example.Secret", "guarded-term", "org.example.Other"}), 3);
+
+    guardOn({"org.example.Secret", "guarded-term"});
+
+    QList<xcb_window_t> guarded = clients_[0]->windows + clients_[1]->windows + probe_->windowsOfClass("GuardedTerm");
+    QCOMPARE(guarded.size(), 5);
+    QTRY_VERIFY(allIconic(guarded));
+    QCOMPARE(workspace_->runningApplications("org.example.Secret").size(), 2);
+    for (const RunningApplication& app : workspace_->runningApplications("org.example.Secret"))
+        QTRY_VERIFY(workspace_->isHidden(app));
+    QTRY_COMPARE(guard_->countVisible({"org.example.Secret", "guarded-term"}), 0);
+
+    for (xcb_window_t w : clients_[2]->windows)
+        QVERIFY(probe_->normal(w));
+    QCOMPARE(guard_->countVisible({"org.example.Other"}), 1);
+}
+
+void TestX11Workspace::newWindowOfGuardedAppIsHiddenOnAppearance() {
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[0]);
+    guardOn({"org.example.Secret"});
+    QTRY_VERIFY(allIconic(clients_[0]->windows));
+
+    // A further window of the running instance, then a new instance.
+    const xcb_window_t later = clients_[0]->openWindow();
+    QVERIFY(later);
+    QTRY_VERIFY(probe_->iconic(later));
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", "--windows", "2"}));
+    QVERIFY(clients_[1]);
+    QTRY_VERIFY(allIconic(clients_[1]->windows));
+}
+
+void TestX11Workspace::activatedHiddenWindowIsHiddenAgain() {
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[0]);
+    int activations = 0;
+    const auto token = workspace_->addObserver(Workspace::Event::Activate, [&](const auto& app) {
+        if (app && app->bundleIdentifier == "org.example.Secret")
+            ++activations;
+    });
+    guardOn({"org.example.Secret"});
+    const xcb_window_t w = clients_[0]->windows.first();
+    QTRY_VERIFY(probe_->iconic(w));
+
+    QProcess::execute("wmctrl", {"-i", "-a", QString::number(w)});
+    QTRY_VERIFY(activations > 0);
+    QTRY_VERIFY(probe_->iconic(w));
+    QTRY_COMPARE(guard_->countVisible({"org.example.Secret"}), 0);
+    workspace_->removeObserver(token);
+}
+
+void TestX11Workspace::selfReactivatingAppStaysHidden() {
+    // The client activates each of its windows again whenever it is iconified, three times.
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", "--reactivate", "3"}));
+    QVERIFY(clients_[0]);
+    int activations = 0;
+    const auto token = workspace_->addObserver(Workspace::Event::Activate, [&](const auto& app) {
+        if (app && app->bundleIdentifier == "org.example.Secret")
+            ++activations;
+    });
+    guardOn({"org.example.Secret"});
+    QTRY_VERIFY(activations >= 3);
+    QTRY_VERIFY(allIconic(clients_[0]->windows));
+    workspace_->removeObserver(token);
+}
+
+void TestX11Workspace::withdrawnAndShownAgainIsHiddenAgain() {
+    // Applications that close to a tray icon unmap their window and map it again later.
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[0]);
+    guardOn({"org.example.Secret"});
+    const xcb_window_t w = clients_[0]->windows.first();
+    QTRY_VERIFY(probe_->iconic(w));
+
+    QCOMPARE(clients_[0]->command("withdraw"), QByteArray("withdrawn"));
+    QTRY_VERIFY(probe_->windowsOfClass("SecretApp").isEmpty());
+    QCOMPARE(clients_[0]->command("map"), QByteArray("mapped"));
+    QTRY_VERIFY(probe_->windowsOfClass("SecretApp").contains(w));
+    QTRY_VERIFY(probe_->iconic(w));
+    QTRY_COMPARE(guard_->countVisible({"org.example.Secret"}), 0);
+}
+
+void TestX11Workspace::guardOffLeavesEverythingAlone() {
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[0]);
+    guard_->guardEnabled = false;
+    guard_->guardedBundleIDs = {"org.example.Secret"};
+    guard_->startObserving();
+    int launches = 0;
+    const auto token = workspace_->addObserver(Workspace::Event::Launch, [&](const auto&) { ++launches; });
+
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[1]);
+    QTRY_VERIFY(launches > 0);  // the guard has seen the launch and let it be
+    QProcess::execute("wmctrl", {"-i", "-a", QString::number(clients_[0]->windows.first())});
+    QTest::qWait(200);          // time for a wrongly sent iconify request to take effect
+    QVERIFY(probe_->normal(clients_[0]->windows.first()));
+    QVERIFY(probe_->normal(clients_[1]->windows.first()));
+    QCOMPARE(guard_->countVisible({"org.example.Secret"}), 1);
+    workspace_->removeObserver(token);
+}
+
+void TestX11Workspace::lateIdentityIsRecognised() {
+    guardOn({"org.example.Late"});
+    clients_.push_back(TestClient::start({"--class", "anonymous,Anonymous"}));
+    QVERIFY(clients_[0]);
+    const xcb_window_t w = clients_[0]->windows.first();
+    QTRY_VERIFY(workspace_->runningApplication(clients_[0]->pid()).has_value());
+    QVERIFY(probe_->normal(w));
+    QCOMPARE(workspace_->runningApplication(clients_[0]->pid())->bundleIdentifier, QString());
+
+    QCOMPARE(clients_[0]->command("gtk org.example.Late"), QByteArray("gtk-set"));
+    QTRY_VERIFY(probe_->iconic(w));
+    QCOMPARE(workspace_->runningApplication(clients_[0]->pid())->bundleIdentifier, QString("org.example.Late"));
+}
+
+void TestX11Workspace::windowsWithoutPidAreGroupedByXRes() {
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", "--windows", "2", "--no-pid"}));
+    QVERIFY(clients_[0]);
+    QTRY_COMPARE(workspace_->runningApplications("org.example.Secret").size(), 1);
+    QCOMPARE(workspace_->runningApplications("org.example.Secret").first().pid, clients_[0]->pid());
+    QCOMPARE(guard_->countVisible({"org.example.Secret"}), 1);
+}
+
+void TestX11Workspace::countVisible_data() {
+    QTest::addColumn<QList<QStringList>>("clients");
+    QTest::addColumn<bool>("hideFirst");
+    QTest::addColumn<int>("expected");
+
+    const QStringList secret{"--class", "secret,SecretApp"};
+    QTest::newRow("two visible instances count once") << QList<QStringList>{secret, secret} << false << 1;
+    QTest::newRow("several windows of one instance count once")
+        << QList<QStringList>{secret + QStringList{"--windows", "3"}} << false << 1;
+    QTest::newRow("opacity under 0.01") << QList<QStringList>{secret + QStringList{"--opacity", "0.005"}} << false << 0;
+    QTest::newRow("opacity 0.01 counts") << QList<QStringList>{secret + QStringList{"--opacity", "0.0101"}} << false << 1;
+    QTest::newRow("dock") << QList<QStringList>{{"--class", "dock,DockApp", "--type", "dock"}} << false << 0;
+    QTest::newRow("dialog counts") << QList<QStringList>{secret + QStringList{"--type", "dialog"}} << false << 1;
+    QTest::newRow("hidden application") << QList<QStringList>{secret, secret} << true << 0;
+    QTest::newRow("two guarded applications")
+        << QList<QStringList>{secret, {"--class", "other,OtherApp"}} << false << 2;
+}
+
+void TestX11Workspace::countVisible() {
+    QFETCH(QList<QStringList>, clients);
+    QFETCH(bool, hideFirst);
+    QFETCH(int, expected);
+    const QStringList guarded{"org.example.Secret", "org.example.Other", "org.example.Dock"};
+    QList<xcb_window_t> all;
+    for (const QStringList& args : clients) {
+        clients_.push_back(TestClient::start(args));
+        QVERIFY(clients_.back());
+        all += clients_.back()->windows;
+    }
+    if (hideFirst) {
+        guard_->hideAll(guarded);
+        QTRY_VERIFY(allIconic(all));
+    }
+    QTRY_COMPARE(guard_->countVisible(guarded), expected);
+}
+
+void TestX11Workspace::windowDestroyedMidPassChangesOnlyTheCount() {
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", "--windows", "2"}));
+    clients_.push_back(TestClient::start({"--class", "other,OtherApp"}));
+    QVERIFY(clients_[0] && clients_[1]);
+    const QStringList guarded{"org.example.Secret", "org.example.Other"};
+    QTRY_COMPARE(guard_->countVisible(guarded), 2);
+
+    // The windows go while the window manager still lists them: the next pass reads them and
+    // finds them gone.
+    workspace_->invalidateCache();
+    probe_->destroy(clients_[0]->windows[1]);
+    probe_->destroy(clients_[1]->windows[0]);
+    probe_->sync();
+    QCOMPARE(guard_->countVisible(guarded), 1);
+    QVERIFY(workspace_->canHideWindows());
+
+    guardOn(guarded);
+    QTRY_VERIFY(probe_->iconic(clients_[0]->windows[0]));
+    QTRY_COMPARE(guard_->countVisible(guarded), 0);
+}
+
+void TestX11Workspace::lostConnectionStopsQuietly() {
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[0]);
+    auto connection = X11Connection::open();
+    QVERIFY(connection);
+    const int fd = xcb_get_file_descriptor(connection->raw());
+    X11Workspace workspace(std::move(connection), installedApps);
+    WindowGuardService guard(workspace);
+    QTRY_COMPARE(guard.countVisible({"org.example.Secret"}), 1);
+    guard.guardEnabled = true;
+    guard.guardedBundleIDs = {"org.example.Secret"};
+    guard.startObserving();
+
+    ::shutdown(fd, SHUT_RDWR);  // the X server goes away
+    workspace.invalidateCache();
+    QCOMPARE(guard.countVisible({"org.example.Secret"}), 0);
+    QVERIFY(!workspace.canHideWindows());
+    guard.hideAll({"org.example.Secret"});
+    QVERIFY(workspace.runningApplications("org.example.Secret").isEmpty());
+    QVERIFY(!workspace.onScreenWindows().has_value());
+    QTest::qWait(50);  // the event loop keeps running without the connection
+    QVERIFY(probe_->normal(clients_[0]->windows.first()));
+}
+
+void TestX11Workspace::desktopWorkspaceUsesTheXServer() {
+    setDesktopApplicationsProvider(installedApps);
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[0]);
+    Workspace& desktop = desktopWorkspace();
+    QVERIFY(desktop.canHideWindows());
+    QTRY_COMPARE(desktop.runningApplications("org.example.Secret").size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestX11Workspace)
+#include "test_x11_workspace.moc"
