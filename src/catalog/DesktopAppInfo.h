@@ -8,6 +8,6 @@ struct DesktopAppInfo {
     QString id;              // desktop file ID, e.g. "org.gnome.Evolution" or "kde-okular"
     QString startupWMClass;  // StartupWMClass, empty when absent
     QString execProgram;     // first word of Exec after unquoting, empty when absent
-    QString icon;            // Icon: a theme icon name or an absolute path, empty when absent
     bool shown = true;       // listed in menus here (not NoDisplay/Hidden, shown on this desktop)
+    QString icon;            // Icon: a theme icon name or an absolute path, empty when absent
 };

@@ -7,21 +7,21 @@ namespace {
 // A small desktop as a user might have it installed.
 QList<DesktopAppInfo> installedApps() {
     return {
-        {"org.gnome.Evolution", "evolution", "evolution", true},
-        {"org.kde.okular", "", "okular", true},
-        {"firefox-esr", "firefox-esr", "/usr/lib/firefox-esr/firefox-esr", true},
-        {"code-url-handler", "Code", "/usr/share/code/code", false},
-        {"visual-studio-code", "Code", "/usr/share/code/code", true},
-        {"Code", "Code", "/usr/share/code/code", false},
-        {"libreoffice-writer", "libreoffice-writer", "libreoffice", true},
-        {"libreoffice-calc", "libreoffice-calc", "libreoffice", true},
-        {"xterm", "", "xterm", true},
-        {"gimp", "", "gimp-2.10", true},
-        {"signal-desktop", "", "/opt/Signal/signal-desktop", true},
-        {"com.spotify.Client", "", "/usr/bin/flatpak", true},
-        {"keepassxc_keepassxc", "", "/snap/bin/keepassxc", true},
-        {"vlc-hidden", "", "vlc", false},
-        {"vlc", "", "vlc", true},
+        {"org.gnome.Evolution", "evolution", "evolution", true, {}},
+        {"org.kde.okular", "", "okular", true, {}},
+        {"firefox-esr", "firefox-esr", "/usr/lib/firefox-esr/firefox-esr", true, {}},
+        {"code-url-handler", "Code", "/usr/share/code/code", false, {}},
+        {"visual-studio-code", "Code", "/usr/share/code/code", true, {}},
+        {"Code", "Code", "/usr/share/code/code", false, {}},
+        {"libreoffice-writer", "libreoffice-writer", "libreoffice", true, {}},
+        {"libreoffice-calc", "libreoffice-calc", "libreoffice", true, {}},
+        {"xterm", "", "xterm", true, {}},
+        {"gimp", "", "gimp-2.10", true, {}},
+        {"signal-desktop", "", "/opt/Signal/signal-desktop", true, {}},
+        {"com.spotify.Client", "", "/usr/bin/flatpak", true, {}},
+        {"keepassxc_keepassxc", "", "/snap/bin/keepassxc", true, {}},
+        {"vlc-hidden", "", "vlc", false, {}},
+        {"vlc", "", "vlc", true, {}},
     };
 }
 

@@ -14,11 +14,11 @@ namespace {
 // The applications installed on this test desktop.
 QList<DesktopAppInfo> installedApps() {
     return {
-        {"org.example.Secret", "SecretApp", "", true},
-        {"org.example.Other", "OtherApp", "", true},
-        {"guarded-term", "GuardedTerm", "", true},
-        {"org.example.Late", "", "", true},
-        {"org.example.Dock", "DockApp", "", true},
+        {"org.example.Secret", "SecretApp", "", true, {}},
+        {"org.example.Other", "OtherApp", "", true, {}},
+        {"guarded-term", "GuardedTerm", "", true, {}},
+        {"org.example.Late", "", "", true, {}},
+        {"org.example.Dock", "DockApp", "", true, {}},
     };
 }
 

@@ -47,3 +47,8 @@ Workspace& desktopWorkspace() {
     static Workspace* workspace = makeWorkspace();  // lives for the process
     return *workspace;
 }
+
+void reloadDesktopApplications() {
+    if (auto* x11 = dynamic_cast<X11Workspace*>(&desktopWorkspace()))
+        x11->reloadApplications();
+}

@@ -13,3 +13,6 @@ void setDesktopApplicationsProvider(std::function<QList<DesktopAppInfo>()> provi
 // The workspace of the desktop this process runs on, chosen once at first use: the X11 backend
 // when an X server is reachable, otherwise a workspace that can hide nothing.
 Workspace& desktopWorkspace();
+
+// Reads the installed applications again and re-matches every window against them.
+void reloadDesktopApplications();
