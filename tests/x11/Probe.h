@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/linux/X11Connection.h"
+
+#include <QByteArray>
+#include <QList>
+#include <memory>
+#include <optional>
+#include <xcb/xcb_ewmh.h>
+
+// A second, independent look at the X server: the windows' real state, as the tests see it.
+class Probe {
+public:
+    Probe() : conn_(X11Connection::open()) {}
+    bool ok() const { return conn_ != nullptr; }
+
+    std::optional<quint32> wmState(xcb_window_t w) {
+        auto reply = adoptReply(xcb_get_property_reply(
+            conn_->raw(), xcb_get_property(conn_->raw(), 0, w, conn_->wmState, conn_->wmState, 0, 2), nullptr));
+        if (!reply || xcb_get_property_value_length(reply.get()) < 4)
+            return std::nullopt;
+        return *static_cast<quint32*>(xcb_get_property_value(reply.get()));
+    }
+    bool iconic(xcb_window_t w) { return wmState(w) == 3u; }
+    bool normal(xcb_window_t w) { return wmState(w) == 1u; }
+
+    // Managed windows whose WM_CLASS class is cls.
+    QList<xcb_window_t> windowsOfClass(const QByteArray& cls) {
+        QList<xcb_window_t> result;
+        xcb_ewmh_get_windows_reply_t list;
+        if (!xcb_ewmh_get_client_list_reply(conn_->ewmh(), xcb_ewmh_get_client_list(conn_->ewmh(), 0), &list, nullptr))
+            return result;
+        for (uint32_t i = 0; i < list.windows_len; ++i) {
+            auto reply = adoptReply(xcb_get_property_reply(
+                conn_->raw(), xcb_get_property(conn_->raw(), 0, list.windows[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
+            if (reply && QByteArray(static_cast<char*>(xcb_get_property_value(reply.get())),
+                                    xcb_get_property_value_length(reply.get())).split('\0').value(1) == cls)
+                result.append(list.windows[i]);
+        }
+        xcb_ewmh_get_windows_reply_wipe(&list);
+        return result;
+    }
+
+    void destroy(xcb_window_t w) { xcb_destroy_window(conn_->raw(), w); }
+
+    // Every request sent so far has been carried out by the server.
+    void sync() { free(xcb_get_input_focus_reply(conn_->raw(), xcb_get_input_focus(conn_->raw()), nullptr)); }
+
+private:
+    std::unique_ptr<X11Connection> conn_;
+};
