@@ -2,12 +2,17 @@
 # Installs the Debian 12 packages Velmora needs, skipping those already installed.
 #   install-deps.sh build   what building and running the program needs
 #   install-deps.sh test    that, plus the X server, window manager and tools the tests use
+#   install-deps.sh bench   that, plus the programs the benchmarks compare against
 set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
        libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-res0-dev)
-test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth libglib2.0-bin)
+test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth wmctrl libglib2.0-bin)
+bench=(devilspie2 xdotool)
 want=("${build[@]}")
-[ "${1:-build}" = test ] && want+=("${test[@]}")
+case ${1:-build} in
+  test) want+=("${test[@]}") ;;
+  bench) want+=("${test[@]}" "${bench[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do

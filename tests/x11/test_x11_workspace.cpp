@@ -138,7 +138,7 @@ void TestX11Workspace::activatedHiddenWindowIsHiddenAgain() {
     const xcb_window_t w = clients_[0]->windows.first();
     QTRY_VERIFY(probe_->iconic(w));
 
-    QProcess::execute("wmctrl", {"-i", "-a", QString::number(w)});
+    QCOMPARE(QProcess::execute("wmctrl", {"-i", "-a", QString::number(w)}), 0);
     QTRY_VERIFY(activations > 0);
     QTRY_VERIFY(probe_->iconic(w));
     QTRY_COMPARE(guard_->countVisible({"org.example.Secret"}), 0);
@@ -188,7 +188,7 @@ void TestX11Workspace::guardOffLeavesEverythingAlone() {
     clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
     QVERIFY(clients_[1]);
     QTRY_VERIFY(launches > 0);  // the guard has seen the launch and let it be
-    QProcess::execute("wmctrl", {"-i", "-a", QString::number(clients_[0]->windows.first())});
+    QCOMPARE(QProcess::execute("wmctrl", {"-i", "-a", QString::number(clients_[0]->windows.first())}), 0);
     QTest::qWait(200);          // time for a wrongly sent iconify request to take effect
     QVERIFY(probe_->normal(clients_[0]->windows.first()));
     QVERIFY(probe_->normal(clients_[1]->windows.first()));
