@@ -1,6 +1,7 @@
 #include "guard/WindowMatcher.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -44,10 +45,23 @@ QString normalisedClass(const QString& wmClass) {
     return wmClass.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
 }
 
+// Shells, interpreters, virtual machines and launchers run whatever program they are given, so
+// their executable is shared by unrelated applications (every Java or Python program) and names
+// none of them. Versioned names ("python3.11") included.
+bool isRuntime(const QString& base) {
+    static const QRegularExpression runtime(QStringLiteral(
+        "^(?:(?:ba|da|z|k|mk|c|tc|fi)?sh|env|python|pypy|perl|ruby|node|nodejs|java|electron|mono|dotnet"
+        "|wine|wine64|wine64-preloader|wine-preloader|gjs|wish|tclsh|lua|luajit|php|sudo|pkexec|flatpak|snap"
+        "|bwrap|firejail)(?:[0-9][0-9.]*)?$"));
+    return runtime.match(base).hasMatch();
+}
+
 const DesktopAppInfo* byExecutable(const QList<DesktopAppInfo>& apps, const QString& executable) {
     if (executable.isEmpty())
         return nullptr;
     const QString base = QFileInfo(executable).fileName();
+    if (isRuntime(base))
+        return nullptr;
     const DesktopAppInfo* any = nullptr;
     for (const DesktopAppInfo& app : apps) {
         if (app.execProgram.isEmpty())

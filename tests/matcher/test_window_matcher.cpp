@@ -22,6 +22,10 @@ QList<DesktopAppInfo> installedApps() {
         {"keepassxc_keepassxc", "", "/snap/bin/keepassxc", true, {}},
         {"vlc-hidden", "", "vlc", false, {}},
         {"vlc", "", "vlc", true, {}},
+        {"org.example.PyTool", "", "python3", true, {}},
+        {"org.example.JarApp", "", "java", true, {}},
+        {"org.example.ScriptLauncher", "", "bash", true, {}},
+        {"org.example.PinnedPython", "", "/usr/bin/python3.11", true, {}},
     };
 }
 
@@ -106,6 +110,22 @@ void TestWindowMatcher::matches_data() {
 
     e = w(); e.executable = "/usr/bin/vlc";
     QTest::newRow("executable: shown entry preferred") << e << "vlc";
+
+    // A runtime runs whatever program it is given: its executable does not tell the application.
+    e = w(); e.executable = "/usr/bin/python3"; e.wmClassInstance = "other-tool";
+    QTest::newRow("executable: python is not one application") << e << "";
+
+    e = w(); e.executable = "/usr/bin/python3.11";
+    QTest::newRow("executable: versioned runtime, absolute Exec") << e << "";
+
+    e = w(); e.executable = "/usr/lib/jvm/java-17-openjdk-amd64/bin/java"; e.wmClassInstance = "sun-awt-X11-XFramePeer";
+    QTest::newRow("executable: java is not one application") << e << "";
+
+    e = w(); e.executable = "/usr/bin/bash";
+    QTest::newRow("executable: a shell is not one application") << e << "";
+
+    e = w(); e.executable = "/usr/bin/python3"; e.wmClassInstance = "org.example.PyTool";
+    QTest::newRow("runtime: other evidence still matches") << e << "org.example.PyTool";
 
     e = w(); e.wmClassInstance = "unknown"; e.wmClassClass = "Unknown";
     QTest::newRow("no evidence for any entry") << e << "";
