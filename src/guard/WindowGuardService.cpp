@@ -63,7 +63,8 @@ int WindowGuardService::countVisible(const QStringList& bundleIDs) {
         if (!window.ownerPID || *window.ownerPID < std::numeric_limits<qint32>::min()
             || *window.ownerPID > std::numeric_limits<qint32>::max())
             continue;
-        const std::optional<RunningApplication> app = workspace_.runningApplication(*window.ownerPID);
+        const std::optional<RunningApplication> app =
+            window.owner ? window.owner : workspace_.runningApplication(*window.ownerPID);
         if (!app || app->bundleIdentifier.isEmpty())
             continue;
         if (!listed.contains(app->bundleIdentifier))

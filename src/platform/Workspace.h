@@ -20,6 +20,10 @@ struct OnScreenWindow {
     std::optional<qint64> layer;     // 0 = ordinary application window
     std::optional<qint64> ownerPID;
     std::optional<double> alpha;     // absent when the window sets no opacity
+    // The instance the window belongs to, where the desktop knows it: one process may show
+    // windows of several applications (an office suite, a browser's web apps). Absent: the
+    // owner is the running application of ownerPID.
+    std::optional<RunningApplication> owner = std::nullopt;
 };
 
 // What the window guard needs of the desktop: running applications, hiding, launch and

@@ -132,6 +132,17 @@ private slots:
         QTest::newRow("opaque") << QList{w(0, 100, 1.0)} << false << 1;
         QTest::newRow("transparent one, opaque other") << QList{w(0, 100, 0.0), w(0, 101, 0.5)} << false << 1;
         QTest::newRow("hidden application") << QList{w(0, 200)} << true << 0;
+        // The window names its own instance: its process (300, Editor) also shows Chat.
+        const auto owned = [](qint64 pid, RunningApplication owner) {
+            OnScreenWindow window{0, pid, {}};
+            window.owner = owner;
+            return window;
+        };
+        const RunningApplication chatIn300{3, 300, "org.example.Chat"};
+        QTest::newRow("window's own instance, not its process's") << QList{owned(300, chatIn300)} << false << 1;
+        QTest::newRow("window's own instance hidden") << QList{owned(300, chatIn300)} << true << 0;
+        QTest::newRow("window's own instance not guarded")
+            << QList{owned(200, RunningApplication{4, 200, "org.example.Editor"})} << false << 0;
     }
     void countVisible() {
         QFETCH(QList<OnScreenWindow>, windows);

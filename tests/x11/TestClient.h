@@ -46,9 +46,9 @@ public:
         return readLine(10000);
     }
 
-    // Opens one more window and answers its id.
-    xcb_window_t openWindow() {
-        const QByteArray answer = command("open");
+    // Opens one more window (of another WM_CLASS "instance,Class" when given) and answers its id.
+    xcb_window_t openWindow(const QByteArray& wmClass = {}) {
+        const QByteArray answer = command(wmClass.isEmpty() ? QByteArray("open") : "open " + wmClass);
         const xcb_window_t id = answer.startsWith("opened ") ? answer.mid(7).trimmed().toUInt() : 0;
         if (id)
             windows.append(id);

@@ -34,13 +34,16 @@ private slots:
     void guardOnHidesEveryWindowOfGuardedAppsOnly();
     void newWindowOfGuardedAppIsHiddenOnAppearance();
     void activatedHiddenWindowIsHiddenAgain();
-    void selfReactivatingAppStaysHidden();
+    void selfShowingAppStaysHidden_data();
+    void selfShowingAppStaysHidden();
     void withdrawnAndShownAgainIsHiddenAgain();
     void guardOffLeavesEverythingAlone();
     void lateIdentityIsRecognised();
     void windowsWithoutPidAreGroupedByXRes();
     void countVisible_data();
     void countVisible();
+    void countVisibleTellsApartApplicationsOfOneProcess_data();
+    void countVisibleTellsApartApplicationsOfOneProcess();
     void windowDestroyedMidPassChangesOnlyTheCount();
     void lostConnectionStopsQuietly();
     void desktopWorkspaceUsesTheXServer();
@@ -145,9 +148,16 @@ void TestX11Workspace::activatedHiddenWindowIsHiddenAgain() {
     workspace_->removeObserver(token);
 }
 
-void TestX11Workspace::selfReactivatingAppStaysHidden() {
-    // The client activates each of its windows again whenever it is iconified, three times.
-    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", "--reactivate", "3"}));
+void TestX11Workspace::selfShowingAppStaysHidden_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("activates itself") << "--reactivate";
+    QTest::newRow("maps itself out of the iconic state") << "--remap";
+}
+
+void TestX11Workspace::selfShowingAppStaysHidden() {
+    // The client shows each of its windows again whenever it is iconified, three times.
+    QFETCH(QString, how);
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", how, "3"}));
     QVERIFY(clients_[0]);
     int activations = 0;
     const auto token = workspace_->addObserver(Workspace::Event::Activate, [&](const auto& app) {
@@ -157,6 +167,8 @@ void TestX11Workspace::selfReactivatingAppStaysHidden() {
     guardOn({"org.example.Secret"});
     QTRY_VERIFY(activations >= 3);
     QTRY_VERIFY(allIconic(clients_[0]->windows));
+    QTest::qWait(100);
+    QVERIFY(allIconic(clients_[0]->windows));
     workspace_->removeObserver(token);
 }
 
@@ -251,6 +263,36 @@ void TestX11Workspace::countVisible() {
         guard_->hideAll(guarded);
         QTRY_VERIFY(allIconic(all));
     }
+    QTRY_COMPARE(guard_->countVisible(guarded), expected);
+}
+
+void TestX11Workspace::countVisibleTellsApartApplicationsOfOneProcess_data() {
+    QTest::addColumn<QStringList>("guarded");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<int>("expected");
+    const QString secret = "org.example.Secret", other = "org.example.Other";
+    QTest::newRow("guarded one, over the other") << QStringList{secret} << QStringList{} << 1;
+    QTest::newRow("both guarded, both shown") << QStringList{secret, other} << QStringList{} << 2;
+    QTest::newRow("both guarded, upper hidden") << QStringList{secret, other} << QStringList{secret} << 1;
+    QTest::newRow("both guarded, lower hidden") << QStringList{secret, other} << QStringList{other} << 1;
+}
+
+void TestX11Workspace::countVisibleTellsApartApplicationsOfOneProcess() {
+    // One process shows windows of two applications (an office suite, a browser's web apps).
+    QFETCH(QStringList, guarded);
+    QFETCH(QStringList, hidden);
+    QFETCH(int, expected);
+    clients_.push_back(TestClient::start({"--class", "other,OtherApp"}));
+    QVERIFY(clients_[0]);
+    const xcb_window_t lower = clients_[0]->windows.first();
+    const xcb_window_t upper = clients_[0]->openWindow("secret,SecretApp");
+    QVERIFY(upper);
+    QTRY_COMPARE(workspace_->runningApplications("org.example.Secret").size(), 1);
+    QCOMPARE(workspace_->runningApplications("org.example.Other").size(), 1);
+
+    guard_->hideAll(hidden);
+    QTRY_COMPARE(probe_->iconic(upper), hidden.contains("org.example.Secret"));
+    QTRY_COMPARE(probe_->iconic(lower), hidden.contains("org.example.Other"));
     QTRY_COMPARE(guard_->countVisible(guarded), expected);
 }
 

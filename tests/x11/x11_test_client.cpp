@@ -9,8 +9,11 @@
 //   --transient              every window after the first is transient for the first
 //   --no-pid                 do not set _NET_WM_PID
 //   --reactivate N           when a window is iconified, activate it again (at most N times)
+//   --remap N                when a window is iconified, map it again itself, as ICCCM lets a
+//                            client leave the iconic state (at most N times)
 //
-// stdin: "gtk ID" sets _GTK_APPLICATION_ID on every window, "open" opens one more window,
+// stdin: "gtk ID" sets _GTK_APPLICATION_ID on every window, "open [INSTANCE,CLASS]" opens one
+// more window (with another WM_CLASS when given),
 // "withdraw" unmaps every window, "map" maps them again, "quit" exits. stdout: "ready ID..." once the window manager has taken on the first windows,
 // "opened ID" likewise per "open".
 #include <poll.h>
@@ -41,6 +44,7 @@ struct Options {
     double opacity = -1;
     bool transient = false, setPid = true;
     int reactivate = 0;
+    int remap = 0;
 };
 
 Options opt;
@@ -51,15 +55,15 @@ void setGtkId(xcb_window_t w, const std::string& id) {
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, GTK_ID, UTF8, 8, id.size(), id.data());
 }
 
-xcb_window_t openWindow() {
+xcb_window_t openWindow(const std::string& instance, const std::string& cls) {
     const xcb_window_t w = xcb_generate_id(conn);
     const uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK;
     const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
     xcb_create_window(conn, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 200, 150, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, mask, values);
-    std::string wmClass = opt.instance + '\0' + opt.cls + '\0';
+    std::string wmClass = instance + '\0' + cls + '\0';
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.size(), wmClass.data());
-    const std::string title = "velmora test " + opt.cls;
+    const std::string title = "velmora test " + cls;
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(), title.data());
     if (opt.setPid) {
         const uint32_t pid = getpid();
@@ -85,6 +89,8 @@ xcb_window_t openWindow() {
     windows.push_back(w);
     return w;
 }
+
+xcb_window_t openWindow() { return openWindow(opt.instance, opt.cls); }
 
 // The window manager has taken on every window: each has a WM_STATE of Normal or Iconic, or is
 // shown (openbox gives docks no WM_STATE).
@@ -133,6 +139,10 @@ void handleEvent(xcb_generic_event_t* e) {
         if (p->atom == WM_STATE && opt.reactivate > 0 && isIconic(p->window)) {
             --opt.reactivate;
             activate(p->window);
+        } else if (p->atom == WM_STATE && opt.remap > 0 && isIconic(p->window)) {
+            --opt.remap;
+            xcb_map_window(conn, p->window);
+            xcb_flush(conn);
         }
     }
     free(e);
@@ -157,6 +167,7 @@ int main(int argc, char** argv) {
         else if (a == "--transient") opt.transient = true;
         else if (a == "--no-pid") opt.setPid = false;
         else if (a == "--reactivate") { opt.reactivate = atoi(next); ++i; }
+        else if (a == "--remap") { opt.remap = atoi(next); ++i; }
         else { fprintf(stderr, "unknown option %s\n", a.c_str()); return 2; }
     }
     conn = xcb_connect(nullptr, nullptr);
@@ -217,6 +228,11 @@ int main(int argc, char** argv) {
                 if (line == "open") {
                     ++pendingOpened;
                     openWindow();
+                } else if (line.rfind("open ", 0) == 0) {
+                    const std::string v = line.substr(5);
+                    const size_t comma = v.find(',');
+                    ++pendingOpened;
+                    openWindow(v.substr(0, comma), comma == std::string::npos ? v : v.substr(comma + 1));
                 } else if (line == "withdraw") {
                     // ICCCM 4.1.4: unmap, and tell the window manager with a synthetic UnmapNotify.
                     for (xcb_window_t w : windows) {

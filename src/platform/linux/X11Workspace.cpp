@@ -192,6 +192,7 @@ std::optional<QList<OnScreenWindow>> X11Workspace::onScreenWindows() {
         if (w->pid > 0)
             window.ownerPID = w->pid;
         window.alpha = w->alpha;
+        window.owner = instanceOf(*w);
         result.append(window);
     }
     return result;
