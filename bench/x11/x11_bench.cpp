@@ -166,8 +166,9 @@ int hideAllMode(int n) {
         QElapsedTimer t;
         t.start();
         guard.hideAll({"benchmany"});
-        call.push_back(t.nsecsElapsed() / 1e6);
         trips += workspace->roundTrips() - before;
+        QCoreApplication::processEvents();  // back in the event loop, the requests go out
+        call.push_back(t.nsecsElapsed() / 1e6);
         ours.push_back(watcher.msUntilAllIconic(windows.ids, t));
 
         watcher.restore(windows.ids);

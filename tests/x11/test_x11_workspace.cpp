@@ -44,6 +44,7 @@ private slots:
     void countVisible();
     void countVisibleTellsApartApplicationsOfOneProcess_data();
     void countVisibleTellsApartApplicationsOfOneProcess();
+    void hideAllAndCountCostConstantRoundTrips();
     void windowDestroyedMidPassChangesOnlyTheCount();
     void lostConnectionStopsQuietly();
     void desktopWorkspaceUsesTheXServer();
@@ -294,6 +295,30 @@ void TestX11Workspace::countVisibleTellsApartApplicationsOfOneProcess() {
     QTRY_COMPARE(probe_->iconic(upper), hidden.contains("org.example.Secret"));
     QTRY_COMPARE(probe_->iconic(lower), hidden.contains("org.example.Other"));
     QTRY_COMPARE(guard_->countVisible(guarded), expected);
+}
+
+void TestX11Workspace::hideAllAndCountCostConstantRoundTrips() {
+    // Many instances of one application, each its own process.
+    for (int i = 0; i < 8; ++i) {
+        clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+        QVERIFY(clients_.back());
+    }
+    QList<xcb_window_t> all;
+    for (const auto& client : clients_)
+        all += client->windows;
+    QTRY_COMPARE(workspace_->runningApplications("org.example.Secret").size(), 8);
+    QTRY_COMPARE(guard_->countVisible({"org.example.Secret"}), 1);
+
+    quint64 before = workspace_->roundTrips();
+    guard_->hideAll({"org.example.Secret"});
+    QVERIFY2(workspace_->roundTrips() - before <= 2, qPrintable(QString::number(workspace_->roundTrips() - before)));
+    QTRY_VERIFY(allIconic(all));
+
+    QTRY_COMPARE(guard_->countVisible({"org.example.Secret"}), 0);
+    workspace_->invalidateCache();
+    before = workspace_->roundTrips();
+    QCOMPARE(guard_->countVisible({"org.example.Secret"}), 0);
+    QVERIFY2(workspace_->roundTrips() - before <= 2, qPrintable(QString::number(workspace_->roundTrips() - before)));
 }
 
 void TestX11Workspace::windowDestroyedMidPassChangesOnlyTheCount() {

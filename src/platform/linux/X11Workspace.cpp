@@ -22,7 +22,10 @@ X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, AppsProvid
     starting_ = false;
 }
 
-X11Workspace::~X11Workspace() = default;
+X11Workspace::~X11Workspace() {
+    if (!lost_)
+        xcb_flush(conn_->raw());  // hide requests not sent yet
+}
 
 void X11Workspace::reloadApplications() {
     if (appsProvider_)
@@ -171,7 +174,9 @@ void X11Workspace::hide(const RunningApplication& app) {
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
     }
-    xcb_flush(conn_->raw());
+    // Sent once the caller's pass is over: sent at once, the window manager's answers would
+    // arrive while the pass still asks about the next instances, each costing a round trip.
+    scheduleFlush();
 }
 
 std::optional<QList<OnScreenWindow>> X11Workspace::onScreenWindows() {

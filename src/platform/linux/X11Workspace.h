@@ -79,6 +79,7 @@ private:
     void drainQueued();
     void handle(const xcb_generic_event_t* event);
     void scheduleDispatch();
+    void scheduleFlush();
     void dispatchPending();
     void notify(Event event, const RunningApplication& app);
 
@@ -128,6 +129,7 @@ private:
     bool launchCheck_ = false;
     bool activeChanged_ = false;
     bool dispatchScheduled_ = false;
+    bool flushScheduled_ = false;
     QList<xcb_window_t> reactivated_;
 
     std::map<ObserverToken, std::pair<Event, Handler>> observers_;

@@ -142,6 +142,17 @@ void X11Workspace::scheduleDispatch() {
     }, Qt::QueuedConnection);
 }
 
+void X11Workspace::scheduleFlush() {
+    if (flushScheduled_ || lost_)
+        return;
+    flushScheduled_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        flushScheduled_ = false;
+        if (!lost_)
+            xcb_flush(conn_->raw());
+    }, Qt::QueuedConnection);
+}
+
 void X11Workspace::dispatchPending() {
     // Handlers call back into this workspace, which may find more to report: take the lists first.
     const QList<xcb_window_t> launched = std::exchange(launched_, {});
