@@ -131,20 +131,27 @@ void TestX11Workspace::newWindowOfGuardedAppIsHiddenOnAppearance() {
 }
 
 void TestX11Workspace::activatedHiddenWindowIsHiddenAgain() {
+    // Another window takes the focus whenever the guarded one is iconified.
+    clients_.push_back(TestClient::start({"--class", "other,OtherApp"}));
     clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
-    QVERIFY(clients_[0]);
+    QVERIFY(clients_[0] && clients_[1]);
     int activations = 0;
     const auto token = workspace_->addObserver(Workspace::Event::Activate, [&](const auto& app) {
         if (app && app->bundleIdentifier == "org.example.Secret")
             ++activations;
     });
     guardOn({"org.example.Secret"});
-    const xcb_window_t w = clients_[0]->windows.first();
+    const xcb_window_t w = clients_[1]->windows.first();
     QTRY_VERIFY(probe_->iconic(w));
 
-    QCOMPARE(QProcess::execute("wmctrl", {"-i", "-a", QString::number(w)}), 0);
-    QTRY_VERIFY(activations > 0);
-    QTRY_VERIFY(probe_->iconic(w));
+    // Again and again, at once: each activation reaches us among other events at its own moment,
+    // sometimes before we have seen the window iconified at all.
+    for (int round = 0; round < 10; ++round) {
+        const int before = activations;
+        QCOMPARE(QProcess::execute("wmctrl", {"-i", "-a", QString::number(w)}), 0);
+        QTRY_VERIFY(activations > before);
+        QTRY_VERIFY(probe_->iconic(w));
+    }
     QTRY_COMPARE(guard_->countVisible({"org.example.Secret"}), 0);
     workspace_->removeObserver(token);
 }

@@ -127,7 +127,8 @@ private:
     bool starting_ = true;              // windows found at start are not launches
     QList<xcb_window_t> launched_;
     bool launchCheck_ = false;
-    bool activeChanged_ = false;
+    bool activeChanged_ = false;        // _NET_ACTIVE_WINDOW changed, not read yet
+    bool activated_ = false;            // read since: the active window is to be reported
     bool dispatchScheduled_ = false;
     bool flushScheduled_ = false;
     QList<xcb_window_t> reactivated_;

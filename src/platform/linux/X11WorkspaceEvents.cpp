@@ -157,7 +157,7 @@ void X11Workspace::dispatchPending() {
     // Handlers call back into this workspace, which may find more to report: take the lists first.
     const QList<xcb_window_t> launched = std::exchange(launched_, {});
     const QList<xcb_window_t> reactivated = std::exchange(reactivated_, {});
-    const bool activeChanged = std::exchange(activeChanged_, false);
+    const bool activated = std::exchange(activated_, false);
 
     QList<RunningApplication> launches;
     for (xcb_window_t id : launched)
@@ -167,7 +167,7 @@ void X11Workspace::dispatchPending() {
 
     QList<RunningApplication> activations;
     QList<xcb_window_t> fronted = reactivated;
-    if (activeChanged && active_ != XCB_NONE)
+    if (activated && active_ != XCB_NONE)
         fronted.prepend(active_);
     for (xcb_window_t id : fronted)
         if (Window* w = find(id))

@@ -101,7 +101,7 @@ bool X11Workspace::refresh() {
     if (std::exchange(managedChanged_, false) || listChanged || identityChanged)
         rematch();
     drainQueued();
-    if (!launched_.isEmpty() || !reactivated_.isEmpty() || activeChanged_)
+    if (!launched_.isEmpty() || !reactivated_.isEmpty() || activated_)
         scheduleDispatch();
     return !lost_;
 }
@@ -121,6 +121,10 @@ bool X11Workspace::refreshList() {
         stacking = list;
     const std::vector<xcb_window_t> active = windowList(propertyReply(c, activeCookie).get());
     active_ = active.empty() ? XCB_NONE : active.front();
+    // Reported only once read: an activation taken in after the last read (events drained after
+    // a reply) is still to be read, and must not be reported with the window active before it.
+    if (std::exchange(activeChanged_, false) && active_ != XCB_NONE)
+        activated_ = true;
     currentDesktop_ = cardinal(propertyReply(c, desktopCookie).get()).value_or(0);
     listStale_ = false;
     if (stacking == stacking_)
@@ -367,4 +371,5 @@ void X11Workspace::connectionLost() {
     hiddenOfInstance_.clear();
     launched_.clear();
     reactivated_.clear();
+    activated_ = false;
 }
