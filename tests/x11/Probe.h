@@ -42,6 +42,13 @@ public:
     }
 
     void destroy(xcb_window_t w) { xcb_destroy_window(conn_->raw(), w); }
+    void unmap(xcb_window_t w) { xcb_unmap_window(conn_->raw(), w); }
+
+    // The frame the window manager put the window in (its parent), or none.
+    xcb_window_t frameOf(xcb_window_t w) {
+        auto reply = adoptReply(xcb_query_tree_reply(conn_->raw(), xcb_query_tree(conn_->raw(), w), nullptr));
+        return reply && reply->parent != reply->root ? reply->parent : XCB_NONE;
+    }
 
     // Every request sent so far has been carried out by the server.
     void sync() { free(xcb_get_input_focus_reply(conn_->raw(), xcb_get_input_focus(conn_->raw()), nullptr)); }

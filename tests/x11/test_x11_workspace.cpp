@@ -45,6 +45,7 @@ private slots:
     void countVisibleTellsApartApplicationsOfOneProcess_data();
     void countVisibleTellsApartApplicationsOfOneProcess();
     void hideAllAndCountCostConstantRoundTrips();
+    void countFollowsTheFrame();
     void windowDestroyedMidPassChangesOnlyTheCount();
     void lostConnectionStopsQuietly();
     void desktopWorkspaceUsesTheXServer();
@@ -326,6 +327,19 @@ void TestX11Workspace::hideAllAndCountCostConstantRoundTrips() {
     before = workspace_->roundTrips();
     QCOMPARE(guard_->countVisible({"org.example.Secret"}), 0);
     QVERIFY2(workspace_->roundTrips() - before <= 2, qPrintable(QString::number(workspace_->roundTrips() - before)));
+}
+
+void TestX11Workspace::countFollowsTheFrame() {
+    // The window manager can take a window off the screen by unmapping its frame alone: the
+    // window itself stays mapped and none of its properties change.
+    clients_.push_back(TestClient::start({"--class", "other,OtherApp"}));
+    QVERIFY(clients_[0]);
+    const xcb_window_t frame = probe_->frameOf(clients_[0]->windows.first());
+    QVERIFY(frame);
+    QTRY_COMPARE(guard_->countVisible({"org.example.Other"}), 1);
+    probe_->unmap(frame);
+    probe_->sync();
+    QTRY_COMPARE(guard_->countVisible({"org.example.Other"}), 0);
 }
 
 void TestX11Workspace::windowDestroyedMidPassChangesOnlyTheCount() {

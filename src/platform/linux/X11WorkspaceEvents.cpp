@@ -82,12 +82,14 @@ void X11Workspace::handle(const xcb_generic_event_t* event) {
     case XCB_MAP_NOTIFY:
     case XCB_UNMAP_NOTIFY: {
         // Both come as (event, window) pairs with the same layout up to the window field.
+        // A frame first: frames are top-level windows we watch too, but their map state is what
+        // shows or hides the window inside (other desktops, showing the desktop).
         const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-        if (Window* w = find(e->window)) {
-            markStale(*w, false);
-        } else if (auto frame = frames_.constFind(e->window); frame != frames_.constEnd()) {
+        if (auto frame = frames_.constFind(e->window); frame != frames_.constEnd()) {
             if (Window* client = find(*frame))
                 markStale(*client, false);
+        } else if (Window* w = find(e->window)) {
+            markStale(*w, false);
         } else if ((event->response_type & ~0x80) == XCB_MAP_NOTIFY && e->event == conn_->root()) {
             // A new top-level window may be mapped before the window manager lists it.
             listStale_ = needsRefresh_ = true;
