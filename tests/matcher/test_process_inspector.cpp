@@ -42,11 +42,25 @@ private slots:
         QCOMPARE(e.sandboxId, QString("org.gimp.GIMP"));
     }
 
+    void snapFromCgroup_data() {
+        QTest::addColumn<QByteArray>("scope");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("numbered") << QByteArray("snap.keepassxc.keepassxc-4242.scope") << "keepassxc_keepassxc";
+        QTest::newRow("uuid") << QByteArray("snap.keepassxc.keepassxc-3f2b6c1e-9a0d-4c6e-8b1a-0c5d2e7f9a41.scope")
+                              << "keepassxc_keepassxc";
+        QTest::newRow("uuid of digits only")
+            << QByteArray("snap.keepassxc.keepassxc-12345678-1234-1234-1234-123456789012.scope") << "keepassxc_keepassxc";
+        QTest::newRow("dash in the application name") << QByteArray("snap.keepassxc.keepassxc-cli-77.scope")
+                                                      << "keepassxc_keepassxc-cli";
+        QTest::newRow("not a snap") << QByteArray("app-gnome-org.gnome.Evolution-4242.scope") << "";
+    }
     void snapFromCgroup() {
+        QFETCH(QByteArray, scope);
+        QFETCH(QString, expected);
         FakeProc proc;
         const QString d = proc.pidDir(7);
-        proc.write(d + "/cgroup", "0::/user.slice/user-1000.slice/user@1000.service/app.slice/snap.keepassxc.keepassxc-4242.scope\n");
-        QCOMPARE(ProcFsInspector(proc.root()).inspect(7).sandboxId, QString("keepassxc_keepassxc"));
+        proc.write(d + "/cgroup", "0::/user.slice/user-1000.slice/user@1000.service/app.slice/" + scope + "\n");
+        QCOMPARE(ProcFsInspector(proc.root()).inspect(7).sandboxId, expected);
     }
 
     // Another user's process: nothing can be read, nothing is made up.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -27,8 +28,8 @@ QString flatpakId(const QByteArray& info) {
     return {};
 }
 
-// A snap application runs in a cgroup such as ".../snap.keepassxc.keepassxc-1234.scope"; its
-// desktop file ID is "<snap>_<app>".
+// A snap application runs in a cgroup such as ".../snap.keepassxc.keepassxc-1234.scope" (or with
+// a UUID for the number); its desktop file ID is "<snap>_<app>".
 QString snapId(const QByteArray& cgroup) {
     const int at = cgroup.indexOf("/snap.");
     if (at < 0)
@@ -36,11 +37,11 @@ QString snapId(const QByteArray& cgroup) {
     const QList<QByteArray> parts = cgroup.mid(at + 6).split('.');
     if (parts.size() < 2 || parts[0].isEmpty() || parts[1].isEmpty())
         return {};
-    QByteArray app = parts[1];
-    const int dash = app.lastIndexOf('-');
-    if (dash > 0 && app.mid(dash + 1).toLongLong() > 0)
-        app.truncate(dash);
-    return QString::fromUtf8(parts[0] + '_' + app);
+    static const QRegularExpression scopeSuffix(QStringLiteral(
+        "-(?:[0-9]+|[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12})$"));
+    QString app = QString::fromUtf8(parts[1]);
+    app.remove(scopeSuffix);
+    return QString::fromUtf8(parts[0]) + QLatin1Char('_') + app;
 }
 
 } // namespace
