@@ -46,6 +46,7 @@ private slots:
     void countVisibleTellsApartApplicationsOfOneProcess();
     void hideAllAndCountCostConstantRoundTrips();
     void countFollowsTheFrame();
+    void windowManagersStateComesFirst();
     void windowDestroyedMidPassChangesOnlyTheCount();
     void lostConnectionStopsQuietly();
     void desktopWorkspaceUsesTheXServer();
@@ -340,6 +341,20 @@ void TestX11Workspace::countFollowsTheFrame() {
     probe_->unmap(frame);
     probe_->sync();
     QTRY_COMPARE(guard_->countVisible({"org.example.Other"}), 0);
+}
+
+void TestX11Workspace::windowManagersStateComesFirst() {
+    // The window manager says the window shows (WM_STATE Normal); the client's own write into
+    // _NET_WM_STATE does not hide it.
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[0]);
+    const xcb_window_t w = clients_[0]->windows.first();
+    QCOMPARE(clients_[0]->command("net-hidden"), QByteArray("net-hidden-set"));
+    QTest::qWait(100);
+    QVERIFY(probe_->normal(w));
+    QCOMPARE(guard_->countVisible({"org.example.Secret"}), 1);
+    guardOn({"org.example.Secret"});
+    QTRY_VERIFY(probe_->iconic(w));
 }
 
 void TestX11Workspace::windowDestroyedMidPassChangesOnlyTheCount() {

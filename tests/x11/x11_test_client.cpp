@@ -13,7 +13,8 @@
 //                            client leave the iconic state (at most N times)
 //
 // stdin: "gtk ID" sets _GTK_APPLICATION_ID on every window, "open [INSTANCE,CLASS]" opens one
-// more window (with another WM_CLASS when given),
+// more window (with another WM_CLASS when given), "net-hidden" writes _NET_WM_STATE_HIDDEN into
+// every window's _NET_WM_STATE itself (the window manager's property),
 // "withdraw" unmaps every window, "map" maps them again, "quit" exits. stdout: "ready ID..." once the window manager has taken on the first windows,
 // "opened ID" likewise per "open".
 #include <poll.h>
@@ -253,6 +254,13 @@ int main(int argc, char** argv) {
                         xcb_map_window(conn, w);
                     xcb_flush(conn);
                     printf("mapped\n");
+                    fflush(stdout);
+                } else if (line == "net-hidden") {
+                    const xcb_atom_t hidden = atom("_NET_WM_STATE_HIDDEN");
+                    for (xcb_window_t w : windows)
+                        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &hidden);
+                    xcb_flush(conn);
+                    printf("net-hidden-set\n");
                     fflush(stdout);
                 } else if (line.rfind("gtk ", 0) == 0) {
                     for (xcb_window_t w : windows)

@@ -59,7 +59,7 @@ private:
         bool identityStale = true;
         // state
         bool viewable = false;
-        bool iconic = false;            // WM_STATE Iconic or _NET_WM_STATE_HIDDEN
+        bool iconic = false;            // WM_STATE Iconic; without WM_STATE, _NET_WM_STATE_HIDDEN
         bool withdrawn = false;         // WM_STATE Withdrawn
         bool sticky = false;
         std::optional<quint32> desktop;

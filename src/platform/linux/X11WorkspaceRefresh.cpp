@@ -220,7 +220,10 @@ void X11Workspace::refreshWindows(const std::vector<Window*>& stale) {
         w.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         const std::optional<quint32> icccmState = cardinal(wmState.get());
         const QList<xcb_atom_t> states = atoms(netState.get());
-        w.iconic = icccmState == XCB_ICCCM_WM_STATE_ICONIC || states.contains(ewmh->_NET_WM_STATE_HIDDEN);
+        // WM_STATE is the window manager's alone; _NET_WM_STATE can be written by the client too
+        // (meant only before it maps), so its HIDDEN speaks only where there is no WM_STATE.
+        w.iconic = icccmState ? *icccmState == XCB_ICCCM_WM_STATE_ICONIC
+                              : states.contains(ewmh->_NET_WM_STATE_HIDDEN);
         w.withdrawn = icccmState == XCB_ICCCM_WM_STATE_WITHDRAWN;
         w.sticky = states.contains(ewmh->_NET_WM_STATE_STICKY);
         w.desktop = cardinal(desktop.get());
