@@ -180,6 +180,9 @@ void X11Workspace::dispatchPending() {
         notify(Event::Launch, app);
     for (const RunningApplication& app : activations)
         notify(Event::Activate, app);
+    // What the handlers asked for goes out now, not after whatever else the event loop runs first.
+    if (!lost_ && (!launches.isEmpty() || !activations.isEmpty()))
+        xcb_flush(conn_->raw());
 }
 
 void X11Workspace::notify(Event event, const RunningApplication& app) {
