@@ -43,13 +43,18 @@ export DISPLAY=:$num
 mkdir -p "$XDG_CONFIG_HOME/openbox"
 cp "$(dirname "$0")/openbox-rc.xml" "$XDG_CONFIG_HOME/openbox/rc.xml"
 unset DBUS_SESSION_BUS_ADDRESS
+# openbox runs its --startup command once it manages windows; a window mapped before that can
+# be lost in its start-up, so the test waits for it.
 dbus-run-session -- bash -c '
-  openbox --config-file "$XDG_CONFIG_HOME/openbox/rc.xml" >"'"$scratch"'/openbox.log" 2>&1 &
+  ready="'"$scratch"'/wm-ready"
+  openbox --sm-disable --config-file "$XDG_CONFIG_HOME/openbox/rc.xml" --startup "touch $ready" \
+    >"'"$scratch"'/openbox.log" 2>&1 &
   wm=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  for _ in $(seq 200); do
+    [ -e "$ready" ] && break
     sleep 0.05
   done
+  [ -e "$ready" ] || { echo "harness.sh: openbox did not start" >&2; cat "'"$scratch"'/openbox.log" >&2; exit 1; }
   "$@"; rc=$?
   kill $wm 2>/dev/null; wait $wm 2>/dev/null
   exit $rc' harness "$@"

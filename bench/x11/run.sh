@@ -31,10 +31,12 @@ Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$scratch/x
 pids+=($!)
 read -r -t 10 -u "$fd" num
 export DISPLAY=:$num
-openbox --config-file "$XDG_CONFIG_HOME/openbox/rc.xml" >"$scratch/openbox.log" 2>&1 &
+# openbox runs its --startup command once it manages windows.
+openbox --sm-disable --config-file "$XDG_CONFIG_HOME/openbox/rc.xml" --startup "touch $scratch/wm-ready" \
+  >"$scratch/openbox.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+for _ in $(seq 200); do
+  [ -e "$scratch/wm-ready" ] && break
   sleep 0.05
 done
 echo "Xvfb :$num, openbox with animateIconify off"

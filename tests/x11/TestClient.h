@@ -16,8 +16,12 @@ public:
         if (!client->process_.waitForStarted(5000))
             return nullptr;
         const QByteArray line = client->readLine(10000);
-        if (!line.startsWith("ready"))
+        if (!line.startsWith("ready")) {
+            qWarning("test client %s did not get ready: said \"%s\", state %d, exit code %d, stderr \"%s\"",
+                     qPrintable(args.join(u' ')), line.constData(), int(client->process_.state()),
+                     client->process_.exitCode(), client->process_.readAllStandardError().constData());
             return nullptr;
+        }
         for (const QByteArray& id : line.mid(6).trimmed().split(' '))
             client->windows.append(id.toUInt());
         return client;
