@@ -19,7 +19,7 @@
 namespace {
 
 QList<DesktopAppInfo> benchApps() {
-    return {{"benchwin", "BenchWin", "", true}, {"benchmany", "BenchMany", "", true}};
+    return {{"benchwin", "BenchWin", "", true, {}}, {"benchmany", "BenchMany", "", true, {}}};
 }
 
 std::unique_ptr<X11Workspace> makeWorkspace() {
