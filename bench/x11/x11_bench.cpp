@@ -132,16 +132,22 @@ double median(std::vector<double> v) {
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
-int guardMode() {
-    auto workspace = makeWorkspace();
-    WindowGuardService guard(*workspace);
+// Guards "benchwin" as the service does with the Guard on: observing, everything hidden once,
+// and the 2-second count on the given timer.
+void guardLikeTheService(WindowGuardService& guard, QTimer& poll) {
     guard.guardEnabled = true;
     guard.guardedBundleIDs = {"benchwin"};
     guard.startObserving();
     guard.hideAll(guard.guardedBundleIDs);
-    QTimer poll;  // the service's 2-second count
-    QObject::connect(&poll, &QTimer::timeout, [&] { guard.countVisible(guard.guardedBundleIDs); });
+    QObject::connect(&poll, &QTimer::timeout, [&guard] { guard.countVisible(guard.guardedBundleIDs); });
     poll.start(2000);
+}
+
+int guardMode() {
+    auto workspace = makeWorkspace();
+    WindowGuardService guard(*workspace);
+    QTimer poll;
+    guardLikeTheService(guard, poll);
     printf("ready\n");
     fflush(stdout);
     return QCoreApplication::exec();
@@ -214,13 +220,8 @@ int idleMode(int n, int seconds) {
     Windows windows(n, "BenchWin");
     auto workspace = makeWorkspace();
     WindowGuardService guard(*workspace);
-    guard.guardEnabled = true;
-    guard.guardedBundleIDs = {"benchwin"};
-    guard.startObserving();
-    guard.hideAll(guard.guardedBundleIDs);
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] { guard.countVisible(guard.guardedBundleIDs); });
-    poll.start(2000);
+    guardLikeTheService(guard, poll);
     Watcher watcher(windows.ids);
     waitUntil([&] { return watcher.countIconic(windows.ids) == n; });
     rusage before{}, after{};
