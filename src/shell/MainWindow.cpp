@@ -1,7 +1,96 @@
 #include "shell/MainWindow.h"
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+#include "shell/WindowLifecycleManager.h"
+
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QMenu>
+#include <QShortcut>
+#include <QTimer>
+
+MainWindowAccessor::MainWindowAccessor(WindowLifecycleManager& manager, QWidget* parent)
+    : QWidget(parent), manager_(manager) {
+    setFixedSize(0, 0);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    scheduleCapture();
+}
+
+void MainWindowAccessor::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    scheduleCapture();
+}
+
+void MainWindowAccessor::scheduleCapture() {
+    QTimer::singleShot(0, this, [this] {
+        QWidget* host = window();
+        if (host && host != this)
+            manager_.mainWindow = host;
+    });
+}
+
+WindowOpenerBinder::WindowOpenerBinder(WindowLifecycleManager& manager, std::function<void(const QString&)> openWindow,
+                                       QWidget* parent)
+    : QWidget(parent), manager_(manager), openWindow_(std::move(openWindow)) {
+    setFixedSize(0, 0);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void WindowOpenerBinder::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    manager_.openWindowAction = openWindow_;
+}
+
+MainWindow::MainWindow(QWidget* content, WindowLifecycleManager& manager,
+                       std::function<void(const QString&)> openWindow, QWidget* parent)
+    : QWidget(parent), content_(content) {
+    setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Velmora"));
     setAccessibleName(QStringLiteral("Velmora"));
-    resize(380, 520);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+
+    // The content keeps its own frame, centred; the window never gets smaller than that frame.
+    content_->setParent(this);
+    content_->setFixedSize(contentWidth, contentHeight);
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content_, 0, 0, Qt::AlignCenter);
+    setMinimumSize(contentWidth, contentHeight);
+    resize(contentWidth, contentHeight);
+
+    // Behind the content: the accessor first, the binder outermost.
+    new MainWindowAccessor(manager, this);
+    new WindowOpenerBinder(manager, std::move(openWindow), this);
+
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setContext(Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, this, [this] {
+        if (onQuit)
+            onQuit();
+    });
+}
+
+QMenu* MainWindow::makeContextMenu() {
+    auto* menu = new QMenu(this);
+    menu->setAccessibleName(QStringLiteral("Velmora"));
+    QAction* about = menu->addAction(tr("About Velmora"));
+    connect(about, &QAction::triggered, this, [this] {
+        if (onShowAbout)
+            onShowAbout();
+    });
+    menu->addSeparator();
+    QAction* quit = menu->addAction(tr("Quit Velmora"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));  // shown as a hint; the window's shortcut acts
+    quit->setShortcutContext(Qt::WidgetShortcut);
+    connect(quit, &QAction::triggered, this, [this] {
+        if (onQuit)
+            onQuit();
+    });
+    return menu;
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = makeContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }

@@ -1,18 +1,67 @@
 #include "guard/VelmoraService.h"
-#include "shell/MainWindow.h"
+#include "platform/linux/FreedesktopNotifier.h"
+#include "platform/linux/LinuxShellPlatform.h"
+#include "platform/linux/LoginItemLaunch.h"
+#include "platform/linux/QtMainThreadScheduler.h"
+#include "platform/linux/QuitSignals.h"
+#include "platform/linux/SessionBus.h"
+#include "platform/linux/SingleInstance.h"
+#include "shell/CommandLine.h"
+#include "shell/DesktopShell.h"
+#include "state/AppGroupStore.h"
+#include "theme/DarkAppearance.h"
+#include "theme/ViewfinderIcon.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QSystemTrayIcon>
+#include <chrono>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    // Before Qt touches the session bus: a bus that accepts connections and never answers
+    // must not hold up the guard.
+    if (probeSessionBus(std::chrono::milliseconds(500)) == SessionBusState::Wedged)
+        forgetSessionBus();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
+    QGuiApplication::setDesktopFileName(applicationID);
+
+    const CommandLine line = parseCommandLine(QCoreApplication::arguments());
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "velmora: %s\n%s", qPrintable(line.error), qPrintable(commandLineUsage()));
+        return 2;
+    }
+
+    SingleInstance::Outcome outcome = SingleInstance::Outcome::First;
+    QString message;
+    std::unique_ptr<SingleInstance> instance = SingleInstance::claim({line.action}, outcome, message);
+    if (outcome == SingleInstance::Outcome::HandedOver)
+        return 0;
+    if (outcome == SingleInstance::Outcome::AlreadyRunning) {
+        std::fprintf(stderr, "velmora: %s\n", qPrintable(message));
+        return 1;
+    }
+
+    DarkAppearance::apply();
+    QApplication::setWindowIcon(ViewfinderIcon::applicationIcon());
+
+    LinuxShellPlatform platform;
+    FreedesktopNotifier notifier;
+    QtMainThreadScheduler scheduler;
+    VelmoraService& service = VelmoraService::shared();
+    DesktopShell shell({AppGroupStore::shared(), service, scheduler, platform, notifier,
+                        [] { return launchedAsLoginItem(); }, [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+                        [] { return new QLabel; }});
 
     // Before any window: a Guard stored on is applied at once.
-    VelmoraService::shared().start();
-
-    MainWindow window;
-    window.show();
+    service.start();
+    shell.launch();
+    instance->serve({[&shell] { shell.reopen(); }, [&shell](const QString& name) { return shell.performAction(name); }});
+    if (!line.action.isEmpty())
+        shell.performAction(line.action);
+    quitOnTerminationSignals([](int) { QCoreApplication::quit(); });
     return app.exec();
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// What the application delegate and the window lifecycle need of the desktop: the program's
+// presence in the taskbar, bringing it forward, its own top-level windows, a modal warning, and
+// word that one of its windows is about to close. All calls and callbacks on the main thread.
+class ShellPlatform {
+public:
+    // Regular: the main window is an ordinary taskbar window. Accessory: the program lives in the
+    // tray only; whatever window it shows skips the taskbar.
+    enum class ActivationPolicy { Regular, Accessory };
+
+    virtual ~ShellPlatform() = default;
+
+    virtual void setActivationPolicy(ActivationPolicy policy) = 0;
+    // Brings the program forward even while another application is active.
+    virtual void activateIgnoringOtherApps() = 0;
+
+    // The program's top-level windows, front to back.
+    virtual QList<QWidget*> windows() const = 0;
+    virtual bool isVisible(QWidget* window) const = 0;
+    virtual bool canBecomeKey(QWidget* window) const = 0;
+    // Shows the window, puts it in front of every other and gives it the keyboard.
+    virtual void makeKeyAndOrderFront(QWidget* window) = 0;
+
+    // A modal warning with one "OK" button; returns once the user has dismissed it.
+    virtual void runWarningAlert(const QString& message, const QString& informativeText) = 0;
+
+    // Each handler runs, in the order added, for every top-level window of the program that is
+    // about to close.
+    virtual void observeWindowWillClose(std::function<void(QWidget* window)> handler) = 0;
+};

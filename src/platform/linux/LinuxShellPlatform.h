@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/ShellPlatform.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QMessageBox;
+
+// The shell's desktop operations with Qt Widgets; on X11 the taskbar presence and activation go
+// through the window manager's own protocol (EWMH), which every X11 desktop honours.
+class LinuxShellPlatform final : public QObject, public ShellPlatform {
+public:
+    LinuxShellPlatform();
+    ~LinuxShellPlatform() override;
+
+    void setActivationPolicy(ActivationPolicy policy) override;
+    void activateIgnoringOtherApps() override;
+    QList<QWidget*> windows() const override;
+    bool isVisible(QWidget* window) const override;
+    bool canBecomeKey(QWidget* window) const override;
+    void makeKeyAndOrderFront(QWidget* window) override;
+    void runWarningAlert(const QString& message, const QString& informativeText) override;
+    void observeWindowWillClose(std::function<void(QWidget* window)> handler) override;
+
+    ActivationPolicy activationPolicy() const { return policy_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ActivationPolicy policy_ = ActivationPolicy::Regular;
+    QList<std::function<void(QWidget*)>> willClose_;
+    QPointer<QMessageBox> alert_;
+};

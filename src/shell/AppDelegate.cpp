@@ -1,0 +1,96 @@
+#include "shell/AppDelegate.h"
+
+#include "guard/VelmoraService.h"
+#include "platform/MainThreadScheduler.h"
+#include "shell/WindowLifecycleManager.h"
+#include "state/AppGroupStore.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace delegate_rules {
+
+std::optional<ActivationPolicy> policyWhenLaunchFinished(bool launchedAsLoginItem) {
+    if (launchedAsLoginItem)
+        return std::nullopt;
+    return ActivationPolicy::Regular;
+}
+
+std::optional<ActivationPolicy> policyInDeferredLaunchStep(bool launchedAsLoginItem, bool isGuardActive) {
+    if (launchedAsLoginItem && isGuardActive)
+        return ActivationPolicy::Accessory;
+    return std::nullopt;
+}
+
+std::optional<ActivationPolicy> policyWhenMainWindowCloses(bool storedGuardEnabled, bool launchedAsLoginItem) {
+    if (storedGuardEnabled && launchedAsLoginItem)
+        return ActivationPolicy::Accessory;
+    return std::nullopt;
+}
+
+bool shouldTerminateAfterLastWindowClosed(const SharedState& stored) { return !stored.guardEnabled; }
+
+bool shouldRefuseQuit(const SharedState& stored) { return stored.guardEnabled && stored.appQuitProtectionEnabled; }
+
+bool isMainWindow(const QWidget* closing, const QWidget* recordedMainWindow, bool closingIsVisible) {
+    if (!closing)
+        return false;
+    if (recordedMainWindow)
+        return closing == recordedMainWindow;
+    return closingIsVisible;
+}
+
+} // namespace delegate_rules
+
+using namespace delegate_rules;
+
+AppDelegate::AppDelegate(AppGroupStore& store, VelmoraService& service, WindowLifecycleManager& windows,
+                         ShellPlatform& platform, MainThreadScheduler& scheduler,
+                         std::function<bool()> launchedAsLoginItem)
+    : store_(store), service_(service), windows_(windows), platform_(platform), scheduler_(scheduler),
+      launchedAsLoginItem_(std::move(launchedAsLoginItem)) {}
+
+void AppDelegate::setPolicy(std::optional<ActivationPolicy> policy) {
+    if (policy)
+        platform_.setActivationPolicy(*policy);
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    setPolicy(policyWhenLaunchFinished(launchedAsLoginItem()));
+    platform_.observeWindowWillClose([this](QWidget* window) { mainWindowWillClose(window); });
+    // The service has applied the start-up setting by the time this runs.
+    scheduler_.post([this] { setPolicy(policyInDeferredLaunchStep(launchedAsLoginItem(), service_.isGuardActive())); });
+}
+
+bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() {
+    return shouldTerminateAfterLastWindowClosed(store_.load());
+}
+
+bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
+    if (!hasVisibleWindows)
+        windows_.showMainWindow();
+    return true;
+}
+
+bool AppDelegate::applicationOpenUntitledFile() {
+    windows_.showMainWindow();
+    return true;
+}
+
+void AppDelegate::applicationDidBecomeActive() { service_.refreshLaunchAtLoginStatus(); }
+
+AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate() {
+    if (!shouldRefuseQuit(store_.load()))
+        return TerminateReply::TerminateNow;
+    platform_.runWarningAlert(QCoreApplication::translate("AppDelegate", quitRefusedMessage),
+                              QCoreApplication::translate("AppDelegate", quitRefusedInformativeText));
+    return TerminateReply::Cancel;
+}
+
+void AppDelegate::mainWindowWillClose(QWidget* window) {
+    if (!window)
+        return;
+    if (!isMainWindow(window, windows_.mainWindow.data(), platform_.isVisible(window)))
+        return;
+    setPolicy(policyWhenMainWindowCloses(store_.load().guardEnabled, launchedAsLoginItem()));
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "shell/AppDelegate.h"
+#include "shell/MainWindowScene.h"
+#include "shell/WindowLifecycleManager.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppGroupStore;
+class DesktopNotifier;
+class MainThreadScheduler;
+class QSessionManager;
+class QSystemTrayIcon;
+class ShellPlatform;
+class VelmoraService;
+class VelmoraStatusMenu;
+
+// The desktop actions a launcher offers and `velmora --action NAME` reaches.
+enum class ShellAction { PrepForRecording, GuardOn, GuardOff };
+std::optional<ShellAction> shellActionNamed(const QString& name);
+
+// Whether closing the main window should tell the user the program goes on in the background:
+// only where nothing else shows it (no tray), with the Guard on, once per run.
+bool shouldNotifyKeptRunning(bool storedGuardEnabled, bool trayAvailable, bool alreadyNotified);
+
+// Whether a start shows the main window: a start at login that finds the Guard running stays
+// in the background.
+bool presentsMainWindowAtLaunch(bool launchedAsLoginItem, bool isGuardActive);
+
+// The program as the desktop sees it: the delegate, the main window, the tray and its menu,
+// the About dialog, and every way of asking it to quit. Made before the service starts (the
+// delegate exists before any of its events); launch() once the service has started.
+class DesktopShell : public QObject {
+    Q_OBJECT
+public:
+    struct Dependencies {
+        AppGroupStore& store;
+        VelmoraService& service;
+        MainThreadScheduler& scheduler;
+        ShellPlatform& platform;
+        DesktopNotifier& notifier;
+        std::function<bool()> launchedAsLoginItem;
+        std::function<bool()> trayAvailable;
+        MainWindowScene::ContentFactory makeContent;
+    };
+
+    explicit DesktopShell(Dependencies deps, QObject* parent = nullptr);
+    ~DesktopShell() override;
+
+    AppDelegate& delegate() { return delegate_; }
+    WindowLifecycleManager& windows() { return windows_; }
+    MainWindowScene& scene() { return scene_; }
+    VelmoraStatusMenu* statusMenu() const { return statusMenu_.get(); }
+    QSystemTrayIcon* trayIcon() const { return tray_.get(); }
+
+    // Finishes launching: the delegate's launch step, the main window, the tray.
+    void launch();
+
+    // Every quit request comes here and goes through the delegate.
+    void requestQuit();
+    // A later launch of the program, or the desktop activating it.
+    void reopen();
+    // False: no such action.
+    bool performAction(const QString& name);
+
+    // Ends the event loop; `quit` by default.
+    std::function<void()> terminate;
+
+private:
+    void lastWindowClosed();
+    void windowWillClose(QWidget* window);
+    void commitData(QSessionManager& manager);
+
+    Dependencies deps_;
+    WindowLifecycleManager windows_;
+    AppDelegate delegate_;
+    MainWindowScene scene_;
+    std::unique_ptr<VelmoraStatusMenu> statusMenu_;
+    std::unique_ptr<QSystemTrayIcon> tray_;
+    bool notifiedKeptRunning_ = false;
+    bool quitting_ = false;
+};

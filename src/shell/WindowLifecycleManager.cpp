@@ -1,0 +1,32 @@
+#include "shell/WindowLifecycleManager.h"
+
+#include "platform/ShellPlatform.h"
+#include "shell/MainWindowScene.h"
+
+WindowLifecycleManager::WindowLifecycleManager(ShellPlatform& platform) : platform_(platform) {}
+
+void WindowLifecycleManager::showMainWindow() {
+    platform_.setActivationPolicy(ShellPlatform::ActivationPolicy::Regular);
+    platform_.activateIgnoringOtherApps();
+    if (mainWindow && platform_.isVisible(mainWindow)) {
+        platform_.makeKeyAndOrderFront(mainWindow);
+        return;
+    }
+    if (openWindowAction)
+        openWindowAction(MainWindowScene::identifier);
+
+    QWidget* chosen = mainWindow.data();
+    if (!chosen) {
+        const QList<QWidget*> windows = platform_.windows();
+        for (QWidget* w : windows) {
+            if (platform_.isVisible(w) || platform_.canBecomeKey(w)) {
+                chosen = w;
+                break;
+            }
+        }
+    }
+    if (!chosen)
+        return;
+    platform_.makeKeyAndOrderFront(chosen);
+    mainWindow = chosen;
+}

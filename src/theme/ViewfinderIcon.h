@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+// The program's own drawings of its "viewfinder" symbol: four corner brackets around a dot.
+namespace ViewfinderIcon {
+
+// Pixel sizes drawn one by one, so every stroke lands on whole pixels.
+inline constexpr int traySizes[] = {16, 22, 24, 32, 48, 64};
+inline constexpr int applicationSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// For the tray: light strokes with a dark rim, legible on light and dark panels alike.
+QImage trayImage(int size);
+QIcon trayIcon();
+
+// The program's icon: the symbol on a dark rounded square, as its installed icon shows it.
+QImage applicationImage(int size);
+QIcon applicationIcon();
+
+} // namespace ViewfinderIcon
