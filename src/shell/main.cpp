@@ -5,6 +5,7 @@
 #include "platform/linux/QtMainThreadScheduler.h"
 #include "platform/linux/QuitSignals.h"
 #include "platform/linux/SessionBus.h"
+#include "platform/linux/SessionBusProbe.h"
 #include "platform/linux/SingleInstance.h"
 #include "shell/CommandLine.h"
 #include "shell/DesktopShell.h"
@@ -15,14 +16,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSystemTrayIcon>
-#include <chrono>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    // Before Qt touches the session bus: a bus that accepts connections and never answers
-    // must not hold up the guard.
-    if (probeSessionBus(std::chrono::milliseconds(500)) == SessionBusState::Wedged)
-        forgetSessionBus();
+    // Before anything can touch the bus: a bus that never answers must not hold the guard off
+    // (nor keep a second launch from finding the first), and without a bus nothing may start one.
+    SessionBus::guardAgainstUnusableBus();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
