@@ -1,16 +1,18 @@
 #include "theme/DarkAppearance.h"
 
+#include "theme/Theme.h"
+
 #include <QApplication>
 #include <QStyleFactory>
 
 namespace DarkAppearance {
 
 QPalette palette() {
-    const QColor background(0x1c, 0x1c, 0x22);
-    const QColor surface(0x2a, 0x2a, 0x33);
-    const QColor textPrimary(Qt::white);
-    const QColor textSecondary(0x9a, 0x9a, 0xa6);
-    const QColor accent(0x0a, 0x84, 0xff);
+    const QColor& background = Theme::background();
+    const QColor& surface = Theme::surface();
+    const QColor& textPrimary = Theme::textPrimary();
+    const QColor& textSecondary = Theme::textSecondary();
+    const QColor& accent = Theme::accent();
 
     QPalette p;
     p.setColor(QPalette::Window, background);
