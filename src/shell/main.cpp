@@ -1,4 +1,5 @@
 #include "guard/VelmoraService.h"
+#include "platform/linux/AutostartTakeover.h"
 #include "platform/linux/FreedesktopNotifier.h"
 #include "platform/linux/LinuxShellPlatform.h"
 #include "platform/linux/LoginItemLaunch.h"
@@ -7,6 +8,7 @@
 #include "platform/linux/SessionBus.h"
 #include "platform/linux/SessionBusProbe.h"
 #include "platform/linux/SingleInstance.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
 #include "shell/CommandLine.h"
 #include "shell/DesktopShell.h"
 #include "state/AppGroupStore.h"
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
                         [] { return launchedAsLoginItem(); }, [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
                         [] { return new QLabel; }});
 
+    takeOverLegacyAutostartEntry(XdgAutostartLoginItem::defaultAutostartDir(), applicationID);
     // Before any window: a Guard stored on is applied at once.
     service.start();
     shell.launch();

@@ -86,7 +86,7 @@ private slots:
 
         QCOMPARE(login.registerItem(), std::nullopt);  // also makes the missing folder
 
-        QCOMPARE(login.entryPath(), autostart_ + "/velmora.desktop");
+        QCOMPARE(login.entryPath(), autostart_ + "/com.orrinvale.Velmora.desktop");
         QCOMPARE(login.status(), LoginItem::Enabled);
         const QByteArray entry = readAll(login.entryPath());
         QVERIFY(entry.startsWith("[Desktop Entry]\n"));
@@ -95,7 +95,7 @@ private slots:
             QVERIFY2(entry.contains(line), line);
         QCOMPARE(readExecValue(execOf(entry)), (QStringList{program_, "--login-item"}));
         // Nothing but the entry is left behind in the folder.
-        QCOMPARE(QDir(autostart_).entryList(QDir::Files | QDir::Hidden), QStringList{"velmora.desktop"});
+        QCOMPARE(QDir(autostart_).entryList(QDir::Files | QDir::Hidden), QStringList{"com.orrinvale.Velmora.desktop"});
     }
 
     void registerAgainEnablesAnEntryTheUserSwitchedOff() {

@@ -13,7 +13,7 @@
 //   Enabled           the entry is there and on
 class XdgAutostartLoginItem final : public LoginItem {
 public:
-    static inline const QString defaultDesktopFileID = QStringLiteral("velmora");
+    static inline const QString defaultDesktopFileID = QStringLiteral("com.orrinvale.Velmora");
 
     // executablePath: this program, as the entry starts it.
     XdgAutostartLoginItem(QString executablePath, QString autostartDir,

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch folder and checks what a desktop needs of it: the desktop
+# entry and metainfo validate, and the D-Bus service, actions and icons are where desktops look.
+#   check_install.sh <build folder> <install prefix it was configured with>
+set -euo pipefail
+build=$1
+dest=$(mktemp -d "${TMPDIR:-/tmp}/velmora-install.XXXXXX")
+trap 'rm -rf "$dest"' EXIT
+prefix=$2
+DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >/dev/null
+root=$dest$prefix
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+id=com.orrinvale.Velmora
+desktop=$root/share/applications/$id.desktop
+[ -x "$root/bin/velmora" ] || fail "program not installed"
+[ -f "$desktop" ] || fail "no desktop entry"
+desktop-file-validate "$desktop" || fail "desktop entry does not validate"
+grep -qx 'DBusActivatable=true' "$desktop" || fail "entry is not D-Bus activatable"
+grep -qx 'Actions=prep;guard-on;guard-off;' "$desktop" || fail "entry lacks the actions"
+grep -qx "Exec=$prefix/bin/velmora --action prep" "$desktop" || fail "prep action's Exec"
+service=$root/share/dbus-1/services/$id.service
+[ -f "$service" ] || fail "no D-Bus service file"
+grep -qx "Name=$id" "$service" || fail "service file names another bus name"
+grep -qx "Exec=$prefix/bin/velmora" "$service" || fail "service file starts another program"
+metainfo=$root/share/metainfo/$id.metainfo.xml
+[ -f "$metainfo" ] || fail "no metainfo"
+appstreamcli validate --no-net --explain "$metainfo" || fail "metainfo does not validate"
+[ -f "$root/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
+for size in 16 22 24 32 48 64 128 256; do
+  png=$root/share/icons/hicolor/${size}x${size}/apps/$id.png
+  [ -f "$png" ] || fail "no ${size}px icon"
+  file "$png" | grep -q "PNG image data, $size x $size" || fail "${size}px icon has the wrong size"
+done
+echo "installed files check out"

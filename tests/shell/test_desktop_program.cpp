@@ -1,0 +1,204 @@
+// The real program as a process on a private X server with openbox and a private session bus.
+#include "FakeDefaultsSuite.h"
+#include "platform/linux/DirectoryDefaultsSuite.h"
+#include "state/AppGroupStore.h"
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+AppGroupStore usersStore() {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
+        + AppGroupStore::suiteName;
+    return AppGroupStore(DirectoryDefaultsSuite::open(dir), std::make_unique<CountingNotifier>());
+}
+
+void storeSwitches(bool guard, bool protection) {
+    SharedState r;
+    r.guardEnabled = guard;
+    r.appQuitProtectionEnabled = protection;
+    usersStore().save(r);
+}
+
+QProcessEnvironment programEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the real X server, not offscreen
+    return env;
+}
+
+// Runs a tool to its end and returns its standard output.
+QString run(const QString& program, const QStringList& args, int* exitCode = nullptr) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(20000);
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// The viewable windows titled exactly "Velmora" (the main window, and the alert when it is up).
+QStringList velmoraWindows() {
+    const QString out = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Velmora$"});
+    return out.isEmpty() ? QStringList{} : out.split(u'\n');
+}
+
+int runVelmora(const QStringList& args) {
+    QProcess p;
+    p.setProcessEnvironment(programEnvironment());
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral(VELMORA_PATH), args);
+    if (!p.waitForFinished(20000))
+        return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The first instance, started and shown.
+struct Program {
+    QProcess process;
+    QString window;
+
+    Program() {
+        process.setProcessEnvironment(programEnvironment());
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(QStringLiteral(VELMORA_PATH), {});
+    }
+    bool waitShown() {
+        if (!process.waitForStarted())
+            return false;
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
+            const QStringList ws = velmoraWindows();
+            if (!ws.isEmpty()) {
+                window = ws.constFirst();
+                return true;
+            }
+            QTest::qWait(50);
+        }
+        return false;
+    }
+    void key(const QString& keys) {
+        run(QStringLiteral("xdotool"), {"windowactivate", "--sync", window});
+        run(QStringLiteral("xdotool"), {"key", "--clearmodifiers", keys});
+    }
+    void closeWindow() { run(QStringLiteral("wmctrl"), {"-i", "-c", window}); }
+    ~Program() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+};
+
+class SignalCounter : public QObject {
+    Q_OBJECT
+public:
+    int count = 0;
+public slots:
+    void hit() { ++count; }
+};
+
+} // namespace
+
+class TestDesktopProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { storeSwitches(false, false); }
+
+    void secondLaunchBringsTheFirstForward() {
+        storeSwitches(true, false);  // the Guard keeps it running with its window closed
+        Program first;
+        QVERIFY(first.waitShown());
+        first.closeWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(velmoraWindows().isEmpty(), 10000);
+        QCOMPARE(first.process.state(), QProcess::Running);
+
+        QCOMPARE(runVelmora({}), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!velmoraWindows().isEmpty(), 10000);
+        QCOMPARE(first.process.state(), QProcess::Running);
+    }
+
+    // One prep from a second process: the running instance writes the record once.
+    void actionReachesTheRunningInstance() {
+        storeSwitches(true, false);
+        Program first;
+        QVERIFY(first.waitShown());
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY(bus.isConnected());
+        SignalCounter changes;
+        QVERIFY(bus.connect(QString(), QStringLiteral("/com/orrinvale/Velmora"), QStringLiteral("com.orrinvale.Velmora"),
+                            QStringLiteral("stateChanged"), &changes, SLOT(hit())));
+        QCOMPARE(runVelmora({"--action", "prep"}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(changes.count, 1, 10000);
+        QTest::qWait(500);
+        QCOMPARE(changes.count, 1);
+        QCOMPARE(first.process.state(), QProcess::Running);
+        QCOMPARE(runVelmora({"--action", "no-such"}), 2);
+    }
+
+    void quitByKeyboard_data() {
+        QTest::addColumn<bool>("guard");
+        QTest::addColumn<bool>("protection");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("both on: alert, stays") << true << true << true;
+        QTest::newRow("protection off: quits") << true << false << false;
+        QTest::newRow("Guard off: quits") << false << true << false;
+    }
+    void quitByKeyboard() {
+        QFETCH(bool, guard);
+        QFETCH(bool, protection);
+        QFETCH(bool, refused);
+        storeSwitches(guard, protection);
+        Program program;
+        QVERIFY(program.waitShown());
+        program.key(QStringLiteral("ctrl+q"));
+        if (refused) {
+            QTRY_COMPARE_WITH_TIMEOUT(velmoraWindows().size(), 2, 10000);  // the window and the alert
+            QTest::qWait(300);
+            QCOMPARE(program.process.state(), QProcess::Running);
+            run(QStringLiteral("xdotool"), {"key", "Return"});
+            QTRY_COMPARE_WITH_TIMEOUT(velmoraWindows().size(), 1, 10000);
+            QCOMPARE(program.process.state(), QProcess::Running);
+        } else {
+            QVERIFY(program.process.waitForFinished(10000));
+            QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.process.exitCode(), 0);
+        }
+    }
+
+    void closingTheWindow_data() {
+        QTest::addColumn<bool>("guard");
+        QTest::newRow("Guard off: the program ends") << false;
+        QTest::newRow("Guard on: it keeps running") << true;
+    }
+    void closingTheWindow() {
+        QFETCH(bool, guard);
+        storeSwitches(guard, false);
+        Program program;
+        QVERIFY(program.waitShown());
+        program.closeWindow();
+        if (guard) {
+            QTRY_VERIFY_WITH_TIMEOUT(velmoraWindows().isEmpty(), 10000);
+            QTest::qWait(500);
+            QCOMPARE(program.process.state(), QProcess::Running);
+        } else {
+            QVERIFY(program.process.waitForFinished(10000));
+            QCOMPARE(program.process.exitCode(), 0);
+        }
+    }
+
+    void terminationSignalEndsCleanly() {
+        Program program;
+        QVERIFY(program.waitShown());
+        program.process.terminate();
+        QVERIFY(program.process.waitForFinished(10000));
+        QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopProgram)
+#include "test_desktop_program.moc"
