@@ -60,8 +60,8 @@ struct Program {
     QProcess process;
     QString window;
 
-    Program() {
-        process.setProcessEnvironment(programEnvironment());
+    explicit Program(const QProcessEnvironment& env = programEnvironment()) {
+        process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(QStringLiteral(VELMORA_PATH), {});
     }
@@ -188,6 +188,21 @@ private slots:
             QVERIFY(program.process.waitForFinished(10000));
             QCOMPARE(program.process.exitCode(), 0);
         }
+    }
+
+    // Without a session bus the lock in the runtime folder keeps the one instance.
+    void withoutABusASecondInstanceRefuses() {
+        QProcessEnvironment env = programEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+        Program first(env);
+        QVERIFY(first.waitShown());
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(VELMORA_PATH), {});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 1);
+        QVERIFY(second.readAllStandardError().contains("already running"));
+        QCOMPARE(first.process.state(), QProcess::Running);
     }
 
     void terminationSignalEndsCleanly() {
