@@ -138,9 +138,9 @@ struct BenchGuardState final : GuardState {
     bool guardEnabled() const override { return true; }
     QStringList guardedBundleIDs() const override { return {QStringLiteral("benchwin")}; }
 };
+const BenchGuardState state;
 
 void guardLikeTheService(WindowGuardService& guard, QTimer& poll) {
-    static const BenchGuardState state;
     guard.startObserving(state);
     guard.hideAll(state.guardedBundleIDs());
     QObject::connect(&poll, &QTimer::timeout, [&guard] { guard.countVisible(state.guardedBundleIDs()); });
