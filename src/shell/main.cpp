@@ -1,30 +1,20 @@
-#include "guard/VelmoraService.h"
-#include "platform/linux/AutostartTakeover.h"
-#include "platform/linux/FreedesktopNotifier.h"
-#include "platform/linux/LinuxShellPlatform.h"
-#include "platform/linux/LoginItemLaunch.h"
-#include "platform/linux/QtMainThreadScheduler.h"
 #include "platform/linux/QuitSignals.h"
 #include "platform/linux/SessionBus.h"
 #include "platform/linux/SessionBusProbe.h"
 #include "platform/linux/SingleInstance.h"
-#include "platform/linux/XdgAutostartLoginItem.h"
 #include "shell/CommandLine.h"
 #include "shell/DesktopShell.h"
-#include "state/AppGroupStore.h"
+#include "shell/VelmoraApp.h"
 #include "theme/DarkAppearance.h"
 #include "theme/ViewfinderIcon.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QSystemTrayIcon>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     // Before anything can touch the bus: a bus that never answers must not hold the guard off
     // (nor keep a second launch from finding the first), and without a bus nothing may start one.
     SessionBus::guardAgainstUnusableBus();
-
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
@@ -36,6 +26,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // One instance per session, decided before the service starts: two would guard one record.
     SingleInstance::Outcome outcome = SingleInstance::Outcome::First;
     QString message;
     std::unique_ptr<SingleInstance> instance = SingleInstance::claim({line.action}, outcome, message);
@@ -49,21 +40,15 @@ int main(int argc, char** argv) {
     DarkAppearance::apply();
     QApplication::setWindowIcon(ViewfinderIcon::applicationIcon());
 
-    LinuxShellPlatform platform;
-    FreedesktopNotifier notifier;
-    QtMainThreadScheduler scheduler;
-    VelmoraService& service = VelmoraService::shared();
-    DesktopShell shell({AppGroupStore::shared(), service, scheduler, platform, notifier,
-                        [] { return launchedAsLoginItem(); }, [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
-                        [] { return new QLabel; }});
-
-    takeOverLegacyAutostartEntry(XdgAutostartLoginItem::defaultAutostartDir(), applicationID);
-    // Before any window: a Guard stored on is applied at once.
-    service.start();
+    // Builds every part, installs the delegate and starts the service, before any window.
+    VelmoraApp velmora;
+    DesktopShell& shell = velmora.shell();
     shell.launch();
     instance->serve({[&shell] { shell.reopen(); }, [&shell](const QString& name) { return shell.performAction(name); }});
     if (!line.action.isEmpty())
         shell.performAction(line.action);
+
+    // A termination signal ends the event loop without asking; the root then tears down in order.
     quitOnTerminationSignals([](int) { QCoreApplication::quit(); });
     return app.exec();
 }
