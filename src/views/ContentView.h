@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/AppModel.h"
+#include "views/SheetHost.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,7 +14,6 @@ class ErrorBanner;
 class FooterBar;
 class GuardStatusHeader;
 class GuardedAppsListView;
-class SheetHost;
 class VelmoraService;
 
 // The main window's content (380 × 520, at least 360 × 480): status header, error banner,
