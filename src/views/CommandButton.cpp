@@ -23,7 +23,7 @@ QColor CommandButton::currentFill() const {
 
 QSize CommandButton::sizeHint() const {
     const QFontMetrics m(look_.font);
-    int w = m.horizontalAdvance(text()) + 2 * qMax(look_.horizontalPadding, 12);
+    int w = m.horizontalAdvance(text()) + 2 * qMax(look_.horizontalPadding, 12) + 2;  // + rounding slack
     if (look_.symbol)
         w += int(Symbols::boxForFontSize(look_.symbolFontSize)) + look_.symbolSpacing;
     return {w, m.height() + 2 * look_.verticalPadding};
@@ -45,7 +45,7 @@ void CommandButton::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
     }
-    paintFocusRing(painter, r, 8);
+    paintFocusRing(painter, r, 8, look_.fill == Theme::accent() ? Theme::textPrimary() : Theme::accent());
 
     const QFontMetricsF m(look_.font);
     const qreal box = look_.symbol ? Symbols::boxForFontSize(look_.symbolFontSize) : 0;

@@ -116,6 +116,9 @@ ConfirmationCard::ConfirmationCard(Symbol symbol, const QString& title, const QS
     buttons->addStretch();
     column->addLayout(buttons);
     setTabOrder(first_, second_);
+    // The card is exactly as tall as its content at its fixed width: the message wraps to its
+    // full height and no stray space opens between the rows.
+    card_->setFixedHeight(column->totalHeightForWidth(cardWidth));
 }
 
 QSize ConfirmationCard::sizeHint() const {

@@ -32,6 +32,7 @@ public:
     QWidget* card() const { return card_; }
 
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

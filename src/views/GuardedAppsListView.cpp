@@ -138,8 +138,8 @@ GuardedAppsListView::GuardedAppsListView(bool isInteractive, QWidget* parent)
     scroll_->viewport()->setAutoFillBackground(false);
     scroll_->setAutoFillBackground(false);
     scroll_->verticalScrollBar()->setStyleSheet(QString::fromLatin1(scrollBarStyle));
-    stack_->setAutoFillBackground(false);
     scroll_->setWidget(stack_);
+    stack_->setAutoFillBackground(false);  // setWidget turned it on
     scroll_->viewport()->installEventFilter(this);
     stack_->installEventFilter(this);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildVisibleRows(); });

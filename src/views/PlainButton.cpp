@@ -42,12 +42,16 @@ void PlainButton::focusOutEvent(QFocusEvent* event) {
 }
 
 void PlainButton::paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius) const {
+    paintFocusRing(painter, rect, radius, Theme::accent());
+}
+
+void PlainButton::paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour) const {
     if (!showsFocusRing())
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Theme::withOpacity(Theme::accent(), 0.85), 2));
+    painter.setPen(QPen(Theme::withOpacity(colour, 0.85), 2));
     painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
     painter.restore();
 }

@@ -20,7 +20,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    // A 2-wide accent ring just inside `rect`, when focus came from the keyboard.
+    // A 2-wide ring just inside `rect`, when focus came from the keyboard.
+    void paintFocusRing(class QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour) const;
     void paintFocusRing(class QPainter& painter, const QRectF& rect, qreal radius) const;
 
 private:
