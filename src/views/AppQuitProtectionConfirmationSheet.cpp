@@ -11,8 +11,8 @@ AppQuitProtectionConfirmationSheet::AppQuitProtectionConfirmationSheet(std::func
                        tr("Velmora cannot be quit while Guard is on. Turn Guard off first to quit the app."),
                        {tr("Cancel"), Style::Bordered}, {tr("Enable"), Style::Prominent}, 1, parent),
       onCancel(std::move(cancel)), onConfirm(std::move(confirm)) {
-    setAccessibleName(tr("Enable App Quit Protection?"));
     Accessibility::makeModal(this);
+    setAccessibleName(tr("Enable App Quit Protection?"));
     connect(cancelButton(), &QAbstractButton::clicked, this, [this] {
         if (onCancel)
             onCancel();

@@ -118,7 +118,11 @@ ConfirmationCard::ConfirmationCard(Symbol symbol, const QString& title, const QS
     setTabOrder(first_, second_);
     // The card is exactly as tall as its content at its fixed width: the message wraps to its
     // full height and no stray space opens between the rows.
-    card_->setFixedHeight(column->totalHeightForWidth(cardWidth));
+    // (Summed by hand: the layout counts its items only once they are shown.)
+    const int textWidth = cardWidth - 2 * padding;
+    card_->setFixedHeight(2 * padding + icon->height() + 20 + title_->heightForWidth(textWidth) + 8 +
+                          message_->heightForWidth(textWidth) + 20 +
+                          qMax(first_->sizeHint().height(), second_->sizeHint().height()));
 }
 
 QSize ConfirmationCard::sizeHint() const {

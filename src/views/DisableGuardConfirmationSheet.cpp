@@ -13,8 +13,8 @@ DisableGuardConfirmationSheet::DisableGuardConfirmationSheet(std::function<void(
                           "Closing the window will quit Velmora once Guard is off."),
                        {tr("Keep Guard On"), Style::Prominent}, {tr("Turn Off"), Style::Bordered}, 0, parent),
       onKeepOn(std::move(keepOn)), onConfirm(std::move(confirm)) {
-    setAccessibleName(tr("Turn Guard off?"));
     Accessibility::makeModal(this);
+    setAccessibleName(tr("Turn Guard off?"));
     connect(keepOnButton(), &QAbstractButton::clicked, this, [this] {
         if (onKeepOn)
             onKeepOn();
