@@ -74,7 +74,6 @@ QLabel* makeLabel(const QString& text, const QFont& font, const QColor& colour, 
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);
     label->setPalette(p);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     return label;
 }
 
@@ -118,7 +117,7 @@ ConfirmationCard::ConfirmationCard(Symbol symbol, const QString& title, const QS
     setTabOrder(first_, second_);
     // The card is exactly as tall as its content at its fixed width: the message wraps to its
     // full height and no stray space opens between the rows.
-    // (Summed by hand: the layout counts its items only once they are shown.)
+    // (A first estimate summed by hand: the layout counts its rows only once they are shown.)
     const int textWidth = cardWidth - 2 * padding;
     card_->setFixedHeight(2 * padding + icon->height() + 20 + title_->heightForWidth(textWidth) + 8 +
                           message_->heightForWidth(textWidth) + 20 +
@@ -126,7 +125,17 @@ ConfirmationCard::ConfirmationCard(Symbol symbol, const QString& title, const QS
 }
 
 QSize ConfirmationCard::sizeHint() const {
-    return {cardWidth + 2 * padding, card_->sizeHint().height() + 2 * padding};
+    return {cardWidth + 2 * padding, card_->minimumHeight() + 2 * padding};
+}
+
+void ConfirmationCard::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Now that its rows are shown the layout can measure them exactly.
+    const int h = card_->layout()->totalHeightForWidth(cardWidth);
+    if (h > 0 && h != card_->minimumHeight()) {
+        card_->setFixedHeight(h);
+        updateGeometry();
+    }
 }
 
 void ConfirmationCard::keyPressEvent(QKeyEvent* event) {

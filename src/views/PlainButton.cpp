@@ -30,7 +30,10 @@ void PlainButton::leaveEvent(QEvent* event) {
 }
 
 void PlainButton::focusInEvent(QFocusEvent* event) {
-    keyboardFocus_ = event->reason() != Qt::MouseFocusReason;
+    // A ring for focus the user moved (Tab) or a sheet placed, not for the pointer or for the
+    // window merely becoming active.
+    keyboardFocus_ = event->reason() != Qt::MouseFocusReason && event->reason() != Qt::ActiveWindowFocusReason &&
+                     event->reason() != Qt::PopupFocusReason;
     QAbstractButton::focusInEvent(event);
     update();
 }
