@@ -13,6 +13,8 @@ AppQuitProtectionConfirmationSheet::AppQuitProtectionConfirmationSheet(std::func
       onCancel(std::move(cancel)), onConfirm(std::move(confirm)) {
     Accessibility::makeModal(this);
     setAccessibleName(tr("Enable App Quit Protection?"));
+    cancelButton()->setToolTip(tr("Leave App Quit Protection off"));
+    enableButton()->setToolTip(tr("Refuse to quit while the Guard is on"));
     connect(cancelButton(), &QAbstractButton::clicked, this, [this] {
         if (onCancel)
             onCancel();

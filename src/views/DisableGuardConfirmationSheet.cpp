@@ -15,6 +15,8 @@ DisableGuardConfirmationSheet::DisableGuardConfirmationSheet(std::function<void(
       onKeepOn(std::move(keepOn)), onConfirm(std::move(confirm)) {
     Accessibility::makeModal(this);
     setAccessibleName(tr("Turn Guard off?"));
+    keepOnButton()->setToolTip(tr("Leave the Guard on"));
+    turnOffButton()->setToolTip(tr("Turn the Guard off; guarded apps become visible"));
     connect(keepOnButton(), &QAbstractButton::clicked, this, [this] {
         if (onKeepOn)
             onKeepOn();
