@@ -2,7 +2,7 @@
 // shows as a row with its icon; the footer switch hides it and the header says so; the row's
 // remove button un-guards it.
 #include "guard/VelmoraService.h"
-#include "platform/linux/LinuxApplicationFolders.h"
+#include "shell/VelmoraApp.h"
 #include "views/ContentView.h"
 #include "views/FooterBar.h"
 #include "views/GuardStatusHeader.h"
@@ -68,10 +68,9 @@ private slots:
         const QString window = xtermWindows().first();
         QVERIFY(!iconic(window));
 
-        VelmoraService& service = VelmoraService::shared();
-        service.start();
-        const LinuxApplicationFolders folders;
-        ContentView view(service, folders);
+        VelmoraApp velmora;  // every real part, the service started
+        VelmoraService& service = velmora.service();
+        ContentView view(service, velmora.applicationFolders());
         view.resize(380, 520);
         view.show();
         QCoreApplication::processEvents();
