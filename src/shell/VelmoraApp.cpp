@@ -18,15 +18,17 @@
 #include "shell/DesktopShell.h"
 #include "shell/WindowLifecycleManager.h"
 #include "state/AppGroupStore.h"
+#include "views/ContentView.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QSystemTrayIcon>
 
 namespace {
 
 // The main window's content.
-QWidget* makeMainWindowContent(VelmoraService&, const ApplicationFolders&) { return new QLabel; }
+QWidget* makeMainWindowContent(VelmoraService& service, const ApplicationFolders& folders) {
+    return new ContentView(service, folders);
+}
 
 } // namespace
 
