@@ -59,9 +59,14 @@ void DesktopShell::launch() {
         connect(app, &QGuiApplication::commitDataRequest, this, &DesktopShell::commitData, Qt::DirectConnection);
     }
 
-    if (presentsMainWindowAtLaunch(deps_.launchedAsLoginItem(), deps_.service.isGuardActive()))
+    if (presentsMainWindowAtLaunch(deps_.launchedAsLoginItem(), deps_.service.isGuardActive())) {
         scene_.open(MainWindowScene::identifier);
-    else if (shouldNotifyKeptRunning(true, deps_.trayAvailable(), notifiedKeptRunning_)) {
+    } else {
+        // The window never showed, so it could not hand over its open action: the tray and a
+        // second launch still need a way to open it.
+        windows_.openWindowAction = [this](const QString& identifier) { scene_.open(identifier); };
+    }
+    if (!scene_.window() && shouldNotifyKeptRunning(true, deps_.trayAvailable(), notifiedKeptRunning_)) {
         notifiedKeptRunning_ = true;
         deps_.notifier.notify(tr("Velmora is guarding in the background"),
                               tr("Open Velmora again from your applications to show its window."));

@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A termination signal ends the event loop without asking; the root then tears down in
+    // order. Installed before any window shows, so a signal is never the default death.
+    quitOnTerminationSignals([](int) { QCoreApplication::quit(); });
+
     DarkAppearance::apply();
     QApplication::setWindowIcon(ViewfinderIcon::applicationIcon());
 
@@ -48,7 +52,5 @@ int main(int argc, char** argv) {
     if (!line.action.isEmpty())
         shell.performAction(line.action);
 
-    // A termination signal ends the event loop without asking; the root then tears down in order.
-    quitOnTerminationSignals([](int) { QCoreApplication::quit(); });
     return app.exec();
 }

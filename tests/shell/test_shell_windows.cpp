@@ -100,6 +100,11 @@ private slots:
         ShellFixture s(record(true), true);
         QVERIFY(!s.window());
         QVERIFY(s.notifier.summaries.isEmpty());  // the tray shows it
+        // The tray's "Show Velmora" still opens it.
+        actionNamed(s.shell->statusMenu()->menu(), QStringLiteral("Show Velmora"))->trigger();
+        QVERIFY(s.window());
+        QVERIFY(s.window()->isVisible());
+        QCOMPARE(s.platform.policies.constLast(), ShellPlatform::ActivationPolicy::Regular);
     }
 
     void loginItemStartWithoutTrayTellsWhereItIs() {
