@@ -31,8 +31,9 @@ QByteArray desktopEntry(const QByteArray& name, const QByteArray& wmClass) {
            + "\nStartupWMClass=" + wmClass + "\n";
 }
 
-// Processes that run a bus daemon or its launcher, by pid.
-QSet<QString> busDaemons() {
+// Processes that run a bus daemon or its launcher and inherited `marker` (an environment entry
+// only the program under test has), by pid: other test runs on the machine have buses of their own.
+QSet<QString> busDaemons(const QByteArray& marker) {
     QSet<QString> pids;
     QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
@@ -41,7 +42,10 @@ QSet<QString> busDaemons() {
         if (!comm.open(QIODevice::ReadOnly))
             continue;
         const QByteArray name = comm.readAll().trimmed();
-        if (name == "dbus-daemon" || name == "dbus-launch")
+        if (name != "dbus-daemon" && name != "dbus-launch")
+            continue;
+        QFile environ(dir + QStringLiteral("/environ"));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(marker))
             pids.insert(QFileInfo(dir).fileName());
     }
     return pids;
@@ -148,14 +152,14 @@ private slots:
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLocal8Bit(bus.address()));
         else
             env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        const QSet<QString> daemonsBefore = busDaemons();
+        const QByteArray marker = "XDG_RUNTIME_DIR=" + QFile::encodeName(runtime.path());
 
         startProgram(env);
         QTRY_VERIFY_WITH_TIMEOUT(probe_.iconic(secret->windows.first()), 5000);
         const xcb_window_t late = secret->openWindow();
         QVERIFY(late);
         QTRY_VERIFY_WITH_TIMEOUT(probe_.iconic(late), 5000);
-        QCOMPARE(busDaemons() - daemonsBefore, QSet<QString>());
+        QCOMPARE(busDaemons(marker), QSet<QString>());
     }
 
 private:
