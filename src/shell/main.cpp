@@ -1,6 +1,8 @@
+#include "guard/VelmoraService.h"
 #include "platform/linux/SessionBusProbe.h"
 #include "shell/MainWindow.h"
 #include "shell/VelmoraApp.h"
+#include "views/ContentView.h"
 
 #include <QApplication>
 
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
     VelmoraApp velmora;
 
     MainWindow window;
+    window.setContent(new ContentView(velmora.service(), velmora.applicationFolders()));
     window.show();
     return app.exec();
 }
