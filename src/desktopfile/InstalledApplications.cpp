@@ -16,6 +16,7 @@ struct InfoCollector {
     QList<DesktopAppInfo> infos;
     QSet<QString> claimed;                  // IDs whose first entry has been seen
     QMultiHash<QString, qsizetype> records; // ID -> its records in infos
+    QSet<ApplicationFolders::FolderIdentity> visited;  // real folders already read
 
     // A masked entry is worth keeping only for evidence the ID's records do not have yet.
     bool addsEvidence(const DesktopAppInfo& info) const
@@ -32,6 +33,13 @@ struct InfoCollector {
 
     void collect(const QString& dir, const QString& idPrefix, int depth)
     {
+        // Each real folder once: links that lead back up (or to another folder already read)
+        // add nothing but time.
+        if (const auto identity = folders.folderIdentity(dir)) {
+            if (visited.contains(*identity))
+                return;
+            visited.insert(*identity);
+        }
         const QList<ApplicationFolders::Entry> entries = folders.entries(dir);
         for (const auto& e : entries) {
             if (e.isFolder || !isDesktopFileName(e.name))
@@ -74,7 +82,7 @@ std::optional<DesktopEntry> readDesktopEntry(const ApplicationFolders& folders, 
 
 QList<DesktopAppInfo> installedApplicationInfos(const ApplicationFolders& folders)
 {
-    InfoCollector collector{folders, folders.currentDesktops(), {}, {}, {}};
+    InfoCollector collector{folders, folders.currentDesktops(), {}, {}, {}, {}};
     for (const QString& folder : folders.folders())
         collector.collect(folder, QString(), 0);
     return collector.infos;

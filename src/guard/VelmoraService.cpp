@@ -36,10 +36,29 @@ VelmoraService::VelmoraService(AppGroupStore& store, WindowGuardService& windowG
                                MainThreadScheduler& scheduler, QObject* parent)
     : QObject(parent), store_(store), windowGuard_(windowGuard), loginItem_(loginItem), scheduler_(scheduler) {
     canHideWindows_ = windowGuard_.canHideWindows();
+    store_.onProblemChanged = [this] { refreshSettingsProblem(); };
+    refreshSettingsProblem();
 }
 
 VelmoraService::~VelmoraService() {
+    store_.onProblemChanged = nullptr;
     windowGuard_.stopObserving();  // it reads this object's state
+}
+
+void VelmoraService::refreshSettingsProblem() {
+    const AppGroupStore::Problem& p = store_.problem();
+    QStringList parts;
+    if (p.unreadable && p.keptCopy)
+        parts << tr("Velmora couldn't read its saved settings. A copy was kept in %1.").arg(*p.keptCopy);
+    else if (p.unreadable)
+        parts << tr("Velmora couldn't read its saved settings, nor keep a copy of them.");
+    if (p.cannotWrite)
+        parts << tr("Velmora can't save its settings in %1: changes last until it quits.").arg(p.location);
+    const QString text = parts.join(QLatin1Char(' '));
+    if (text == settingsProblem_)
+        return;
+    settingsProblem_ = text;
+    emit settingsProblemChanged(text);
 }
 
 VelmoraService& VelmoraService::shared() {

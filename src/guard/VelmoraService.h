@@ -49,6 +49,10 @@ class VelmoraService : public QObject, public GuardState {
     Q_PROPERTY(bool hasLastError READ hasLastError NOTIFY lastErrorChanged)
     Q_PROPERTY(bool showDisableConfirmation READ showDisableConfirmation WRITE setShowDisableConfirmation
                    NOTIFY showDisableConfirmationChanged)
+    // What the user must know about the stored settings (a record that could not be read and
+    // where its copy was kept, a folder that cannot be written); empty when all is well. Shown in
+    // the main window's error banner while lastError is absent.
+    Q_PROPERTY(QString settingsProblem READ settingsProblem NOTIFY settingsProblemChanged)
     // Whether this desktop lets us hide other applications' windows at all.
     Q_PROPERTY(bool canHideWindows READ canHideWindows NOTIFY canHideWindowsChanged)
 
@@ -76,6 +80,7 @@ public:
     bool hasLastError() const { return lastError_.has_value(); }
     bool showDisableConfirmation() const { return showDisableConfirmation_; }
     bool canHideWindows() const;
+    QString settingsProblem() const { return settingsProblem_; }
 
     // True while the two-second poll is scheduled.
     bool isVisibilityTimerRunning() const { return visibilityTimer_ != nullptr; }
@@ -105,6 +110,7 @@ signals:
     void lastErrorChanged();
     void showDisableConfirmationChanged(bool value);
     void canHideWindowsChanged(bool value);
+    void settingsProblemChanged(const QString& value);
 
 private:
     void applyGuard(bool on, bool hideNow);
@@ -116,6 +122,7 @@ private:
     bool reconcileLoginItem(bool wanted);
     std::optional<QString> setLoginItemRegistered(bool on);
     void refreshCanHideWindows();
+    void refreshSettingsProblem();
 
     // Load the stored record afresh, change one field, save it: fields this process does not
     // own pass through unchanged.
@@ -145,6 +152,7 @@ private:
     std::optional<QString> lastError_;
     bool showDisableConfirmation_ = false;
     bool canHideWindows_ = false;
+    QString settingsProblem_;
 
     AppGroupStore& store_;
     WindowGuardService& windowGuard_;

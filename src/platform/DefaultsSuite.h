@@ -9,8 +9,22 @@
 class DefaultsSuite {
 public:
     virtual ~DefaultsSuite() = default;
+    // The bytes stored under the key; nothing when it is absent or holds something that cannot
+    // be handed out as bytes (see holdsUnreadableValue).
     virtual std::optional<QByteArray> dataForKey(const QString& key) const = 0;
     // True once the bytes are stored for every reader; false when nothing was written.
     virtual bool setData(const QByteArray& data, const QString& key) = 0;
     virtual void removeObject(const QString& key) = 0;
+
+    // Something is stored under the key that dataForKey does not hand out (not a plain value,
+    // too large, not permitted to read).
+    virtual bool holdsUnreadableValue(const QString& key) const { Q_UNUSED(key); return false; }
+    // Keeps what the key holds now beside it, once, readable by the user alone, so a later write
+    // cannot destroy it. Returns where the copy is (for the user to find), the same place when
+    // the same value was kept before; nothing when no copy could be made.
+    virtual std::optional<QString> keepCopy(const QString& key) { Q_UNUSED(key); return std::nullopt; }
+    // Whether writes can succeed at all (a folder the user cannot write: no).
+    virtual bool isWritable() const { return true; }
+    // Where the suite lives, as the user would look for it.
+    virtual QString location() const { return {}; }
 };

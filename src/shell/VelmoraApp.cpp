@@ -5,6 +5,7 @@
 #include "guard/WindowGuardService.h"
 #include "platform/linux/ApplicationFoldersWatcher.h"
 #include "platform/linux/AutostartTakeover.h"
+#include "platform/linux/BackgroundApplicationScan.h"
 #include "platform/linux/DBusChangeNotifier.h"
 #include "platform/linux/DesktopWorkspace.h"
 #include "platform/linux/DirectoryDefaultsSuite.h"
@@ -37,13 +38,16 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
     folders_ = std::make_unique<LinuxApplicationFolders>();
 
     // A folder that cannot be made or opened leaves the store without a suite: it then runs on
-    // the default record and never reports a failed write.
-    auto suite = DirectoryDefaultsSuite::open(DirectoryDefaultsSuite::userSuiteDirectory(AppGroupStore::suiteName));
+    // the default record, and the main window says that nothing can be saved.
+    const QString suiteDirectory = DirectoryDefaultsSuite::userSuiteDirectory(AppGroupStore::suiteName);
+    auto suite = DirectoryDefaultsSuite::open(suiteDirectory);
     auto notifier = std::make_unique<DBusChangeNotifier>();
-    store_ = std::make_unique<AppGroupStore>(std::move(suite), std::move(notifier));
+    store_ = std::make_unique<AppGroupStore>(std::move(suite), std::move(notifier), suiteDirectory);
 
     const ApplicationFolders& folders = *folders_;
-    workspace_ = makeDesktopWorkspace([&folders] { return installedApplicationInfos(folders); });
+    applicationScan_ = std::make_unique<BackgroundApplicationScan>([&folders] { return installedApplicationInfos(folders); });
+    const BackgroundApplicationScan& scan = *applicationScan_;
+    workspace_ = makeDesktopWorkspace([&scan] { return scan.current(); });
     windowGuard_ = std::make_unique<WindowGuardService>(*workspace_);
     // An entry under the earlier name becomes this one before anyone reads the status.
     takeOverLegacyAutostartEntry(XdgAutostartLoginItem::defaultAutostartDir(), applicationID);
@@ -52,9 +56,12 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
     scheduler_ = std::make_unique<QtMainThreadScheduler>();
 
     // Applications installed or removed while the program runs: their windows are matched from
-    // then on, and a catalog on screen may show them.
+    // then on, and a catalog on screen may show them. The folders are read on a worker thread, so
+    // a rescan never delays a hide; windows are matched afresh once the new list is complete.
     foldersWatcher_ = std::make_unique<ApplicationFoldersWatcher>(folders);
-    connect(foldersWatcher_.get(), &ApplicationFoldersWatcher::changed, this, [this] {
+    connect(foldersWatcher_.get(), &ApplicationFoldersWatcher::changed, applicationScan_.get(),
+            &BackgroundApplicationScan::rescan);
+    connect(applicationScan_.get(), &BackgroundApplicationScan::scanned, this, [this] {
         workspace_->applicationsChanged();
         emit installedApplicationsChanged();
     });

@@ -9,6 +9,7 @@ class DesktopNotifier;
 class DesktopShell;
 class ShellPlatform;
 class ApplicationFoldersWatcher;
+class BackgroundApplicationScan;
 class LoginItem;
 class MainThreadScheduler;
 class VelmoraService;
@@ -50,6 +51,7 @@ private:
     // Declared in build order; members are destroyed in reverse.
     std::unique_ptr<ApplicationFolders> folders_;
     std::unique_ptr<AppGroupStore> store_;  // owns the suite and the notifier
+    std::unique_ptr<BackgroundApplicationScan> applicationScan_;
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<WindowGuardService> windowGuard_;
     std::unique_ptr<LoginItem> loginItem_;

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
+#include <optional>
 #include <memory>
 
 class VelmoraApp;
@@ -19,8 +21,20 @@ public:
     static inline const QString legacyStateKey = QStringLiteral("tessalin.sharedState");
     static inline const QString changeNotificationName = QStringLiteral("com.orrinvale.Velmora.stateChanged");
 
-    // defaults may be null: the suite could not be opened.
-    AppGroupStore(std::unique_ptr<DefaultsSuite> defaults, std::unique_ptr<ChangeNotifier> notifier);
+    // What the user should be told about the stored settings. load and save still never fail
+    // towards their callers; this is only what they could not do.
+    struct Problem {
+        bool unreadable = false;          // a stored record could not be read
+        std::optional<QString> keptCopy;  // where its bytes were kept (absent: they could not be)
+        bool cannotWrite = false;         // the settings cannot be saved; the stored record stays
+        QString location;                 // where the settings live
+        friend bool operator==(const Problem&, const Problem&) = default;
+    };
+
+    // defaults may be null: the suite could not be opened; `location` then says where it was
+    // looked for, and the store reports that it cannot save.
+    AppGroupStore(std::unique_ptr<DefaultsSuite> defaults, std::unique_ptr<ChangeNotifier> notifier,
+                  const QString& location = {});
     ~AppGroupStore();
 
     // The process-wide store the program's root built; only while the root lives.
@@ -29,12 +43,22 @@ public:
     SharedState load();
     void save(const SharedState& record);
 
+    const Problem& problem() const { return problem_; }
+    // Called whenever problem() changes.
+    std::function<void()> onProblemChanged;
+
 private:
     static inline AppGroupStore* shared_ = nullptr;
     friend class VelmoraApp;
 
     bool write(const SharedState& record);
+    // The current key holds bytes no read accepts (or that cannot be read at all).
+    bool holdsUnreadableRecord() const;
+    // Keeps such bytes beside the record; false when they could not be kept.
+    bool keepUnreadableRecord();
+    void setProblem(const Problem& problem);
 
     std::unique_ptr<DefaultsSuite> defaults_;
     std::unique_ptr<ChangeNotifier> notifier_;
+    Problem problem_;
 };

@@ -88,6 +88,7 @@ ContentView::ContentView(VelmoraService& service, const ApplicationFolders& fold
         updateList();
     });
     connect(&service_, &VelmoraService::lastErrorChanged, this, [this] { updateBanner(); });
+    connect(&service_, &VelmoraService::settingsProblemChanged, this, [this] { updateBanner(); });
     connect(&service_, &VelmoraService::showDisableConfirmationChanged, this, [this] { syncSheets(); });
 
     updateHeader();
@@ -109,9 +110,12 @@ void ContentView::updateHeader() {
 }
 
 void ContentView::updateBanner() {
-    banner_->setText(service_.lastErrorText());
+    // The last action's error first; otherwise what the user must know about the saved settings.
+    const QString text = service_.hasLastError() ? service_.lastErrorText() : service_.settingsProblem();
+    banner_->setText(text);
+    banner_->setAccessibleDescription(text);
     // No banner and no gap while there is no error.
-    banner_->setVisible(service_.hasLastError());
+    banner_->setVisible(!text.isEmpty());
 }
 
 void ContentView::updateList() { list_->setApps(guardedApps()); }

@@ -4,6 +4,7 @@
 #include "platform/DefaultsSuite.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 // An in-memory suite that counts writes; `failWrites` makes every write fail.
@@ -13,6 +14,10 @@ public:
     int writes = 0;
     int removals = 0;
     bool failWrites = false;
+    QSet<QString> unreadable;          // keys holding something that is not to be read
+    QHash<QString, QByteArray> kept;   // copies kept, by where they were kept
+    bool failKeeping = false;
+    QString where = "/fake/suite";
 
     std::optional<QByteArray> dataForKey(const QString& key) const override {
         if (!values.contains(key))
@@ -30,6 +35,20 @@ public:
         ++removals;
         values.remove(key);
     }
+    bool holdsUnreadableValue(const QString& key) const override { return unreadable.contains(key); }
+    std::optional<QString> keepCopy(const QString& key) override {
+        if (failKeeping)
+            return std::nullopt;
+        const QByteArray value = unreadable.contains(key) ? QByteArray("<unreadable>") : values.value(key);
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+            if (it.value() == value)
+                return it.key();
+        const QString place = where + "/" + key + ".unreadable" + (kept.isEmpty() ? QString() : QString::number(kept.size() + 1));
+        kept.insert(place, value);
+        return place;
+    }
+    bool isWritable() const override { return !failWrites; }
+    QString location() const override { return where; }
 };
 
 // Records every notification name posted, in order.

@@ -109,6 +109,35 @@ private slots:
         QCOMPARE(f.writes(), 0);
     }
 
+    // A record that could not be read is never lost silently: the user is told, with the place
+    // its copy was kept, and the next change is saved beside that copy.
+    void unreadableRecordIsToldWithItsCopy() {
+        ServiceFixture f({}, false);
+        f.suite->values.insert(AppGroupStore::stateKey, R"({"guardEnabled":true,"launchAtLogin":1})");
+        QSignalSpy problem(f.service.get(), &VelmoraService::settingsProblemChanged);
+        f.service->start();
+        QCOMPARE(f.service->settingsProblem(),
+                 QStringLiteral("Velmora couldn't read its saved settings. A copy was kept in "
+                                "/fake/suite/velmora.sharedState.unreadable."));
+        QCOMPARE(problem.size(), 1);
+        f.service->setGuardEnabled(true);
+        QCOMPARE(f.suite->kept.size(), 1);
+        QVERIFY(f.stored().guardEnabled);
+    }
+
+    void settingsThatCannotBeSavedAreTold() {
+        ServiceFixture f;
+        f.service->start();
+        QVERIFY(f.service->settingsProblem().isEmpty());
+        f.suite->failWrites = true;
+        f.service->setGuardEnabled(true);
+        QCOMPARE(f.service->settingsProblem(),
+                 QStringLiteral("Velmora can't save its settings in /fake/suite: changes last until it quits."));
+        f.suite->failWrites = false;
+        f.service->setGuardEnabled(false);
+        QVERIFY(f.service->settingsProblem().isEmpty());
+    }
+
     // --- the Guard switch ---
 
     void settingTheCurrentGuardValueTouchesNothing_data() {

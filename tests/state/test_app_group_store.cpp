@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(SharedState)
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
@@ -191,6 +192,129 @@ private slots:
     void notifyingWithoutASessionBusIsHarmless() {
         // The harness points the session bus at a socket that does not exist.
         DBusChangeNotifier().post(AppGroupStore::changeNotificationName);
+    }
+
+    // What could not be read is never destroyed: a copy is kept beside the record (once, private)
+    // before a write replaces it, and the store says where. Special files are refused without
+    // blocking or growing memory.
+    void unreadableRecordIsKeptBeforeItIsReplaced_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("withLegacy");
+        for (bool withLegacy : {false, true}) {
+            const char* suffix = withLegacy ? " beside a legacy record" : "";
+            for (const char* kind : {"not json", "wrong type", "utf-16", "fifo", "link to /dev/zero", "too large"})
+                QTest::newRow(qPrintable(QString::fromLatin1(kind) + QString::fromLatin1(suffix)))
+                    << QString::fromLatin1(kind) << withLegacy;
+        }
+    }
+    void unreadableRecordIsKeptBeforeItIsReplaced() {
+        QFETCH(QString, kind);
+        QFETCH(bool, withLegacy);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QStringLiteral("/suite");
+        QVERIFY(QDir().mkpath(dir));
+        const QString record = dir + QLatin1Char('/') + current;
+        const QByteArray native = QFile::encodeName(record);
+        QByteArray bytes;
+        if (kind == u"not json")
+            bytes = "{\"guardEnabled\":tru";
+        else if (kind == u"wrong type")
+            bytes = R"({"guardEnabled":true,"guardedBundleIDs":["org.example.Mail"],"launchAtLogin":1})";
+        else if (kind == u"utf-16")
+            bytes = QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(u"{\"guardEnabled\":true}"), 42);
+        else if (kind == u"too large")
+            bytes = "{\"guardEnabled\":true" + QByteArray(DirectoryDefaultsSuite::maxValueBytes, ' ') + "}";
+        if (kind == u"fifo")
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        else if (kind == u"link to /dev/zero")
+            QCOMPARE(::symlink("/dev/zero", native.constData()), 0);
+        else {
+            QFile f(record);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        const SharedState legacyRecord = guarding({"com.example.mail"});
+        if (withLegacy) {
+            QFile f(dir + QLatin1Char('/') + legacy);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(R"({"enabled":true,"blockedBundleIDs":["com.example.mail"]})");
+        }
+
+        AppGroupStore store(DirectoryDefaultsSuite::open(dir), std::make_unique<CountingNotifier>());
+        QVERIFY(store.load() == (withLegacy ? legacyRecord : SharedState{}));
+        QVERIFY(store.problem().unreadable);
+        QVERIFY(store.problem().keptCopy);
+        const QString copy = *store.problem().keptCopy;
+        QCOMPARE(copy, record + QStringLiteral(".unreadable"));
+
+        store.save(guarding({"org.example.New"}));
+        store.save(store.load());  // the record reads now: no second copy
+        QVERIFY(store.load() == guarding({"org.example.New"}));
+        const QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(names.filter(QStringLiteral(".unreadable")), QStringList{current + QStringLiteral(".unreadable")});
+
+        struct stat kept {};
+        QCOMPARE(::lstat(QFile::encodeName(copy).constData(), &kept), 0);
+        if (kind == u"fifo") {
+            QVERIFY(S_ISFIFO(kept.st_mode));
+        } else if (kind == u"link to /dev/zero") {
+            QVERIFY(S_ISLNK(kept.st_mode));
+        } else {
+            QCOMPARE(int(kept.st_mode & 0777), 0600);
+            QFile f(copy);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), bytes);
+        }
+    }
+
+    // A copy that cannot be kept means no write: the unreadable bytes stay, and the store says
+    // it cannot save.
+    void unreadableBytesThatCannotBeKeptAreNotOverwritten() {
+        auto suite = std::make_unique<FakeDefaultsSuite>();
+        FakeDefaultsSuite& s = *suite;
+        s.values.insert(current, "not json");
+        s.failKeeping = true;
+        AppGroupStore store(std::move(suite), std::make_unique<CountingNotifier>());
+        store.save(guarding({"a"}));
+        QCOMPARE(s.values.value(current), QByteArray("not json"));
+        QVERIFY(store.problem().unreadable);
+        QVERIFY(!store.problem().keptCopy);
+        QVERIFY(store.problem().cannotWrite);
+    }
+
+    void folderThatCannotBeWrittenIsToldAtOnceAndKeepsTheRecord() {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QStringLiteral("/suite");
+        AppGroupStore(DirectoryDefaultsSuite::open(dir), nullptr).save(guarding({"kept"}));
+        QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0500) == 0);
+        if (::geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        AppGroupStore store(DirectoryDefaultsSuite::open(dir), std::make_unique<CountingNotifier>());
+        QVERIFY(store.problem().cannotWrite);
+        QCOMPARE(store.problem().location, dir);
+        QVERIFY(store.load() == guarding({"kept"}));
+        store.save(guarding({"lost"}));
+        QVERIFY(store.load() == guarding({"kept"}));
+        ::chmod(QFile::encodeName(dir).constData(), 0700);
+    }
+
+    void cannotWriteFollowsTheWrites() {
+        auto suite = std::make_unique<FakeDefaultsSuite>();
+        FakeDefaultsSuite& s = *suite;
+        AppGroupStore store(std::move(suite), nullptr);
+        int changes = 0;
+        store.onProblemChanged = [&] { ++changes; };
+        QVERIFY(!store.problem().cannotWrite);
+        s.failWrites = true;
+        store.save(guarding({"a"}));
+        QVERIFY(store.problem().cannotWrite);
+        s.failWrites = false;
+        store.save(guarding({"a"}));
+        QVERIFY(!store.problem().cannotWrite);
+        QCOMPARE(changes, 2);
+
+        // A suite that could not be opened at all: nothing can be saved, and that is said.
+        QVERIFY(AppGroupStore(nullptr, nullptr, QStringLiteral("/nowhere")).problem().cannotWrite);
     }
 
     void keysCannotLeaveTheDirectory() {

@@ -101,6 +101,42 @@ private slots:
         listener.waitForFinished();
     }
 
+    // Two processes saving different records at once: every load meanwhile decodes to one of
+    // them, and once they stop, the last writer's record stands.
+    void concurrentWritersNeverTearTheRecord() {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QStringLiteral("/suite");
+        const QList<SharedState> records = saveLoopRecords();
+        AppGroupStore reader(DirectoryDefaultsSuite::open(dir), nullptr);
+        const auto suite = DirectoryDefaultsSuite::open(dir);
+        QVERIFY(suite);
+        QProcess first, second;
+        for (QProcess* writer : {&first, &second}) {
+            writer->start(QStringLiteral(SAVE_LOOP_PATH), {dir});
+            QVERIFY(writer->waitForStarted());
+            QCOMPARE(readLine(*writer), QByteArray("started"));
+        }
+        for (int i = 0; i < 300; ++i) {
+            const auto bytes = suite->dataForKey(AppGroupStore::stateKey);
+            QVERIFY(bytes);
+            const auto decoded = decodeSharedState(*bytes);
+            QVERIFY2(decoded && records.contains(*decoded), qPrintable(QStringLiteral("load %1").arg(i)));
+        }
+        ::kill(pid_t(first.processId()), SIGKILL);
+        QVERIFY(first.waitForFinished());
+        SharedState last;
+        last.guardedBundleIDs = {QStringLiteral("org.example.LastWriter")};
+        AppGroupStore(DirectoryDefaultsSuite::open(dir), nullptr).save(last);
+        ::kill(pid_t(second.processId()), SIGKILL);
+        QVERIFY(second.waitForFinished());
+        // The loop may have saved once more after ours: then it was the last writer.
+        const SharedState stored = reader.load();
+        QVERIFY(stored == last || records.contains(stored));
+        AppGroupStore(DirectoryDefaultsSuite::open(dir), nullptr).save(last);
+        QVERIFY(reader.load() == last);
+        QVERIFY(!reader.problem().unreadable);
+    }
+
     // A writer killed at any moment leaves one complete record, never a mix or a torn file.
     void killedWriterLeavesACompleteRecord() {
         QTemporaryDir tmp;

@@ -128,6 +128,23 @@ private slots:
         QVERIFY(v.errorBanner()->isHidden());
     }
 
+    // Settings that could not be read, or cannot be saved, show in the same banner, for as long
+    // as no error of the last action takes its place.
+    void errorBannerTellsOfTheSavedSettings() {
+        ViewsFixture f;
+        f.fx.suite->values.insert(AppGroupStore::stateKey, "not json");
+        ContentView& v = f.show();
+        QVERIFY(!v.errorBanner()->isHidden());
+        QVERIFY(v.errorBanner()->text().startsWith("Velmora couldn't read its saved settings. A copy was kept in "));
+        f.fx.loginItem.registerError = QString("refused");
+        f.service().setLaunchAtLogin(true);
+        QVERIFY(v.errorBanner()->text().endsWith("refused"));
+        f.fx.loginItem.registerError.reset();
+        f.service().setLaunchAtLogin(true);
+        QVERIFY(v.errorBanner()->text().startsWith("Velmora couldn't read"));
+        QVERIFY(!v.errorBanner()->isHidden());
+    }
+
     void rowsFollowTheServiceAndRemoveUnguards() {
         ViewsFixture f(guarding({"org.x.Term", "org.gone.App"}, false));
         f.addApp("org.x.Term", "Terminal");

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -160,6 +161,76 @@ private slots:
         QVERIFY(late);
         QTRY_VERIFY_WITH_TIMEOUT(probe_.iconic(late), 5000);
         QCOMPARE(busDaemons(marker), QSet<QString>());
+    }
+
+    // Files others may plant under the record's names: never read blocking, never read whole
+    // when endless; the legacy record still comes through and the Guard still hides.
+    void specialFilesNeverHoldTheGuardOff_data() {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("legacy");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("record is a FIFO") << "fifo" << "guarding" << true;
+        QTest::newRow("record links to /dev/zero") << "zero" << "guarding" << true;
+        QTest::newRow("legacy record is a FIFO") << "garbage" << "fifo" << false;
+    }
+    void specialFilesNeverHoldTheGuardOff() {
+        QFETCH(QString, current);
+        QFETCH(QString, legacy);
+        QFETCH(bool, hides);
+        const QString suite = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                              + QLatin1Char('/') + AppGroupStore::suiteName;
+        QVERIFY(QDir().mkpath(suite));
+        SharedState record;
+        record.guardEnabled = true;
+        record.guardedBundleIDs = {QStringLiteral("org.example.Secret")};
+        for (const auto& [kind, key] : {std::pair(current, AppGroupStore::stateKey), std::pair(legacy, AppGroupStore::legacyStateKey)}) {
+            const QByteArray path = QFile::encodeName(suite + QLatin1Char('/') + key);
+            ::unlink(path.constData());
+            if (kind == u"fifo")
+                QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+            else if (kind == u"zero")
+                QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
+            else if (kind == u"garbage")
+                QVERIFY(writeFile(QFile::decodeName(path), "not json"));
+            else
+                QVERIFY(writeFile(QFile::decodeName(path), encodeSharedState(record)));
+        }
+        auto secret = startClient({"--class", "SecretApp"});
+        QVERIFY(secret);
+        startProgram();
+        if (hides)
+            QTRY_VERIFY_WITH_TIMEOUT(probe_.iconic(secret->windows.first()), 10000);
+        else  // past the legacy record: the unreadable one was kept
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(suite + QLatin1Char('/') + AppGroupStore::stateKey
+                                                   + QStringLiteral(".unreadable")), 10000);
+        QVERIFY(program_->state() == QProcess::Running);
+        QDir(suite).removeRecursively();
+    }
+
+    // Closed the way a user closes it, the program ends normally: exit status 0, and under the
+    // sanitizers no leak report.
+    void closingTheWindowExitsCleanly() {
+        program_ = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // a real window on the X server
+        program_->setProcessEnvironment(env);
+        program_->setProcessChannelMode(QProcess::SeparateChannels);
+        program_->start(QStringLiteral(VELMORA_PATH), {});
+        QVERIFY(program_->waitForStarted(5000));
+        const auto run = [](const QStringList& args) {
+            QProcess wmctrl;
+            wmctrl.start(QStringLiteral("wmctrl"), args);
+            wmctrl.waitForFinished(5000);
+            return wmctrl.readAllStandardOutput();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(run({QStringLiteral("-lx")}).contains("velmora.Velmora"), 15000);
+        // wmctrl asks the window manager to close the window, which asks the program.
+        run({QStringLiteral("-x"), QStringLiteral("-c"), QStringLiteral("velmora.Velmora")});
+        QVERIFY(program_->waitForFinished(20000));
+        const QByteArray errors = program_->readAllStandardError();
+        QVERIFY2(!errors.contains("LeakSanitizer"), errors.constData());
+        QCOMPARE(program_->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program_->exitCode(), 0);
     }
 
 private:

@@ -24,21 +24,29 @@ void ApplicationFoldersWatcher::onDirectoryChanged(const QString& path) {
         settle_.start();
 }
 
-void ApplicationFoldersWatcher::addTree(const QString& folder, int depth, QSet<QString>& into) const {
+void ApplicationFoldersWatcher::addTree(const QString& folder, int depth, QSet<QString>& into,
+                                         QSet<ApplicationFolders::FolderIdentity>& visited) const {
+    // Each real folder once, as the scan reads them: links that loop cannot multiply the walk.
+    if (const auto identity = folders_.folderIdentity(folder)) {
+        if (visited.contains(*identity))
+            return;
+        visited.insert(*identity);
+    }
     into.insert(folder);
     if (depth >= applicationSubfolderDepth)
         return;
     for (const ApplicationFolders::Entry& e : folders_.entries(folder))
         if (e.isFolder)
-            addTree(folder + u'/' + e.name, depth + 1, into);
+            addTree(folder + u'/' + e.name, depth + 1, into, visited);
 }
 
 QSet<QString> ApplicationFoldersWatcher::rearm() {
     QSet<QString> entryFolders;
     QSet<QString> wanted;
+    QSet<ApplicationFolders::FolderIdentity> visited;
     for (const QString& folder : folders_.folders()) {
         if (folders_.kind(folder) == ApplicationFolders::Kind::Folder) {
-            addTree(folder, 0, entryFolders);
+            addTree(folder, 0, entryFolders, visited);
             continue;
         }
         QString ancestor = folder;

@@ -5,7 +5,7 @@
 #include <QSet>
 #include <QTimer>
 
-class ApplicationFolders;
+#include "platform/ApplicationFolders.h"
 
 // Tells when the installed applications may have changed: an entry added, removed or edited in
 // an application folder or one of the subfolders the scan reads, or an application folder that
@@ -30,7 +30,8 @@ private:
     void onDirectoryChanged(const QString& path);
     // Watches what exists now; returns the application folders and subfolders among it.
     QSet<QString> rearm();
-    void addTree(const QString& folder, int depth, QSet<QString>& into) const;
+    void addTree(const QString& folder, int depth, QSet<QString>& into,
+                 QSet<ApplicationFolders::FolderIdentity>& visited) const;
 
     const ApplicationFolders& folders_;
     QFileSystemWatcher watcher_;

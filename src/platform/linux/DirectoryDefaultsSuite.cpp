@@ -1,6 +1,7 @@
 #include "platform/linux/DirectoryDefaultsSuite.h"
 
 #include "desktopfile/FileNames.h"
+#include "platform/linux/RegularFile.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -51,12 +52,16 @@ std::unique_ptr<DirectoryDefaultsSuite> DirectoryDefaultsSuite::open(const QStri
     struct stat st {};
     if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return nullptr;
-    // The guarded list says which applications the user finds sensitive: keep it private.
-    if ((st.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0)
+    // The guarded list says which applications the user finds sensitive: keep it private. A
+    // folder we may not change (another user's) is still read: the record in it stays the
+    // user's settings, shown and used, though no change can be saved.
+    if ((st.st_mode & 0777) != 0700)
+        ::chmod(path.constData(), 0700);
+    if (::access(path.constData(), R_OK | X_OK) != 0)
         return nullptr;
-    if (::access(path.constData(), R_OK | W_OK | X_OK) != 0)
-        return nullptr;
-    return std::unique_ptr<DirectoryDefaultsSuite>(new DirectoryDefaultsSuite(directory));
+    auto suite = std::unique_ptr<DirectoryDefaultsSuite>(new DirectoryDefaultsSuite(directory));
+    suite->writable_ = ::access(path.constData(), W_OK) == 0;
+    return suite;
 }
 
 QString DirectoryDefaultsSuite::userSuiteDirectory(const QString& suiteName) {
@@ -74,10 +79,59 @@ std::optional<QByteArray> DirectoryDefaultsSuite::dataForKey(const QString& key)
     const auto path = pathForKey(key);
     if (!path)
         return std::nullopt;
-    QFile file(QFile::decodeName(*path));
-    if (!file.open(QIODevice::ReadOnly))
+    // Never blocks on a FIFO planted under the key's name, never follows a link into a device.
+    RegularFileRead file = readRegularFile(*path, maxValueBytes);
+    if (file.status != RegularFileRead::Status::Read)
         return std::nullopt;
-    return file.readAll();
+    return std::move(file.bytes);
+}
+
+bool DirectoryDefaultsSuite::holdsUnreadableValue(const QString& key) const {
+    const auto path = pathForKey(key);
+    return path && readRegularFile(*path, maxValueBytes).status == RegularFileRead::Status::Unreadable;
+}
+
+std::optional<QString> DirectoryDefaultsSuite::keepCopy(const QString& key) {
+    const auto path = pathForKey(key);
+    struct stat value {};
+    if (!path || ::lstat(path->constData(), &value) != 0)
+        return std::nullopt;
+    const RegularFileRead bytes = readRegularFile(*path, maxValueBytes);
+    // One copy per value: a name already holding this value is the copy.
+    for (int n = 1; n <= 20; ++n) {
+        const QString name = key + QStringLiteral(".unreadable") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+        const QByteArray copy = QFile::encodeName(directory_ + QLatin1Char('/') + name);
+        struct stat kept {};
+        if (::lstat(copy.constData(), &kept) == 0) {
+            if (kept.st_dev == value.st_dev && kept.st_ino == value.st_ino)
+                return QFile::decodeName(copy);
+            if (bytes.status == RegularFileRead::Status::Read) {
+                const RegularFileRead old = readRegularFile(copy, maxValueBytes);
+                if (old.status == RegularFileRead::Status::Read && old.bytes == bytes.bytes)
+                    return QFile::decodeName(copy);
+            }
+            continue;
+        }
+        // A second name for the value itself, whatever it is (a FIFO, a link, a huge file): kept
+        // without being read. Where that is refused, a copy of its bytes.
+        if (::linkat(AT_FDCWD, path->constData(), AT_FDCWD, copy.constData(), 0) == 0) {
+            if (S_ISREG(value.st_mode))
+                ::chmod(copy.constData(), 0600);
+            return QFile::decodeName(copy);
+        }
+        if (errno == EEXIST || bytes.status != RegularFileRead::Status::Read)
+            return std::nullopt;
+        QByteArray temp = QFile::encodeName(directory_ + QStringLiteral("/.") + name + QStringLiteral(".XXXXXX"));
+        const int fd = ::mkstemp(temp.data());  // mode 0600
+        if (fd < 0)
+            return std::nullopt;
+        const bool written = writeAll(fd, bytes.bytes) && ::fsync(fd) == 0;
+        const bool closed = ::close(fd) == 0;
+        const bool placed = written && closed && ::link(temp.constData(), copy.constData()) == 0;
+        ::unlink(temp.constData());
+        return placed ? std::optional<QString>(QFile::decodeName(copy)) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool DirectoryDefaultsSuite::setData(const QByteArray& data, const QString& key) {

@@ -9,7 +9,11 @@
 // the old bytes or the new, never a mix, even if this process dies mid-write.
 class DirectoryDefaultsSuite final : public DefaultsSuite {
 public:
-    // Makes the directory (mode 0700) if needed; nothing when it cannot be made or used.
+    // Values larger than this are not read (a record is a few hundred bytes).
+    static constexpr qsizetype maxValueBytes = 1 << 20;
+
+    // Makes the directory (mode 0700) if needed; nothing when it cannot be made or read. A
+    // folder that can be read but not written gives a suite whose writes fail (isWritable false).
     static std::unique_ptr<DirectoryDefaultsSuite> open(const QString& directory);
     // Where the user's suite of that name lives: $XDG_CONFIG_HOME/<suite>, or ~/.config/<suite>.
     static QString userSuiteDirectory(const QString& suiteName);
@@ -17,6 +21,11 @@ public:
     std::optional<QByteArray> dataForKey(const QString& key) const override;
     bool setData(const QByteArray& data, const QString& key) override;
     void removeObject(const QString& key) override;
+    bool holdsUnreadableValue(const QString& key) const override;
+    // Beside the key's file as "<key>.unreadable" (then "-2", "-3", ...), mode 0600.
+    std::optional<QString> keepCopy(const QString& key) override;
+    bool isWritable() const override { return writable_; }
+    QString location() const override { return directory_; }
 
     QString directory() const { return directory_; }
 
@@ -26,4 +35,5 @@ private:
     std::optional<QByteArray> pathForKey(const QString& key) const;
 
     QString directory_;
+    bool writable_ = true;
 };

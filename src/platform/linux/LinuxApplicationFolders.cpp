@@ -1,10 +1,11 @@
 #include "platform/linux/LinuxApplicationFolders.h"
 
+#include "platform/linux/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <algorithm>
-#include <cerrno>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -84,34 +85,18 @@ ApplicationFolders::Kind LinuxApplicationFolders::kind(const QString& path) cons
 
 std::optional<QByteArray> LinuxApplicationFolders::read(const QString& path, qsizetype maxBytes) const
 {
-    // O_NONBLOCK: a FIFO planted under an entry's name must not hang the scan.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
+    RegularFileRead file = readRegularFile(QFile::encodeName(path), maxBytes);
+    if (file.status != RegularFileRead::Status::Read)
         return std::nullopt;
+    return std::move(file.bytes);
+}
+
+std::optional<ApplicationFolders::FolderIdentity> LinuxApplicationFolders::folderIdentity(const QString& path) const
+{
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
-        ::close(fd);
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return std::nullopt;
-    }
-    // The file may grow between fstat and read: read at most one byte past the cap to tell.
-    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        filled += n;
-        if (filled == bytes.size() && filled <= maxBytes)
-            bytes.resize(qMin<qsizetype>(bytes.size() * 2, maxBytes + 1));
-    }
-    ::close(fd);
-    if (filled > maxBytes)
-        return std::nullopt;
-    bytes.truncate(filled);
-    return bytes;
+    return FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
 QStringList LinuxApplicationFolders::currentDesktops() const

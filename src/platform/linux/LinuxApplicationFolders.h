@@ -11,6 +11,7 @@ public:
     QList<Entry> entries(const QString& folder) const override;
     Kind kind(const QString& path) const override;
     std::optional<QByteArray> read(const QString& path, qsizetype maxBytes) const override;
+    std::optional<FolderIdentity> folderIdentity(const QString& path) const override;
     QStringList currentDesktops() const override;
     QString messagesLocale() const override;
     bool isExecutableProgram(const QString& program) const override;
