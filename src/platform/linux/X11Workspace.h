@@ -76,7 +76,7 @@ private:
         bool pidFromServer = false;     // the X server's own record of the client, not its claim
         xcb_window_t transientFor = XCB_NONE;
         QString wmInstance, wmClass, gtkId, kdeDesktopFile;
-        qint64 identitySince = -1;      // when its identity was first read (ms, monotonic)
+        qint64 managedSince = -1;       // when the window manager took it on (ms, monotonic)
         // derived
         QStringList matches;            // the applications it may belong to, likeliest first
         std::optional<QString> match;   // the likeliest

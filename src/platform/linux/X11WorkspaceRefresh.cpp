@@ -144,6 +144,7 @@ bool X11Workspace::refreshList() {
         if (Window* w = find(id); w && !present.contains(id)) {
             w->listed = false;
             w->announced.reset();  // shown again later, it is launched again
+            w->managedSince = -1;
         }
     for (xcb_window_t id : stacking) {
         Window* w = find(id);
@@ -328,8 +329,7 @@ void X11Workspace::readIdentity(Window& w, const WindowRequests& k) {
     // process holds the connection (local clients only).
     w.pidFromServer = clientPid > 0;
     w.pid = w.pidFromServer ? clientPid : qint64(cardinal(pid.get()).value_or(0));
-    if (w.identitySince < 0)
-        w.identitySince = monotonicMs();
+
     std::tie(w.wmInstance, w.wmClass) = wmClassOf(wmClass.get());
     w.gtkId = text(gtkId.get());
     w.kdeDesktopFile = text(kdeFile.get());
@@ -386,16 +386,21 @@ void X11Workspace::rematch() {
     }
     // A window with no evidence of its own is its process's (dialogs without a parent, tool
     // windows with a class of their own, a window that names its application only after mapping).
+    // The while is counted from when the window manager takes the window on (it is mapped);
+    // a window not yet managed is looked at again then.
     const qint64 now = monotonicMs();
+    for (Window* w : managed())
+        if (w->managedSince < 0)
+            w->managedSince = now;
     qint64 nextLook = -1;
     for (auto& [id, w] : windows_) {
         if (!w->matches.isEmpty() || w->pid <= 0 || own(*w))
             continue;
-        const bool waited = w->identitySince >= 0 && now - w->identitySince >= GenericClassWaitMs;
+        const bool waited = w->managedSince >= 0 && now - w->managedSince >= GenericClassWaitMs;
         const ProcessFallback fallback = processFallback(matchesOfProcess.value(w->pid), waited);
         w->matches = fallback.candidates;
-        if (fallback.wait) {
-            const qint64 due = std::max<qint64>(0, w->identitySince) + GenericClassWaitMs - now;
+        if (fallback.wait && w->managedSince >= 0) {
+            const qint64 due = w->managedSince + GenericClassWaitMs - now;
             nextLook = nextLook < 0 ? due : std::min(nextLook, due);
         }
     }
