@@ -16,24 +16,18 @@ const DesktopAppInfo* byId(const QList<DesktopAppInfo>& apps, const QString& id)
     return nullptr;
 }
 
-// Several entries may claim one StartupWMClass: the one whose ID is the class itself wins, then
-// one shown in menus, then the first.
-const DesktopAppInfo* byStartupWMClass(const QList<DesktopAppInfo>& apps, const QString& wmClass) {
+// Several entries may claim one StartupWMClass: all of them fit, the one whose ID is the class
+// itself first, then those shown in menus, then the rest, each group in the order given.
+QStringList byStartupWMClass(const QList<DesktopAppInfo>& apps, const QString& wmClass) {
+    QStringList exact, shown, rest;
     if (wmClass.isEmpty())
-        return nullptr;
-    const DesktopAppInfo* shown = nullptr;
-    const DesktopAppInfo* any = nullptr;
+        return {};
     for (const DesktopAppInfo& app : apps) {
         if (app.startupWMClass != wmClass)
             continue;
-        if (app.id == wmClass)
-            return &app;
-        if (!shown && app.shown)
-            shown = &app;
-        if (!any)
-            any = &app;
+        (app.id == wmClass ? exact : app.shown ? shown : rest).append(app.id);
     }
-    return shown ? shown : any;
+    return exact + shown + rest;
 }
 
 QString normalisedClass(const QString& wmClass) {
@@ -51,13 +45,14 @@ bool isRuntime(const QString& base) {
     return runtime.match(base).hasMatch();
 }
 
-const DesktopAppInfo* byExecutable(const QList<DesktopAppInfo>& apps, const QString& executable) {
+// Every entry that runs this program, those shown in menus first.
+QStringList byExecutable(const QList<DesktopAppInfo>& apps, const QString& executable) {
     if (executable.isEmpty())
-        return nullptr;
+        return {};
     const QString base = QFileInfo(executable).fileName();
     if (isRuntime(base))
-        return nullptr;
-    const DesktopAppInfo* any = nullptr;
+        return {};
+    QStringList shown, rest;
     for (const DesktopAppInfo& app : apps) {
         if (app.execProgram.isEmpty())
             continue;
@@ -66,42 +61,51 @@ const DesktopAppInfo* byExecutable(const QList<DesktopAppInfo>& apps, const QStr
         const bool same = app.execProgram.startsWith(QLatin1Char('/'))
             ? app.execProgram == executable
             : app.execProgram == base;
-        if (!same)
-            continue;
-        if (app.shown)
-            return &app;
-        if (!any)
-            any = &app;
+        if (same)
+            (app.shown ? shown : rest).append(app.id);
     }
-    return any;
+    return shown + rest;
 }
 
 } // namespace
 
-std::optional<QString> matchWindow(const WindowEvidence& w, const QList<DesktopAppInfo>& apps) {
+QStringList matchWindowCandidates(const WindowEvidence& w, const QList<DesktopAppInfo>& apps) {
     if (w.transientParentMatch)
-        return w.transientParentMatch;
+        return {*w.transientParentMatch};
 
     for (const QString& id : {w.gtkApplicationId, withoutDesktopSuffix(QFileInfo(w.kdeDesktopFile).fileName()),
                               w.sandboxId})
         if (const DesktopAppInfo* app = byId(apps, id))
-            return app->id;
+            return {app->id};
 
     for (const QString& cls : {w.wmClassInstance, w.wmClassClass})
-        if (const DesktopAppInfo* app = byStartupWMClass(apps, cls))
-            return app->id;
+        if (const QStringList ids = byStartupWMClass(apps, cls); !ids.isEmpty())
+            return ids;
 
     for (const QString& id : {w.wmClassInstance, w.wmClassClass, normalisedClass(w.wmClassInstance),
                               normalisedClass(w.wmClassClass)})
         if (const DesktopAppInfo* app = byId(apps, id))
-            return app->id;
+            return {app->id};
 
+    // Only GLib launchers that name the entry as well as the process set this; GLib 2.74's own
+    // launcher sets the process alone, and then it says nothing.
     if (!w.launchedDesktopFile.isEmpty() && w.pid != 0 && w.launchedDesktopFilePid == w.pid)
         if (const DesktopAppInfo* app =
                 byId(apps, withoutDesktopSuffix(QFileInfo(w.launchedDesktopFile).fileName())))
-            return app->id;
+            return {app->id};
 
-    if (const DesktopAppInfo* app = byExecutable(apps, w.executable))
-        return app->id;
-    return std::nullopt;
+    return byExecutable(apps, w.executable);
+}
+
+std::optional<QString> matchWindow(const WindowEvidence& w, const QList<DesktopAppInfo>& apps) {
+    const QStringList ids = matchWindowCandidates(w, apps);
+    if (ids.isEmpty())
+        return std::nullopt;
+    return ids.first();
+}
+
+ProcessFallback processFallback(const QStringList& processApps, bool waitedLongEnough) {
+    if (processApps.size() == 1 || (processApps.size() > 1 && waitedLongEnough))
+        return {processApps, false};
+    return {{}, processApps.size() > 1};
 }

@@ -22,6 +22,10 @@ void WindowGuardService::startObserving(const GuardState& state) {
     };
     launchObserver_ = workspace_.addObserver(Workspace::Event::Launch, handler);
     activateObserver_ = workspace_.addObserver(Workspace::Event::Activate, handler);
+    reassignObserver_ = workspace_.addObserver(Workspace::Event::Reassign, [weak](const auto& app) {
+        if (auto guard = weak.lock())
+            (*guard)->handleReassign(app);
+    });
 }
 
 void WindowGuardService::stopObserving() {
@@ -33,6 +37,10 @@ void WindowGuardService::stopObserving() {
         workspace_.removeObserver(*activateObserver_);
         activateObserver_.reset();
     }
+    if (reassignObserver_) {
+        workspace_.removeObserver(*reassignObserver_);
+        reassignObserver_.reset();
+    }
     state_ = nullptr;
 }
 
@@ -41,6 +49,17 @@ void WindowGuardService::handleWorkspaceEvent(const std::optional<RunningApplica
         return;
     if (state_ && state_->guardEnabled() && state_->guardedBundleIDs().contains(app->bundleIdentifier))
         hideApplication(app->bundleIdentifier);
+}
+
+// A window hidden as a guarded application's that now names an application the user does not
+// guard was hidden by mistake: it is shown again. Named as guarded, it stays hidden.
+void WindowGuardService::handleReassign(const std::optional<RunningApplication>& app) {
+    if (!app || app->bundleIdentifier.isEmpty() || !state_)
+        return;
+    if (state_->guardEnabled() && state_->guardedBundleIDs().contains(app->bundleIdentifier))
+        hideApplication(app->bundleIdentifier);
+    else
+        workspace_.restoreReassigned(*app);
 }
 
 void WindowGuardService::hideApplication(const QString& bundleID) {

@@ -43,6 +43,7 @@ public:
 
 private:
     void handleWorkspaceEvent(const std::optional<RunningApplication>& app);
+    void handleReassign(const std::optional<RunningApplication>& app);
 
     static inline WindowGuardService* shared_ = nullptr;
     friend class VelmoraApp;
@@ -51,6 +52,7 @@ private:
     const GuardState* state_ = nullptr;
     std::optional<Workspace::ObserverToken> launchObserver_;
     std::optional<Workspace::ObserverToken> activateObserver_;
+    std::optional<Workspace::ObserverToken> reassignObserver_;
     // Handlers hold this weakly, so a registration never outlives or keeps the guard.
     std::shared_ptr<WindowGuardService*> self_ = std::make_shared<WindowGuardService*>(this);
 };

@@ -30,7 +30,9 @@ struct OnScreenWindow {
 // activation events, and the on-screen window list. All calls and callbacks on the main thread.
 class Workspace {
 public:
-    enum class Event { Launch, Activate };
+    // Reassign: a window hidden for one application turned out to be another's (its class or
+    // application id came after the hide); reported for the application it now belongs to.
+    enum class Event { Launch, Activate, Reassign };
     using ObserverToken = quint64;
     using Handler = std::function<void(const std::optional<RunningApplication>&)>;
 
@@ -43,6 +45,9 @@ public:
     virtual std::optional<RunningApplication> runningApplication(qint64 pid) = 0;
     virtual bool isHidden(const RunningApplication& app) = 0;
     virtual void hide(const RunningApplication& app) = 0;
+    // Shows again, without activating them, the windows of app that were hidden for another
+    // application before they named their own. Windows hidden any other way stay as they are.
+    virtual void restoreReassigned(const RunningApplication& app) { (void)app; }
 
     // Absent when the list cannot be read.
     virtual std::optional<QList<OnScreenWindow>> onScreenWindows() = 0;

@@ -17,6 +17,7 @@ public:
     bool refusesToHide = false;                      // hide requests are ignored
     int windowListCalls = 0;
     QList<quint64> hideRequests;
+    QList<quint64> restoreRequests;
 
     RunningApplication& addApp(const QString& bundleID, qint64 pid) {
         RunningApplication app;
@@ -66,6 +67,8 @@ public:
         if (!refusesToHide)
             hidden[app.instanceKey] = true;
     }
+
+    void restoreReassigned(const RunningApplication& app) override { restoreRequests.append(app.instanceKey); }
 
     std::optional<QList<OnScreenWindow>> onScreenWindows() override {
         ++windowListCalls;

@@ -26,6 +26,10 @@ QList<DesktopAppInfo> installedApps() {
         {"org.example.JarApp", "", "java", true, {}},
         {"org.example.ScriptLauncher", "", "bash", true, {}},
         {"org.example.PinnedPython", "", "/usr/bin/python3.11", true, {}},
+        // Two unrelated entries that happen to claim one class.
+        {"org.example.Notes", "Scribble", "notes", true, {}},
+        {"org.example.Sketch", "Scribble", "sketch", true, {}},
+        {"org.example.SketchHidden", "Scribble", "sketch", false, {}},
     };
 }
 
@@ -36,6 +40,10 @@ class TestWindowMatcher : public QObject {
 private slots:
     void matches_data();
     void matches();
+    void candidates_data();
+    void candidates();
+    void processFallback_data();
+    void processFallback();
 };
 
 void TestWindowMatcher::matches_data() {
@@ -130,6 +138,19 @@ void TestWindowMatcher::matches_data() {
     e = w(); e.wmClassInstance = "unknown"; e.wmClassClass = "Unknown";
     QTest::newRow("no evidence for any entry") << e << "";
 
+    // An office suite maps each new window with the suite's own class and names the module after.
+    e = w(); e.wmClassInstance = "libreoffice"; e.wmClassClass = "LibreOffice 7.4"; e.pid = 900;
+    e.executable = "/usr/lib/libreoffice/program/soffice.bin";
+    QTest::newRow("generic class of a suite names no module") << e << "";
+
+    e = w(); e.wmClassInstance = "libreoffice"; e.wmClassClass = "libreoffice-writer"; e.pid = 900;
+    e.executable = "/usr/lib/libreoffice/program/soffice.bin";
+    QTest::newRow("the module's class once set") << e << "libreoffice-writer";
+
+    e = w(); e.wmClassInstance = "libreoffice"; e.wmClassClass = "LibreOffice 7.4"; e.pid = 900;
+    e.executable = "/usr/bin/libreoffice";
+    QTest::newRow("generic class, suite's launcher: first module, all candidates") << e << "libreoffice-writer";
+
     QTest::newRow("nothing known") << w() << "";
 }
 
@@ -139,6 +160,60 @@ void TestWindowMatcher::matches() {
     const std::optional<QString> match = matchWindow(window, installedApps());
     QCOMPARE(match.value_or(QString()), expected);
     QCOMPARE(match.has_value(), !expected.isEmpty());
+}
+
+void TestWindowMatcher::candidates_data() {
+    QTest::addColumn<WindowEvidence>("window");
+    QTest::addColumn<QStringList>("expected");
+    WindowEvidence e;
+
+    e = {}; e.wmClassClass = "Scribble";
+    QTest::newRow("shared StartupWMClass: every claimant, shown first")
+        << e << QStringList{"org.example.Notes", "org.example.Sketch", "org.example.SketchHidden"};
+    e = {}; e.wmClassInstance = "code"; e.wmClassClass = "Code";
+    QTest::newRow("shared StartupWMClass: exact id first")
+        << e << QStringList{"Code", "visual-studio-code", "code-url-handler"};
+    e = {}; e.executable = "/usr/bin/libreoffice";
+    QTest::newRow("shared program: every entry running it")
+        << e << QStringList{"libreoffice-writer", "libreoffice-calc"};
+    e = {}; e.executable = "/usr/bin/vlc";
+    QTest::newRow("shared program: shown entry first") << e << QStringList{"vlc", "vlc-hidden"};
+    e = {}; e.transientParentMatch = QString("gimp"); e.wmClassClass = "Scribble";
+    QTest::newRow("transient: the parent's only") << e << QStringList{"gimp"};
+    e = {}; e.wmClassInstance = "xterm"; e.wmClassClass = "Scribble";
+    QTest::newRow("StartupWMClass comes before the class as a file ID") << e
+        << QStringList{"org.example.Notes", "org.example.Sketch", "org.example.SketchHidden"};
+    e = {}; e.gtkApplicationId = "org.example.Notes"; e.wmClassClass = "Scribble";
+    QTest::newRow("application id: one") << e << QStringList{"org.example.Notes"};
+    e = {}; e.wmClassInstance = "libreoffice"; e.wmClassClass = "LibreOffice 7.4";
+    QTest::newRow("generic class: none") << e << QStringList{};
+}
+
+void TestWindowMatcher::candidates() {
+    QFETCH(WindowEvidence, window);
+    QFETCH(QStringList, expected);
+    QCOMPARE(matchWindowCandidates(window, installedApps()), expected);
+}
+
+void TestWindowMatcher::processFallback_data() {
+    QTest::addColumn<QStringList>("processApps");
+    QTest::addColumn<bool>("waited");
+    QTest::addColumn<QStringList>("candidates");
+    QTest::addColumn<bool>("wait");
+    const QStringList calc{"libreoffice-calc"}, both{"libreoffice-calc", "libreoffice-writer"};
+    QTest::newRow("process shows nothing") << QStringList{} << false << QStringList{} << false;
+    QTest::newRow("nothing, after the while") << QStringList{} << true << QStringList{} << false;
+    QTest::newRow("one application: at once") << calc << false << calc << false;
+    QTest::newRow("several: wait for the real class") << both << false << QStringList{} << true;
+    QTest::newRow("several, after the while: any of them") << both << true << both << false;
+}
+
+void TestWindowMatcher::processFallback() {
+    QFETCH(QStringList, processApps);
+    QFETCH(bool, waited);
+    QFETCH(QStringList, candidates);
+    QFETCH(bool, wait);
+    QCOMPARE(::processFallback(processApps, waited), (ProcessFallback{candidates, wait}));
 }
 
 Q_DECLARE_METATYPE(WindowEvidence)

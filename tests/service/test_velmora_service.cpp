@@ -325,7 +325,7 @@ private slots:
         f.workspace.fire(Workspace::Event::Launch, later);
         QVERIFY(f.workspace.isHidden(later));  // the guard reads the new list
         QVERIFY(f.guard.isObserving());
-        QCOMPARE(f.workspace.observerCount(), 2);
+        QCOMPARE(f.workspace.observerCount(), 3);  // launch, activation, reassignment: one each
     }
 
     void addingWhileOffHidesNothing() {

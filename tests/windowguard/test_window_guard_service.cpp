@@ -99,12 +99,38 @@ private slots:
         const FixedGuardState state(true, {"org.example.Mail"});
         guard.startObserving(state);
         guard.startObserving(state);
-        QCOMPARE(ws.observerCount(), 2);
+        QCOMPARE(ws.observerCount(), 3);
         QVERIFY(guard.isObserving());
 
         // One handler per event: the app is asked to hide once, not twice.
         ws.fire(Event::Launch, app);
         QCOMPARE(ws.hideRequests.size(), 1);
+    }
+
+    // A window hidden as one application's turns out to be another's.
+    void reassignedWindowIsShownOnlyWhenItsApplicationIsNotGuarded_data() {
+        QTest::addColumn<bool>("guardOn");
+        QTest::addColumn<QString>("nowBelongsTo");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("unguarded application") << true << QString("org.example.Writer") << true;
+        QTest::newRow("guarded application") << true << QString("org.example.Calc") << false;
+        QTest::newRow("Guard switched off") << false << QString("org.example.Calc") << true;
+    }
+    void reassignedWindowIsShownOnlyWhenItsApplicationIsNotGuarded() {
+        QFETCH(bool, guardOn);
+        QFETCH(QString, nowBelongsTo);
+        QFETCH(bool, restored);
+        FakeWorkspace ws;
+        const RunningApplication app = ws.addApp(nowBelongsTo, 100);
+        WindowGuardService guard(ws);
+        const FixedGuardState state(guardOn, {"org.example.Calc"});
+        guard.startObserving(state);
+        ws.fire(Event::Reassign, app);
+        QCOMPARE(ws.restoreRequests, restored ? QList<quint64>{app.instanceKey} : QList<quint64>{});
+        QCOMPARE(ws.hideRequests.size(), restored ? 0 : 1);
+        guard.stopObserving();
+        ws.fire(Event::Reassign, app);
+        QCOMPARE(ws.restoreRequests.size(), restored ? 1 : 0);
     }
 
     void observersGoWithTheGuard() {

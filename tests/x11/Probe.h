@@ -41,6 +41,31 @@ public:
         return result;
     }
 
+    // A mapped top-level window of this process, with no identity of its own.
+    xcb_window_t openWindow() {
+        const xcb_window_t w = xcb_generate_id(conn_->raw());
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn_->raw())).data;
+        xcb_create_window(conn_->raw(), XCB_COPY_FROM_PARENT, w, conn_->root(), 0, 0, 100, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(conn_->raw(), w);
+        xcb_flush(conn_->raw());
+        return w;
+    }
+
+    // Minimises the window as a taskbar does for the user (ICCCM WM_CHANGE_STATE).
+    void iconify(xcb_window_t w) {
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = w;
+        m.type = conn_->wmChangeState;
+        m.data.data32[0] = 3;  // IconicState
+        xcb_send_event(conn_->raw(), 0, conn_->root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(conn_->raw());
+    }
+
     void destroy(xcb_window_t w) { xcb_destroy_window(conn_->raw(), w); }
     void unmap(xcb_window_t w) { xcb_unmap_window(conn_->raw(), w); }
 

@@ -59,6 +59,16 @@ public:
         return id;
     }
 
+    // Opens one more window with the WM_CLASS generic ("instance,Class") and sets real ("-": none)
+    // ms milliseconds after mapping it; answers its id.
+    xcb_window_t openLateWindow(const QByteArray& generic, const QByteArray& real, int ms) {
+        const QByteArray answer = command("open-late " + generic + ' ' + real + ' ' + QByteArray::number(ms));
+        const xcb_window_t id = answer.startsWith("opened ") ? answer.mid(7).trimmed().toUInt() : 0;
+        if (id)
+            windows.append(id);
+        return id;
+    }
+
     QList<xcb_window_t> windows;
 
 private:

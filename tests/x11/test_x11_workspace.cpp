@@ -21,6 +21,9 @@ QList<DesktopAppInfo> installedApps() {
         {"guarded-term", "GuardedTerm", "", true, {}},
         {"org.example.Late", "", "", true, {}},
         {"org.example.Dock", "DockApp", "", true, {}},
+        // Two entries claiming one class: the second is no less its application.
+        {"org.example.Shared", "SharedApp", "", true, {}},
+        {"org.example.SharedToo", "SharedApp", "", true, {}},
     };
 }
 
@@ -41,6 +44,14 @@ private slots:
     void guardOffLeavesEverythingAlone();
     void lateIdentityIsRecognised();
     void windowsWithoutPidAreGroupedByXRes();
+    void windowNamingItsApplicationLate_data();
+    void windowNamingItsApplicationLate();
+    void userMinimisedWindowIsNotRestored();
+    void classSharedByTwoEntriesIsHiddenForEither_data();
+    void classSharedByTwoEntriesIsHiddenForEither();
+    void claimedPidOfGuardedProcessIsNotBelieved();
+    void ownWindowsAreNeverHidden();
+    void longWmClassIsReadWhole();
     void countVisible_data();
     void countVisible();
     void countVisibleTellsApartApplicationsOfOneProcess_data();
@@ -238,6 +249,120 @@ void TestX11Workspace::windowsWithoutPidAreGroupedByXRes() {
     QTRY_COMPARE(workspace_->runningApplications("org.example.Secret").size(), 1);
     QCOMPARE(workspace_->runningApplications("org.example.Secret").first().pid, clients_[0]->pid());
     QCOMPARE(guard_->countVisible({"org.example.Secret"}), 1);
+}
+
+void TestX11Workspace::windowNamingItsApplicationLate_data() {
+    // One process shows a guarded application; it opens a window with a generic class, maps it,
+    // and names the window's real application 30 ms later (as an office suite does).
+    QTest::addColumn<QStringList>("guarded");
+    QTest::addColumn<bool>("unguardedShownToo");  // the process also shows an unguarded application
+    QTest::addColumn<QByteArray>("realClass");    // "-": never named
+    QTest::addColumn<bool>("endsHidden");
+    const QStringList secret{"org.example.Secret"};
+    QTest::newRow("its application is not guarded") << secret << false << QByteArray("other,OtherApp") << false;
+    QTest::newRow("its application is guarded too")
+        << QStringList{"org.example.Secret", "guarded-term"} << false << QByteArray("term,GuardedTerm") << true;
+    QTest::newRow("never named, process shows only a guarded one") << secret << false << QByteArray("-") << true;
+    QTest::newRow("process shows several, unguarded named") << secret << true << QByteArray("other,OtherApp") << false;
+    QTest::newRow("process shows several, never named") << secret << true << QByteArray("-") << true;
+}
+
+void TestX11Workspace::windowNamingItsApplicationLate() {
+    QFETCH(QStringList, guarded);
+    QFETCH(bool, unguardedShownToo);
+    QFETCH(QByteArray, realClass);
+    QFETCH(bool, endsHidden);
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[0]);
+    TestClient& suite = *clients_[0];
+    const xcb_window_t guardedWindow = suite.windows.first();
+    if (unguardedShownToo)
+        QVERIFY(suite.openWindow("other,OtherApp"));
+    guardOn(guarded);
+    QTRY_VERIFY(probe_->iconic(guardedWindow));
+
+    const xcb_window_t late = suite.openLateWindow("generic,Generic", realClass, 30);
+    QVERIFY(late);
+    if (endsHidden) {
+        QTRY_VERIFY(probe_->iconic(late));
+    } else {
+        // Hidden for a moment at most: it ends on screen, and stays there.
+        QTRY_VERIFY(probe_->normal(late));
+        QTest::qWait(300);
+        QVERIFY(probe_->normal(late));
+    }
+    QVERIFY(probe_->iconic(guardedWindow));
+    QTRY_COMPARE(guard_->countVisible(guarded), 0);
+}
+
+void TestX11Workspace::userMinimisedWindowIsNotRestored() {
+    // The user minimised the window before its real application was known: it stays minimised.
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[0]);
+    const xcb_window_t late = clients_[0]->openLateWindow("generic,Generic", "other,OtherApp", 500);
+    QVERIFY(late);
+    probe_->iconify(late);
+    QTRY_VERIFY(probe_->iconic(late));
+    guardOn({"org.example.Secret"});
+    QTRY_VERIFY(probe_->iconic(clients_[0]->windows.first()));
+    QTRY_COMPARE(workspace_->runningApplications("org.example.Other").size(), 1);
+    QTest::qWait(300);
+    QVERIFY(probe_->iconic(late));
+}
+
+void TestX11Workspace::classSharedByTwoEntriesIsHiddenForEither_data() {
+    QTest::addColumn<QString>("guarded");
+    QTest::newRow("the entry that sorts first") << "org.example.Shared";
+    QTest::newRow("the other entry") << "org.example.SharedToo";
+}
+
+void TestX11Workspace::classSharedByTwoEntriesIsHiddenForEither() {
+    QFETCH(QString, guarded);
+    clients_.push_back(TestClient::start({"--class", "shared,SharedApp"}));
+    QVERIFY(clients_[0]);
+    QTRY_COMPARE(guard_->countVisible({guarded}), 1);
+    guardOn({guarded});
+    QTRY_VERIFY(allIconic(clients_[0]->windows));
+    QTRY_COMPARE(guard_->countVisible({guarded}), 0);
+}
+
+void TestX11Workspace::claimedPidOfGuardedProcessIsNotBelieved() {
+    // A window of no known application claims to belong to a guarded process.
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[0]);
+    clients_.push_back(TestClient::start({"--class", "stray,Stray", "--claim-pid", QString::number(clients_[0]->pid())}));
+    QVERIFY(clients_[1]);
+    guardOn({"org.example.Secret"});
+    QTRY_VERIFY(probe_->iconic(clients_[0]->windows.first()));
+    QTRY_COMPARE(workspace_->runningApplication(clients_[1]->pid()).has_value(), true);
+    QCOMPARE(workspace_->runningApplication(clients_[1]->pid())->bundleIdentifier, QString());
+    QTest::qWait(200);
+    QVERIFY(probe_->normal(clients_[1]->windows.first()));
+}
+
+void TestX11Workspace::ownWindowsAreNeverHidden() {
+    // This process shows a window of its own; another claims this process's pid for a guarded
+    // application's window.
+    const xcb_window_t own = probe_->openWindow();
+    QVERIFY(own);
+    QTRY_VERIFY(probe_->normal(own));
+    clients_.push_back(TestClient::start(
+        {"--class", "secret,SecretApp", "--claim-pid", QString::number(QCoreApplication::applicationPid())}));
+    QVERIFY(clients_[0]);
+    guardOn({"org.example.Secret"});
+    QTRY_VERIFY(probe_->iconic(clients_[0]->windows.first()));
+    QTest::qWait(200);
+    QVERIFY(probe_->normal(own));
+    probe_->destroy(own);
+    probe_->sync();
+}
+
+void TestX11Workspace::longWmClassIsReadWhole() {
+    // The class comes after an instance of 5000 bytes.
+    clients_.push_back(TestClient::start({"--class", QString(5000, QLatin1Char('x')) + ",SecretApp"}));
+    QVERIFY(clients_[0]);
+    guardOn({"org.example.Secret"});
+    QTRY_VERIFY(allIconic(clients_[0]->windows));
 }
 
 void TestX11Workspace::countVisible_data() {

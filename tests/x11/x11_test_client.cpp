@@ -8,13 +8,16 @@
 //   --opacity F              _NET_WM_WINDOW_OPACITY as a fraction
 //   --transient              every window after the first is transient for the first
 //   --no-pid                 do not set _NET_WM_PID
+//   --claim-pid PID          set _NET_WM_PID to PID instead of this process's own
 //   --reactivate N           when a window is iconified, activate it again (at most N times)
 //   --remap N                when a window is iconified, map it again itself, as ICCCM lets a
 //                            client leave the iconic state (at most N times)
 //
 // stdin: "gtk ID" sets _GTK_APPLICATION_ID on every window, "open [INSTANCE,CLASS]" opens one
 // more window (with another WM_CLASS when given), "net-hidden" writes _NET_WM_STATE_HIDDEN into
-// every window's _NET_WM_STATE itself (the window manager's property),
+// every window's _NET_WM_STATE itself (the window manager's property), "open-late GENERIC REAL MS"
+// opens one more window with the WM_CLASS GENERIC and sets REAL ("-" for none) MS milliseconds
+// after mapping it, as programs showing several applications from one process do,
 // "withdraw" unmaps every window, "map" maps them again, "quit" exits. stdout: "ready ID..." once the window manager has taken on the first windows,
 // "opened ID" likewise per "open".
 #include <poll.h>
@@ -23,7 +26,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -44,6 +50,7 @@ struct Options {
     int windows = 1;
     double opacity = -1;
     bool transient = false, setPid = true;
+    long claimedPid = 0;
     int reactivate = 0;
     int remap = 0;
 };
@@ -67,7 +74,7 @@ xcb_window_t openWindow(const std::string& instance, const std::string& cls) {
     const std::string title = "velmora test " + cls;
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(), title.data());
     if (opt.setPid) {
-        const uint32_t pid = getpid();
+        const uint32_t pid = opt.claimedPid > 0 ? uint32_t(opt.claimedPid) : uint32_t(getpid());
         xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
     }
     if (!opt.gtkId.empty())
@@ -92,6 +99,31 @@ xcb_window_t openWindow(const std::string& instance, const std::string& cls) {
 }
 
 xcb_window_t openWindow() { return openWindow(opt.instance, opt.cls); }
+
+void setClass(xcb_window_t w, const std::string& instance, const std::string& cls) {
+    const std::string wmClass = instance + '\0' + cls + '\0';
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.size(), wmClass.data());
+    xcb_flush(conn);
+}
+
+// A class still to be set: window, "instance,class", when (CLOCK_MONOTONIC ms).
+struct LateClass {
+    xcb_window_t window = XCB_NONE;
+    std::string wmClass;
+    long long due = 0;
+};
+std::vector<LateClass> lateClasses;
+
+long long nowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
+std::pair<std::string, std::string> splitClass(const std::string& v) {
+    const size_t comma = v.find(',');
+    return {v.substr(0, comma), comma == std::string::npos ? v : v.substr(comma + 1)};
+}
 
 // The window manager has taken on every window: each has a WM_STATE of Normal or Iconic, or is
 // shown (openbox gives docks no WM_STATE).
@@ -167,6 +199,7 @@ int main(int argc, char** argv) {
         else if (a == "--opacity") { opt.opacity = atof(next); ++i; }
         else if (a == "--transient") opt.transient = true;
         else if (a == "--no-pid") opt.setPid = false;
+        else if (a == "--claim-pid") { opt.claimedPid = atol(next); ++i; }
         else if (a == "--reactivate") { opt.reactivate = atoi(next); ++i; }
         else if (a == "--remap") { opt.remap = atoi(next); ++i; }
         else { fprintf(stderr, "unknown option %s\n", a.c_str()); return 2; }
@@ -211,8 +244,20 @@ int main(int argc, char** argv) {
         }
         if (queued)
             continue;
+        int timeout = ready && pendingOpened == 0 ? -1 : 50;
+        for (auto it = lateClasses.begin(); it != lateClasses.end();) {
+            const long long left = it->due - nowMs();
+            if (left <= 0) {
+                const auto [instance, cls] = splitClass(it->wmClass);
+                setClass(it->window, instance, cls);
+                it = lateClasses.erase(it);
+                continue;
+            }
+            timeout = timeout < 0 ? int(left) : std::min(timeout, int(left));
+            ++it;
+        }
         pollfd fds[2] = {{xcb_get_file_descriptor(conn), POLLIN, 0}, {0, POLLIN, 0}};
-        if (poll(fds, 2, ready && pendingOpened == 0 ? -1 : 50) < 0)
+        if (poll(fds, 2, timeout) < 0)
             continue;
         if (fds[1].revents & (POLLIN | POLLHUP)) {
             char buf[256];
@@ -234,6 +279,17 @@ int main(int argc, char** argv) {
                     const size_t comma = v.find(',');
                     ++pendingOpened;
                     openWindow(v.substr(0, comma), comma == std::string::npos ? v : v.substr(comma + 1));
+                } else if (line.rfind("open-late ", 0) == 0) {
+                    // open-late GENERIC REAL MS
+                    char generic[256] = {}, real[256] = {};
+                    int ms = 0;
+                    if (sscanf(line.c_str() + 10, "%255s %255s %d", generic, real, &ms) == 3) {
+                        const auto [instance, cls] = splitClass(generic);
+                        ++pendingOpened;
+                        const xcb_window_t w = openWindow(instance, cls);
+                        if (std::string(real) != "-")
+                            lateClasses.push_back({w, real, nowMs() + ms});
+                    }
                 } else if (line == "withdraw") {
                     // ICCCM 4.1.4: unmap, and tell the window manager with a synthetic UnmapNotify.
                     for (xcb_window_t w : windows) {

@@ -1,6 +1,8 @@
 #include "platform/linux/X11Workspace.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
 #include <xcb/xcb_icccm.h>
 
@@ -12,7 +14,7 @@ const uint32_t RootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBS
 X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, AppsProvider apps,
                            std::unique_ptr<ProcessInspector> processes, QObject* parent)
     : QObject(parent), conn_(std::move(connection)), appsProvider_(std::move(apps)),
-      processes_(std::move(processes)) {
+      processes_(std::move(processes)), ownPid_(QCoreApplication::applicationPid()) {
     if (appsProvider_)
         apps_ = appsProvider_();
     xcb_change_window_attributes(conn_->raw(), conn_->root(), XCB_CW_EVENT_MASK, &RootEvents);
@@ -70,6 +72,7 @@ void X11Workspace::forget(xcb_window_t id) {
     stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), id), stacking_.end());
     early_.erase(std::remove(early_.begin(), early_.end(), id), early_.end());
     reactivated_.removeAll(id);
+    reassignedWindows_.removeAll(id);
     windowOfPid_.clear();  // rebuilt by the next match; queries fall back to a scan meanwhile
     hiddenOfInstance_.clear();
 }
@@ -90,8 +93,8 @@ std::vector<X11Workspace::Window*> X11Workspace::managed() {
 // counts as showing: it is there to be hidden, and would show the moment it maps.
 bool X11Workspace::shows(const Window& w) const { return !w.iconic && !w.withdrawn; }
 
-RunningApplication X11Workspace::instanceOf(const Window& w) {
-    const QPair<qint64, QString> owner(ownerKey(w), w.match.value_or(QString()));
+RunningApplication X11Workspace::instanceOf(const Window& w, const QString& appId) {
+    const QPair<qint64, QString> owner(ownerKey(w), appId);
     quint64 key = instanceKeys_.value(owner);
     if (!key) {
         key = ++nextInstanceKey_;
@@ -102,6 +105,15 @@ RunningApplication X11Workspace::instanceOf(const Window& w) {
     app.pid = w.pid > 0 ? w.pid : 0;
     app.bundleIdentifier = owner.second;
     return app;
+}
+
+QList<RunningApplication> X11Workspace::instancesOf(const Window& w) {
+    QList<RunningApplication> result;
+    for (const QString& app : w.matches)
+        result.append(instanceOf(w, app));
+    if (result.isEmpty())
+        result.append(instanceOf(w));
+    return result;
 }
 
 std::vector<X11Workspace::Window*> X11Workspace::windowsOf(const RunningApplication& app) {
@@ -120,8 +132,8 @@ QList<RunningApplication> X11Workspace::runningApplications(const QString& bundl
     if (!refresh() || bundleIdentifier.isEmpty())
         return result;
     for (Window* w : managed())
-        if (w->match == bundleIdentifier)
-            if (RunningApplication app = instanceOf(*w); !result.contains(app))
+        if (w->matches.contains(bundleIdentifier))
+            if (RunningApplication app = instanceOf(*w, bundleIdentifier); !result.contains(app))
                 result.append(app);
     return result;
 }
@@ -163,6 +175,8 @@ void X11Workspace::hide(const RunningApplication& app) {
     for (Window* w : windowsOf(app)) {
         if (w->iconic || w->withdrawn)
             continue;
+        w->hiddenAs = app.bundleIdentifier;
+        w->reassigned = false;
         // ICCCM 4.1.4: ask the window manager to iconify the window.
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
@@ -179,6 +193,52 @@ void X11Workspace::hide(const RunningApplication& app) {
     scheduleFlush();
 }
 
+void X11Workspace::restoreReassigned(const RunningApplication& app) {
+    if (!refresh())
+        return;
+    for (Window* w : windowsOf(app)) {
+        if (!w->reassigned)
+            continue;
+        w->reassigned = false;
+        w->hiddenAs.reset();
+        // The way back from our own request, so the window manager shows the window where it
+        // was without activating it (a _NET_ACTIVE_WINDOW or a map request would also give it
+        // the focus). Window managers that honour only one of the two ignore the other.
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = w->id;
+        message.type = conn_->wmChangeState;
+        message.data.data32[0] = XCB_ICCCM_WM_STATE_NORMAL;
+        xcb_send_event(conn_->raw(), 0, conn_->root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        message.type = conn_->ewmh()->_NET_WM_STATE;
+        message.data.data32[0] = XCB_EWMH_WM_STATE_REMOVE;
+        message.data.data32[1] = conn_->ewmh()->_NET_WM_STATE_HIDDEN;
+        message.data.data32[2] = 0;
+        message.data.data32[3] = 2;  // as a pager does, on the user's behalf
+        xcb_send_event(conn_->raw(), 0, conn_->root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+    }
+    scheduleFlush();
+}
+
+void X11Workspace::scheduleRematch(qint64 afterMs) {
+    if (rematchScheduled_ || lost_)
+        return;
+    rematchScheduled_ = true;
+    QTimer::singleShot(int(std::max<qint64>(1, afterMs)), this, [this] {
+        rematchScheduled_ = false;
+        if (lost_)
+            return;
+        rematchDue_ = true;
+        refresh();
+        dispatchPending();
+    });
+}
+
 std::optional<QList<OnScreenWindow>> X11Workspace::onScreenWindows() {
     if (!refresh())
         return std::nullopt;
@@ -192,13 +252,16 @@ std::optional<QList<OnScreenWindow>> X11Workspace::onScreenWindows() {
         const bool here = !w->desktop || *w->desktop == AllDesktops || *w->desktop == currentDesktop_ || w->sticky;
         if (!here)
             continue;
-        OnScreenWindow window;
-        window.layer = w->layer;
-        if (w->pid > 0)
-            window.ownerPID = w->pid;
-        window.alpha = w->alpha;
-        window.owner = instanceOf(*w);
-        result.append(window);
+        // A window that may be any of several applications is on screen for each of them.
+        for (const RunningApplication& owner : instancesOf(*w)) {
+            OnScreenWindow window;
+            window.layer = w->layer;
+            if (w->pid > 0)
+                window.ownerPID = w->pid;
+            window.alpha = w->alpha;
+            window.owner = owner;
+            result.append(window);
+        }
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPair>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +39,7 @@ public:
     std::optional<RunningApplication> runningApplication(qint64 pid) override;
     bool isHidden(const RunningApplication& app) override;
     void hide(const RunningApplication& app) override;
+    void restoreReassigned(const RunningApplication& app) override;
     std::optional<QList<OnScreenWindow>> onScreenWindows() override;
     ObserverToken addObserver(Event event, Handler handler) override;
     void removeObserver(ObserverToken token) override;
@@ -47,6 +49,10 @@ public:
     quint64 roundTrips() const { return conn_ ? conn_->roundTrips() : 0; }
     // Forgets all cached window state, as if every window had changed (for measurements).
     void invalidateCache();
+
+    // How long a window with no evidence of its own, in a process showing several applications,
+    // is given to name its application before it counts as any of them.
+    static constexpr int GenericClassWaitMs = 100;
 
 private:
     static constexpr uint32_t ClientEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -67,12 +73,18 @@ private:
         // identity
         qint64 layer = 0;
         qint64 pid = 0;
+        bool pidFromServer = false;     // the X server's own record of the client, not its claim
         xcb_window_t transientFor = XCB_NONE;
         QString wmInstance, wmClass, gtkId, kdeDesktopFile;
+        qint64 managedSince = -1;       // when the window manager took it on (ms, monotonic)
         // derived
-        std::optional<QString> match;
-        std::optional<QString> announcedMatch;  // the match its launch was reported for
+        QStringList matches;            // the applications it may belong to, likeliest first
+        std::optional<QString> match;   // the likeliest
+        std::optional<QStringList> announced;  // the matches its launch was reported for
         bool stateKnown = false;        // state was read at least once
+        // Hidden by us for this application; forgotten once someone shows it again.
+        std::optional<QString> hiddenAs;
+        bool reassigned = false;        // hidden for one application, now another's
     };
 
     struct WindowRequests;
@@ -112,7 +124,11 @@ private:
     std::vector<Window*> managed();
     bool shows(const Window& w) const;
     qint64 ownerKey(const Window& w) const { return w.pid > 0 ? w.pid : -qint64(w.id); }
-    RunningApplication instanceOf(const Window& w);
+    RunningApplication instanceOf(const Window& w) { return instanceOf(w, w.match.value_or(QString())); }
+    RunningApplication instanceOf(const Window& w, const QString& app);
+    // The window's instance for each application it may belong to (one, unmatched, when none).
+    QList<RunningApplication> instancesOf(const Window& w);
+    void scheduleRematch(qint64 afterMs);
     std::vector<Window*> windowsOf(const RunningApplication& app);
 
     std::unique_ptr<X11Connection> conn_;
@@ -136,6 +152,11 @@ private:
     quint64 nextInstanceKey_ = 0;
     xcb_window_t active_ = XCB_NONE;
     quint32 currentDesktop_ = 0;
+
+    const qint64 ownPid_;
+    bool rematchDue_ = false;
+    bool rematchScheduled_ = false;
+    QList<xcb_window_t> reassignedWindows_;
 
     bool listStale_ = true;
     bool needsRefresh_ = false;

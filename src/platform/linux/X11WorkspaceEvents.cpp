@@ -172,12 +172,20 @@ void X11Workspace::dispatchPending() {
     const QList<xcb_window_t> launched = std::exchange(launched_, {});
     const QList<xcb_window_t> reactivated = std::exchange(reactivated_, {});
     const bool activated = std::exchange(activated_, false);
+    const QList<xcb_window_t> reassignedWindows = std::exchange(reassignedWindows_, {});
 
     QList<RunningApplication> launches;
     for (xcb_window_t id : launched)
         if (Window* w = find(id); w && w->match)
-            if (RunningApplication app = instanceOf(*w); !launches.contains(app))
-                launches.append(app);
+            for (const RunningApplication& app : instancesOf(*w))
+                if (!launches.contains(app))
+                    launches.append(app);
+
+    QList<RunningApplication> reassigned;
+    for (xcb_window_t id : reassignedWindows)
+        if (Window* w = find(id); w && w->reassigned && w->match)
+            if (RunningApplication app = instanceOf(*w); !reassigned.contains(app))
+                reassigned.append(app);
 
     QList<RunningApplication> activations;
     QList<xcb_window_t> fronted = reactivated;
@@ -185,15 +193,24 @@ void X11Workspace::dispatchPending() {
         fronted.prepend(active_);
     for (xcb_window_t id : fronted)
         if (Window* w = find(id))
-            if (RunningApplication app = instanceOf(*w); !activations.contains(app))
-                activations.append(app);
+            for (const RunningApplication& app : instancesOf(*w))
+                if (!activations.contains(app))
+                    activations.append(app);
 
     for (const RunningApplication& app : launches)
         notify(Event::Launch, app);
     for (const RunningApplication& app : activations)
         notify(Event::Activate, app);
+    for (const RunningApplication& app : reassigned)
+        notify(Event::Reassign, app);
+    // Not shown again by a handler: it stays hidden, now as its new application's.
+    for (xcb_window_t id : reassignedWindows)
+        if (Window* w = find(id); w && w->reassigned) {
+            w->reassigned = false;
+            w->hiddenAs = w->match;
+        }
     // What the handlers asked for goes out now, not after whatever else the event loop runs first.
-    if (!lost_ && (!launches.isEmpty() || !activations.isEmpty()))
+    if (!lost_ && (!launches.isEmpty() || !activations.isEmpty() || !reassigned.isEmpty()))
         xcb_flush(conn_->raw());
 }
 

@@ -4,6 +4,7 @@
 
 #include "desktopfile/WindowMatcher.h"
 
+#include <QDeadlineTimer>
 #include <QSet>
 #include <QSocketNotifier>
 #include <algorithm>
@@ -14,11 +15,16 @@
 namespace {
 
 constexpr uint32_t PropertyLongs = 1024;   // 4 KiB: more than any identity property needs
+// WM_CLASS is read whole up to this much: its class comes after an instance of any length.
+constexpr uint32_t WmClassLongs = 16384;   // 64 KiB
 
 xcb_get_property_cookie_t getProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t atom,
-                                      xcb_atom_t type = XCB_GET_PROPERTY_TYPE_ANY) {
-    return xcb_get_property(c, 0, w, atom, type, 0, PropertyLongs);
+                                      xcb_atom_t type = XCB_GET_PROPERTY_TYPE_ANY,
+                                      uint32_t longs = PropertyLongs) {
+    return xcb_get_property(c, 0, w, atom, type, 0, longs);
 }
+
+qint64 monotonicMs() { return QDeadlineTimer::current().deadline(); }
 
 // The reply, or nothing for a missing window or property. Errors are expected (windows vanish
 // between listing and reading) and simply mean "nothing".
@@ -96,13 +102,13 @@ bool X11Workspace::refresh() {
         connectionLost();
         return false;
     }
-    if (std::exchange(managedChanged_, false) || listChanged || identityChanged)
+    if (std::exchange(managedChanged_, false) || listChanged || identityChanged || std::exchange(rematchDue_, false))
         rematch();
     // Waiting for the replies read whatever events came before them into xcb's queue, where the
     // socket notifier no longer sees them: take them now.
     const bool queued = drainEvents(false);
     if ((queued && (needsRefresh_ || activeChanged_)) || !launched_.isEmpty() || !reactivated_.isEmpty()
-        || activated_)
+        || activated_ || !reassignedWindows_.isEmpty())
         scheduleDispatch();
     return !lost_;
 }
@@ -137,7 +143,8 @@ bool X11Workspace::refreshList() {
     for (xcb_window_t id : stacking_)
         if (Window* w = find(id); w && !present.contains(id)) {
             w->listed = false;
-            w->announcedMatch.reset();  // shown again later, it is launched again
+            w->announced.reset();  // shown again later, it is launched again
+            w->managedSince = -1;
         }
     for (xcb_window_t id : stacking) {
         Window* w = find(id);
@@ -236,7 +243,7 @@ X11Workspace::WindowRequests X11Workspace::sendRequests(const Window& w) {
         return k;
     k.type = getProperty(c, w.id, ewmh->_NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM);
     k.pid = getProperty(c, w.id, ewmh->_NET_WM_PID, XCB_ATOM_CARDINAL);
-    k.wmClass = getProperty(c, w.id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    k.wmClass = getProperty(c, w.id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, WmClassLongs);
     k.gtkId = getProperty(c, w.id, conn_->gtkApplicationId);
     k.kdeFile = getProperty(c, w.id, conn_->kdeDesktopFile);
     k.transient = getProperty(c, w.id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
@@ -280,6 +287,11 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
     // Shown again without being launched: the application brought itself back.
     if (wasIconic && !w.iconic && !w.withdrawn && !wasShown)
         reactivated_.append(w.id);
+    // Shown again by someone, or withdrawn: no longer a window we keep hidden.
+    if ((wasIconic && !w.iconic) || w.withdrawn) {
+        w.hiddenAs.reset();
+        w.reassigned = false;
+    }
     return attributes != nullptr;
 }
 
@@ -313,9 +325,11 @@ void X11Workspace::readIdentity(Window& w, const WindowRequests& k) {
     free(treeError);
 
     w.layer = layerOf(atoms(type.get()), conn_->ewmh());
-    w.pid = cardinal(pid.get()).value_or(0);
-    if (w.pid <= 0)
-        w.pid = clientPid;
+    // _NET_WM_PID is whatever the client claims, any process's; the X server knows which
+    // process holds the connection (local clients only).
+    w.pidFromServer = clientPid > 0;
+    w.pid = w.pidFromServer ? clientPid : qint64(cardinal(pid.get()).value_or(0));
+
     std::tie(w.wmInstance, w.wmClass) = wmClassOf(wmClass.get());
     w.gtkId = text(gtkId.get());
     w.kdeDesktopFile = text(kdeFile.get());
@@ -330,16 +344,19 @@ void X11Workspace::readIdentity(Window& w, const WindowRequests& k) {
 }
 
 void X11Workspace::rematch() {
-    // A transient window takes its parent's application; parents are resolved first.
-    QHash<xcb_window_t, std::optional<QString>> resolved;
-    std::function<std::optional<QString>(Window&, int)> resolve = [&](Window& w, int depth) -> std::optional<QString> {
+    // A transient window takes its parent's applications; parents are resolved first.
+    QHash<xcb_window_t, QStringList> resolved;
+    std::function<QStringList(Window&, int)> resolve = [&](Window& w, int depth) -> QStringList {
         if (auto it = resolved.constFind(w.id); it != resolved.constEnd())
             return *it;
-        WindowEvidence e;
+        resolved.insert(w.id, {});  // a loop of transients resolves to nothing
         if (w.transientFor != XCB_NONE && w.transientFor != w.id && depth < 8)
             if (Window* parent = find(w.transientFor))
-                if (std::optional<QString> parentMatch = resolve(*parent, depth + 1))
-                    e.transientParentMatch = parentMatch;
+                if (const QStringList parentMatches = resolve(*parent, depth + 1); !parentMatches.isEmpty()) {
+                    resolved.insert(w.id, parentMatches);
+                    return parentMatches;
+                }
+        WindowEvidence e;
         e.gtkApplicationId = w.gtkId;
         e.kdeDesktopFile = w.kdeDesktopFile;
         e.wmClassInstance = w.wmInstance;
@@ -352,21 +369,45 @@ void X11Workspace::rematch() {
             e.launchedDesktopFilePid = p.launchedDesktopFilePid;
             e.executable = p.executable;
         }
-        std::optional<QString> match = matchWindow(e, apps_);
+        const QStringList match = matchWindowCandidates(e, apps_);
         resolved.insert(w.id, match);
         return match;
     };
-    QHash<qint64, QSet<QString>> matchesOfProcess;
+    // This program's own windows are never anyone else's, whatever they claim. Without the X
+    // server's word on who owns a window, a claim of our pid is only kept out of the guessing below.
+    auto own = [this](const Window& w) { return w.pid > 0 && w.pid == ownPid_; };
+    QHash<qint64, QStringList> matchesOfProcess;
     for (auto& [id, w] : windows_) {
-        w->match = resolve(*w, 0);
-        if (w->match && w->pid > 0)
-            matchesOfProcess[w->pid].insert(*w->match);
+        w->matches = own(*w) && w->pidFromServer ? QStringList() : resolve(*w, 0);
+        if (w->pid > 0 && !own(*w))
+            for (const QString& app : w->matches)
+                if (!matchesOfProcess[w->pid].contains(app))
+                    matchesOfProcess[w->pid].append(app);
     }
-    // A process showing one application owns its other windows too (dialogs without a parent,
-    // tool windows with a class of their own).
+    // A window with no evidence of its own is its process's (dialogs without a parent, tool
+    // windows with a class of their own, a window that names its application only after mapping).
+    // The while is counted from when the window manager takes the window on (it is mapped);
+    // a window not yet managed is looked at again then.
+    const qint64 now = monotonicMs();
+    for (Window* w : managed())
+        if (w->managedSince < 0)
+            w->managedSince = now;
+    qint64 nextLook = -1;
+    for (auto& [id, w] : windows_) {
+        if (!w->matches.isEmpty() || w->pid <= 0 || own(*w))
+            continue;
+        const bool waited = w->managedSince >= 0 && now - w->managedSince >= GenericClassWaitMs;
+        const ProcessFallback fallback = processFallback(matchesOfProcess.value(w->pid), waited);
+        w->matches = fallback.candidates;
+        if (fallback.wait && w->managedSince >= 0) {
+            const qint64 due = w->managedSince + GenericClassWaitMs - now;
+            nextLook = nextLook < 0 ? due : std::min(nextLook, due);
+        }
+    }
+    if (nextLook >= 0)
+        scheduleRematch(nextLook);
     for (auto& [id, w] : windows_)
-        if (!w->match && w->pid > 0 && matchesOfProcess.value(w->pid).size() == 1)
-            w->match = *matchesOfProcess.value(w->pid).cbegin();
+        w->match = w->matches.isEmpty() ? std::nullopt : std::optional<QString>(w->matches.first());
 
     QSet<qint64> livePids;
     windowOfPid_.clear();
@@ -374,13 +415,22 @@ void X11Workspace::rematch() {
     hiddenOfInstance_.clear();
     for (Window* w : managed()) {
         livePids.insert(w->pid);
-        windowsOfInstance_[instanceOf(*w).instanceKey].push_back(w->id);
+        for (const RunningApplication& app : instancesOf(*w))
+            windowsOfInstance_[app.instanceKey].push_back(w->id);
         if (w->pid > 0 && (!windowOfPid_.contains(w->pid) || (w->match && !find(windowOfPid_.value(w->pid))->match)))
             windowOfPid_.insert(w->pid, w->id);
-        if (w->match && w->match != w->announcedMatch) {
+        if (w->match && w->matches != w->announced) {
             if (!starting_)
                 launched_.append(w->id);
-            w->announcedMatch = w->match;
+            w->announced = w->matches;
+        }
+        // Hidden for an application its evidence no longer names, and now plainly another's
+        // (an application that names several stays hidden: any of them may be guarded).
+        if (w->hiddenAs && w->matches.size() == 1 && w->matches.first() != *w->hiddenAs && !w->reassigned) {
+            w->reassigned = true;
+            reassignedWindows_.append(w->id);
+        } else if (w->reassigned && (w->matches.size() != 1 || w->matches.first() == *w->hiddenAs)) {
+            w->reassigned = false;
         }
     }
     for (auto& [id, w] : windows_)
@@ -405,5 +455,6 @@ void X11Workspace::connectionLost() {
     hiddenOfInstance_.clear();
     launched_.clear();
     reactivated_.clear();
+    reassignedWindows_.clear();
     activated_ = false;
 }
