@@ -8,7 +8,8 @@ WindowGuardService::WindowGuardService(Workspace& workspace) : workspace_(worksp
 WindowGuardService::~WindowGuardService() { stopObserving(); }
 
 void WindowGuardService::startObserving() {
-    stopObserving();
+    removeObservers();
+    workspace_.setGuardPolicy(guardEnabled, guardedBundleIDs);
     std::weak_ptr<WindowGuardService*> weak = self_;
     auto handler = [weak](const std::optional<RunningApplication>& app) {
         if (auto guard = weak.lock())
@@ -19,6 +20,13 @@ void WindowGuardService::startObserving() {
 }
 
 void WindowGuardService::stopObserving() {
+    const bool wasObserving = launchObserver_ || activateObserver_;
+    removeObservers();
+    if (wasObserving)
+        workspace_.setGuardPolicy(false, guardedBundleIDs);
+}
+
+void WindowGuardService::removeObservers() {
     if (launchObserver_) {
         workspace_.removeObserver(*launchObserver_);
         launchObserver_.reset();

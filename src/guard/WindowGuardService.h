@@ -31,8 +31,10 @@ public:
     int countVisible(const QStringList& bundleIDs);
 
     bool canHideWindows() const { return workspace_.canHideWindows(); }
+    QString cannotHideReason() const { return workspace_.cannotHideReason(); }
 
 private:
+    void removeObservers();
     void handleWorkspaceEvent(const std::optional<RunningApplication>& app);
 
     Workspace& workspace_;

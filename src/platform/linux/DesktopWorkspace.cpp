@@ -1,6 +1,8 @@
 #include "platform/linux/DesktopWorkspace.h"
 
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/wayland/MirroredWorkspace.h"
+#include "platform/linux/wayland/WorkspaceChoice.h"
 
 #include <QByteArray>
 
@@ -10,6 +12,7 @@ namespace {
 class UnavailableWorkspace final : public Workspace {
 public:
     bool canHideWindows() const override { return false; }
+    QString cannotHideReason() const override { return cannotHideWindowsReason(); }
     QList<RunningApplication> runningApplications(const QString&) override { return {}; }
     std::optional<RunningApplication> runningApplication(qint64) override { return std::nullopt; }
     bool isHidden(const RunningApplication&) override { return false; }
@@ -28,11 +31,13 @@ std::function<QList<DesktopAppInfo>()>& applicationsProvider() {
 }
 
 Workspace* makeWorkspace() {
-    // Only an X server we can actually talk to: a Wayland session may have DISPLAY unset, or set
-    // for an X server that is not running.
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+    const WorkspaceBackend backend = chooseWorkspaceBackend(readSessionFacts());
+    if (backend == WorkspaceBackend::X11) {
+        // Only an X server we can actually talk to: DISPLAY may name one that is not running.
         if (std::unique_ptr<X11Connection> connection = X11Connection::open())
             return new X11Workspace(std::move(connection), applicationsProvider());
+    } else if (std::unique_ptr<Workspace> wayland = makeWaylandWorkspace(backend, applicationsProvider())) {
+        return wayland.release();
     }
     return new UnavailableWorkspace;
 }
@@ -51,4 +56,6 @@ Workspace& desktopWorkspace() {
 void reloadDesktopApplications() {
     if (auto* x11 = dynamic_cast<X11Workspace*>(&desktopWorkspace()))
         x11->reloadApplications();
+    else if (auto* mirrored = dynamic_cast<MirroredWorkspace*>(&desktopWorkspace()))
+        mirrored->reloadApplications();
 }

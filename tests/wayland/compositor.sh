@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Starts a headless Wayland compositor on the session bus this script runs on (the harness gives
+# a private one), runs the command as a client of it, and stops the compositor.
+#   compositor.sh kwin|sway <command> [args...]
+# The command sees WAYLAND_DISPLAY (an absolute path), XDG_CURRENT_DESKTOP and, for sway,
+# SWAYSOCK, as a session of that desktop would set them.
+set -euo pipefail
+kind=$1; shift
+work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-compositor.XXXXXX")
+cleanup() {
+  [ -n "${comp_pid:-}" ] && kill "$comp_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+wait_for() {  # wait_for <seconds> <test...>
+  local tries=$(( $1 * 20 )); shift
+  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+
+case $kind in
+kwin)
+  # The packaged binary carries a file capability a container may not grant; a plain copy runs.
+  cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+  QT_LOGGING_RULES="kwin_scripting=true" QT_QPA_PLATFORM=wayland-org.kde.kwin.qpa "$work/kwin_wayland" --virtual --socket velmora-kwin \
+    --width 1280 --height 800 --no-lockscreen --no-global-shortcuts --no-kactivities \
+    >"$work/kwin.log" 2>&1 &
+  comp_pid=$!
+  export WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/velmora-kwin XDG_CURRENT_DESKTOP=KDE VELMORA_COMPOSITOR_LOG=$work/kwin.log
+  ready() { [ -S "$WAYLAND_DISPLAY" ] && dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+              org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1; }
+  wait_for 30 ready || { echo "compositor.sh: kwin did not start" >&2; cat "$work/kwin.log" >&2; exit 1; }
+  ;;
+sway)
+  # sway refuses to run as root: run it as nobody, with a runtime folder of its own.
+  runtime=$work/runtime
+  mkdir -m 700 "$runtime"
+  printf 'xwayland disable\noutput HEADLESS-1 resolution 1280x800\n' >"$work/config"
+  as_user=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown 65534:65534 "$runtime" "$work/config"
+    chmod 755 "$work"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
+  env XDG_RUNTIME_DIR="$runtime" HOME="$runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+    WLR_HEADLESS_OUTPUTS=1 WLR_RENDERER=pixman "${as_user[@]}" sway -c "$work/config" \
+    >"$work/sway.log" 2>&1 &
+  comp_pid=$!
+  sock() { compgen -G "$runtime/sway-ipc.*.sock" >/dev/null; }
+  wait_for 30 sock || { echo "compositor.sh: sway did not start" >&2; cat "$work/sway.log" >&2; exit 1; }
+  SWAYSOCK=$(compgen -G "$runtime/sway-ipc.*.sock" | head -1)
+  export SWAYSOCK XDG_CURRENT_DESKTOP=sway
+  wait_for 10 test -S "$runtime/wayland-1" || { echo "compositor.sh: no sway display" >&2; exit 1; }
+  export WAYLAND_DISPLAY=$runtime/wayland-1
+  ;;
+*) echo "compositor.sh: unknown compositor $kind" >&2; exit 2 ;;
+esac
+
+set +e
+"$@"
+exit $?
