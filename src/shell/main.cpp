@@ -1,9 +1,13 @@
 #include "guard/VelmoraService.h"
+#include "platform/linux/SessionBusProbe.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Before anything can touch the bus: a bus that never answers must not hold the guard off,
+    // and without a bus nothing may start one.
+    SessionBus::guardAgainstUnusableBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
