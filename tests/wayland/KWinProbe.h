@@ -27,6 +27,9 @@ public:
         run(QStringLiteral("windows().forEach(function (w) { send(String(w.desktopFileName), w.minimized ? '1' : '0'); });"));
         return reported_;
     }
+    bool allHidden(const QString& appId, int atLeast = 1) { return allMinimized(appId, atLeast); }
+    bool noneHidden(const QString& appId) { return noneMinimized(appId); }
+    void bringBack(const QString& appId) { activate(appId); }
     bool allMinimized(const QString& appId, int atLeast = 1) {
         const auto all = windows();
         const QList<bool> states = all.values(appId);

@@ -23,6 +23,7 @@ public:
         const QList<bool> states = windows().values(appId);
         return !states.isEmpty() && !states.contains(true);
     }
+    static void bringBack(const QString& appId) { show(appId); }
     // What a user does to get a window back: show it from the scratchpad.
     static void show(const QString& appId) {
         swaymsg({QStringLiteral("[app_id=\"^%1$\"] scratchpad show").arg(appId)});
