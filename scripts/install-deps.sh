@@ -2,14 +2,14 @@
 # Installs the Debian 12 packages Velmora needs, skipping those already installed.
 #   install-deps.sh build   what building and running the program needs
 #   install-deps.sh test    that, plus the X server, window manager, Wayland compositors
-#                           (headless KWin and sway) and tools the tests use
+#                           (headless KWin, sway and GNOME Shell) and tools the tests use
 #   install-deps.sh bench   that, plus the programs the benchmarks compare against
 #   install-deps.sh fuzz    the build set, plus clang and its fuzzer runtime
 set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
        libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-res0-dev)
 test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth wmctrl libglib2.0-bin
-      kwin-wayland sway qt6-wayland)
+      kwin-wayland sway gnome-shell qt6-wayland)
 bench=(devilspie2 xdotool)
 fuzz=(clang libclang-rt-14-dev)
 want=("${build[@]}")

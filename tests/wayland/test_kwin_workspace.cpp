@@ -80,11 +80,12 @@ private slots:
     // An unguarded window coming to the front is reported as an activation of its application.
     void activationsAreReported() {
         setGuard(true, {secret});
-        QVERIFY(start(other));
+        // Two windows: the second has the focus, so bringing the first up changes it.
+        QVERIFY(start(other, 2));
         QStringList activated;
         const auto token = workspace_->addObserver(Workspace::Event::Activate,
             [&](const std::optional<RunningApplication>& app) { if (app) activated.append(app->bundleIdentifier); });
-        QCOMPARE(probe_.activate(other), QList<bool>({false}));
+        QCOMPARE(probe_.activate(other), QList<bool>({false, false}));
         QTRY_VERIFY(activated.contains(other));
         workspace_->removeObserver(token);
     }

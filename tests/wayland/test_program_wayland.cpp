@@ -1,11 +1,14 @@
-// The real program in a real headless Wayland session (KWin, or sway, by how this file is
-// built): a Guard stored on hides the guarded application's windows as the program starts, a
+// The real program in a real headless Wayland session (KWin, sway or GNOME Shell, by how this
+// file is built): a Guard stored on hides the guarded application's windows as the program starts, a
 // new launch, a second window, and again after the window is brought back; another
 // application's windows stay.
 #include "WaylandClient.h"
-#ifdef VELMORA_TEST_SWAY
+#if defined(VELMORA_TEST_SWAY)
 #include "SwayProbe.h"
 using Probe = SwayProbe;
+#elif defined(VELMORA_TEST_GNOME_SHELL)
+#include "GnomeProbe.h"
+using Probe = GnomeProbe;
 #else
 #include "KWinProbe.h"
 using Probe = KWinProbe;
@@ -53,6 +56,11 @@ private slots:
         auto unguarded = WaylandClient::start(other);
         QVERIFY(running && unguarded);
 
+#ifdef VELMORA_TEST_GNOME_SHELL
+        // As after the user installed the extension and logged in again.
+        QVERIFY(GnomeProbe::enable(QStringLiteral("velmora-probe@example.org")));
+        QVERIFY(GnomeProbe::enable(QStringLiteral("velmora@orrinvale.com")));
+#endif
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QStringLiteral(VELMORA_PATH), {});

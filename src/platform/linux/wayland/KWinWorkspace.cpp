@@ -177,12 +177,6 @@ void KWinWorkspace::report(const QString& generation, const QString& event, cons
         QFile::remove(scriptDir_ + QLatin1Char('/') + agentPlugin_ + QStringLiteral(".js"));
         return;
     }
-    if (key.isEmpty())
-        return;
-    if (event == QLatin1String("removed")) {
-        windowRemoved(key);
-        return;
-    }
     MirroredWindow window;
     window.key = key;
     // A Wayland window names its application by its app id; an X window by its class.
@@ -190,10 +184,5 @@ void KWinWorkspace::report(const QString& generation, const QString& event, cons
     window.pid = pid.toLongLong();
     window.minimized = minimized == QLatin1String("1");
     window.ordinary = kind == QLatin1String("ordinary");
-    const bool isNew = !hasWindow(key);
-    windowChanged(window);
-    if (event == QLatin1String("added") || (isNew && event != QLatin1String("present")))
-        notify(Event::Launch, key);
-    if (event == QLatin1String("activated"))
-        notify(Event::Activate, key);
+    agentReported(event, window);
 }

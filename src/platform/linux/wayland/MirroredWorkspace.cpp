@@ -135,3 +135,19 @@ void MirroredWorkspace::notify(Event event, const QString& key) {
         if (entry.first == event && observers_.count(token))
             entry.second(app);
 }
+
+void MirroredWorkspace::agentReported(const QString& event, const MirroredWindow& window) {
+    if (window.key.isEmpty())
+        return;
+    if (event == QLatin1String("removed")) {
+        windowRemoved(window.key);
+        return;
+    }
+    const bool isNew = !hasWindow(window.key);
+    windowChanged(window);
+    // A window first heard of through another event is a launch all the same.
+    if (event == QLatin1String("added") || (isNew && event != QLatin1String("present")))
+        notify(Event::Launch, window.key);
+    if (event == QLatin1String("activated"))
+        notify(Event::Activate, window.key);
+}

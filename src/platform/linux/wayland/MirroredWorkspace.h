@@ -43,6 +43,9 @@ protected:
     // Hide these windows (keys as reported).
     virtual void minimizeWindows(const QStringList& keys) = 0;
 
+    // One report of an agent inside the compositor: "present" (there when the agent started),
+    // "added" (a launch), "activated", "changed" or "removed".
+    void agentReported(const QString& event, const MirroredWindow& window);
     void windowChanged(const MirroredWindow& window);
     void windowRemoved(const QString& key);
     void forgetAllWindows();

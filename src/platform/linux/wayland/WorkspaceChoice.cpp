@@ -1,5 +1,6 @@
 #include "platform/linux/wayland/WorkspaceChoice.h"
 
+#include "platform/linux/wayland/GnomeShellWorkspace.h"
 #include "platform/linux/wayland/KWinWorkspace.h"
 #include "platform/linux/wayland/SwayWorkspace.h"
 
@@ -73,6 +74,7 @@ std::unique_ptr<Workspace> makeWaylandWorkspace(WorkspaceBackend backend,
     case WorkspaceBackend::Sway:
         return SwayWorkspace::connect(qEnvironmentVariable("SWAYSOCK"), std::move(apps));
     case WorkspaceBackend::GnomeShell:
+        return GnomeShellWorkspace::connect(QDBusConnection::sessionBus(), std::move(apps));
     case WorkspaceBackend::X11:
     case WorkspaceBackend::None:
         break;
