@@ -155,11 +155,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no Wayland backend in this session\n");
         return 1;
     }
+    struct : GuardState {
+        bool guardEnabled() const override { return true; }
+        QStringList guardedBundleIDs() const override { return {bench}; }
+    } guarded;
     WindowGuardService guard(*workspace);
-    guard.guardEnabled = true;
-    guard.guardedBundleIDs = {bench};
-    guard.startObserving();
-    guard.hideAll(guard.guardedBundleIDs);
+    guard.startObserving(guarded);
+    guard.hideAll(guarded.guardedBundleIDs());
 
     KWinMeasure kwin;
     SwayMeasure sway;

@@ -7,9 +7,15 @@ WindowGuardService::WindowGuardService(Workspace& workspace) : workspace_(worksp
 
 WindowGuardService::~WindowGuardService() { stopObserving(); }
 
-void WindowGuardService::startObserving() {
+WindowGuardService& WindowGuardService::shared() {
+    Q_ASSERT(shared_);
+    return *shared_;
+}
+
+void WindowGuardService::startObserving(const GuardState& state) {
     removeObservers();
-    workspace_.setGuardPolicy(guardEnabled, guardedBundleIDs);
+    state_ = &state;
+    handPolicy();
     std::weak_ptr<WindowGuardService*> weak = self_;
     auto handler = [weak](const std::optional<RunningApplication>& app) {
         if (auto guard = weak.lock())
@@ -22,8 +28,16 @@ void WindowGuardService::startObserving() {
 void WindowGuardService::stopObserving() {
     const bool wasObserving = launchObserver_ || activateObserver_;
     removeObservers();
+    state_ = nullptr;
     if (wasObserving)
-        workspace_.setGuardPolicy(false, guardedBundleIDs);
+        workspace_.setGuardPolicy(false, {});
+}
+
+// An agent inside the compositor enforces the Guard itself: it gets the switch and the list as
+// the state has them now.
+void WindowGuardService::handPolicy() {
+    if (state_)
+        workspace_.setGuardPolicy(state_->guardEnabled(), state_->guardedBundleIDs());
 }
 
 void WindowGuardService::removeObservers() {
@@ -40,7 +54,7 @@ void WindowGuardService::removeObservers() {
 void WindowGuardService::handleWorkspaceEvent(const std::optional<RunningApplication>& app) {
     if (!app || app->bundleIdentifier.isEmpty())
         return;
-    if (guardEnabled && guardedBundleIDs.contains(app->bundleIdentifier))
+    if (state_ && state_->guardEnabled() && state_->guardedBundleIDs().contains(app->bundleIdentifier))
         hideApplication(app->bundleIdentifier);
 }
 
@@ -52,6 +66,8 @@ void WindowGuardService::hideApplication(const QString& bundleID) {
 }
 
 void WindowGuardService::hideAll(const QStringList& bundleIDs) {
+    // The service hides everything again whenever the list changes: the agent follows first.
+    handPolicy();
     for (const QString& id : bundleIDs)
         hideApplication(id);
 }

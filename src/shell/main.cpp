@@ -1,6 +1,6 @@
-#include "guard/VelmoraService.h"
 #include "platform/linux/SessionBusProbe.h"
 #include "shell/MainWindow.h"
+#include "shell/VelmoraApp.h"
 
 #include <QApplication>
 
@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
 
-    // Before any window: a Guard stored on is applied at once.
-    VelmoraService::shared().start();
+    // Builds every part and starts the service, before any window.
+    VelmoraApp velmora;
 
     MainWindow window;
     window.show();

@@ -4,6 +4,7 @@
 #include "GnomeProbe.h"
 #include "WaylandClient.h"
 
+#include "FixedGuardState.h"
 #include "guard/WindowGuardService.h"
 #include "platform/linux/wayland/GnomeShellWorkspace.h"
 #include "platform/linux/wayland/WorkspaceChoice.h"
@@ -113,10 +114,10 @@ private slots:
 private:
     // As the service applies the Guard.
     void setGuard(bool on, const QStringList& ids) {
-        guard_->guardEnabled = on;
-        guard_->guardedBundleIDs = ids;
+        state_.on = on;
+        state_.ids = ids;
         if (on) {
-            guard_->startObserving();
+            guard_->startObserving(state_);
             guard_->hideAll(ids);
         } else {
             guard_->stopObserving();
@@ -133,6 +134,7 @@ private:
 
     GnomeProbe probe_;
     std::unique_ptr<GnomeShellWorkspace> workspace_;
+    FixedGuardState state_;
     std::unique_ptr<WindowGuardService> guard_;
     std::vector<std::unique_ptr<WaylandClient>> clients_;
 };

@@ -4,6 +4,7 @@
 #include "KWinProbe.h"
 #include "WaylandClient.h"
 
+#include "FixedGuardState.h"
 #include "guard/WindowGuardService.h"
 #include "platform/linux/wayland/KWinWorkspace.h"
 #include "platform/linux/wayland/WorkspaceChoice.h"
@@ -116,10 +117,10 @@ private slots:
 private:
     // As the service applies the Guard.
     void setGuard(bool on, const QStringList& ids) {
-        guard_->guardEnabled = on;
-        guard_->guardedBundleIDs = ids;
+        state_.on = on;
+        state_.ids = ids;
         if (on) {
-            guard_->startObserving();
+            guard_->startObserving(state_);
             guard_->hideAll(ids);
         } else {
             guard_->stopObserving();
@@ -136,6 +137,7 @@ private:
 
     KWinProbe probe_;
     std::unique_ptr<KWinWorkspace> workspace_;
+    FixedGuardState state_;
     std::unique_ptr<WindowGuardService> guard_;
     std::vector<std::unique_ptr<WaylandClient>> clients_;
 };

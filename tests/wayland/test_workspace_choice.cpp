@@ -1,3 +1,4 @@
+#include "platform/UnavailableWorkspace.h"
 #include "platform/linux/wayland/WorkspaceChoice.h"
 
 #include <QTest>
@@ -43,7 +44,7 @@ private slots:
     }
 
     void reasonWhenNothingFits() {
-        QCOMPARE(cannotHideWindowsReason(), QStringLiteral("This desktop doesn't let Velmora hide windows"));
+        QCOMPARE(UnavailableWorkspace().cannotHideReason(), QStringLiteral("This desktop doesn't let Velmora hide windows"));
     }
 };
 

@@ -1,6 +1,6 @@
 #include "platform/linux/wayland/GnomeShellWorkspace.h"
 
-#include "guard/WaylandAppIdMatcher.h"
+#include "desktopfile/WaylandAppIdMatcher.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -97,14 +97,16 @@ QString GnomeShellWorkspace::cannotHideReason() const {
 }
 
 void GnomeShellWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) {
+    if (guardEnabled == guardEnabled_ && guardedBundleIDs == guardedBundleIDs_)
+        return;
     guardEnabled_ = guardEnabled;
     guardedBundleIDs_ = guardedBundleIDs;
-    MirroredWorkspace::reloadApplications();
+    MirroredWorkspace::applicationsChanged();
     sendPolicy();
 }
 
-void GnomeShellWorkspace::reloadApplications() {
-    MirroredWorkspace::reloadApplications();
+void GnomeShellWorkspace::applicationsChanged() {
+    MirroredWorkspace::applicationsChanged();
     sendPolicy();
 }
 

@@ -23,7 +23,7 @@ public:
     bool canHideWindows() const override;
     QString cannotHideReason() const override;
     void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) override;
-    void reloadApplications() override;
+    void applicationsChanged() override;
 
     // Whether the extension answers now (asked again at most every two seconds while it does not).
     bool extensionReady() const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "guard/WaylandAppIdMatcher.h"
+#include "desktopfile/WaylandAppIdMatcher.h"
 
 #include <QByteArray>
 #include <QString>

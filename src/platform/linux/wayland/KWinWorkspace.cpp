@@ -77,12 +77,12 @@ void KWinWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guarded
     guardEnabled_ = guardEnabled;
     guardedBundleIDs_ = guardedBundleIDs;
     // Applications installed since are matched by the new script too.
-    MirroredWorkspace::reloadApplications();
+    MirroredWorkspace::applicationsChanged();
     loadAgent();
 }
 
-void KWinWorkspace::reloadApplications() {
-    MirroredWorkspace::reloadApplications();
+void KWinWorkspace::applicationsChanged() {
+    MirroredWorkspace::applicationsChanged();
     if (!agentPlugin_.isEmpty())
         loadAgent();
 }

@@ -28,7 +28,7 @@ public:
     bool canHideWindows() const override { return true; }
     void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) override;
     // The agent's rules come from the installed applications: a new agent follows them.
-    void reloadApplications() override;
+    void applicationsChanged() override;
 
     // Unloads every script of ours (also done at quit).
     void unloadScripts();

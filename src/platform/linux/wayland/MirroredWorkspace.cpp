@@ -1,6 +1,6 @@
 #include "platform/linux/wayland/MirroredWorkspace.h"
 
-#include "guard/WaylandAppIdMatcher.h"
+#include "desktopfile/WaylandAppIdMatcher.h"
 
 MirroredWorkspace::MirroredWorkspace(std::function<QList<DesktopAppInfo>()> apps)
     : appsProvider_(std::move(apps)) {
@@ -94,7 +94,7 @@ Workspace::ObserverToken MirroredWorkspace::addObserver(Event event, Handler han
 
 void MirroredWorkspace::removeObserver(ObserverToken token) { observers_.erase(token); }
 
-void MirroredWorkspace::reloadApplications() {
+void MirroredWorkspace::applicationsChanged() {
     if (!appsProvider_)
         return;
     apps_ = appsProvider_();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/DesktopAppInfo.h"
+#include "desktopfile/DesktopAppInfo.h"
 #include "platform/Workspace.h"
 
 #include <QHash>
@@ -36,7 +36,7 @@ public:
     void removeObserver(ObserverToken token) override;
 
     // Reads the installed applications again and re-matches every window.
-    virtual void reloadApplications();
+    void applicationsChanged() override;
     const QList<DesktopAppInfo>& applications() const { return apps_; }
 
 protected:

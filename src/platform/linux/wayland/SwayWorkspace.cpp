@@ -170,9 +170,12 @@ void SwayWorkspace::applyTree(const QByteArray& json) {
 }
 
 void SwayWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) {
+    const QSet<QString> guarded(guardedBundleIDs.cbegin(), guardedBundleIDs.cend());
+    if (guardEnabled == guardEnabled_ && guarded == guarded_)
+        return;
     guardEnabled_ = guardEnabled;
-    guarded_ = QSet<QString>(guardedBundleIDs.cbegin(), guardedBundleIDs.cend());
-    reloadApplications();
+    guarded_ = guarded;
+    applicationsChanged();
     if (guardEnabled_)
         enforce(windowKeys());
 }

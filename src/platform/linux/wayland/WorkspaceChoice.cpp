@@ -4,7 +4,6 @@
 #include "platform/linux/wayland/KWinWorkspace.h"
 #include "platform/linux/wayland/SwayWorkspace.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 
@@ -43,10 +42,6 @@ WorkspaceBackend chooseWorkspaceBackend(const SessionFacts& session) {
     if (shell && !kwin)
         return WorkspaceBackend::GnomeShell;
     return WorkspaceBackend::None;
-}
-
-QString cannotHideWindowsReason() {
-    return QCoreApplication::translate("Workspace", "This desktop doesn't let Velmora hide windows");
 }
 
 SessionFacts readSessionFacts() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/DesktopAppInfo.h"
+#include "desktopfile/DesktopAppInfo.h"
 #include "platform/Workspace.h"
 
 #include <QList>
@@ -26,9 +26,6 @@ enum class WorkspaceBackend { X11, KWin, GnomeShell, Sway, None };
 // X11 backend is not needed beside them. Any other Wayland compositor: none, even with XWayland
 // running, as hiding only the X programs' windows would pretend to guard.
 WorkspaceBackend chooseWorkspaceBackend(const SessionFacts& session);
-
-// Shown where no backend can hide windows.
-QString cannotHideWindowsReason();
 
 // The session as the environment and the session bus describe it.
 SessionFacts readSessionFacts();

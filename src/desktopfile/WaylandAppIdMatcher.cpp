@@ -1,4 +1,4 @@
-#include "guard/WaylandAppIdMatcher.h"
+#include "desktopfile/WaylandAppIdMatcher.h"
 
 #include <algorithm>
 
