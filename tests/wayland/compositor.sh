@@ -55,6 +55,9 @@ sway)
   export SWAYSOCK XDG_CURRENT_DESKTOP=sway
   wait_for 10 test -S "$runtime/wayland-1" || { echo "compositor.sh: no sway display" >&2; exit 1; }
   export WAYLAND_DISPLAY=$runtime/wayland-1
+  # Windows mapped before the headless output exists land on no output: wait for a workspace.
+  output() { swaymsg -t get_workspaces 2>/dev/null | grep -q '"visible": true'; }
+  wait_for 30 output || { echo "compositor.sh: sway has no output" >&2; cat "$work/sway.log" >&2; exit 1; }
   ;;
 gnome-shell)
   # The shell aborts without a system bus: a private one.

@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include "Patience.h"
+
 namespace {
 
 const QString secret = QStringLiteral("org.example.Secret");

@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include "Patience.h"
+
 namespace {
 
 const QString secret = QStringLiteral("org.example.Secret");
@@ -86,7 +88,9 @@ private slots:
         QStringList activated;
         const auto token = workspace_->addObserver(Workspace::Event::Activate,
             [&](const std::optional<RunningApplication>& app) { if (app) activated.append(app->bundleIdentifier); });
-        QCOMPARE(probe_.activate(other), QList<bool>({false, false}));
+        QList<bool> states;
+        QTRY_COMPARE((states = probe_.activate(other)).size(), 2);
+        QCOMPARE(states, QList<bool>({false, false}));
         QTRY_VERIFY(activated.contains(other));
         workspace_->removeObserver(token);
     }

@@ -23,6 +23,8 @@ using Probe = KWinProbe;
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Patience.h"
+
 namespace {
 
 const QString secret = QStringLiteral("org.example.Secret");

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace {
 
@@ -168,5 +169,13 @@ bool GnomeShellWorkspace::installExtension() {
                                        QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("EnableExtension"))
             << extensionUuid,
         QDBus::Block, 2000);
-    return enabled.type() == QDBusMessage::ReplyMessage && enabled.arguments().value(0).toBool() && probe();
+    if (enabled.type() != QDBusMessage::ReplyMessage || !enabled.arguments().value(0).toBool())
+        return false;
+    // The shell enables it once its settings say so, a moment after answering.
+    for (int tries = 0; tries < 30; ++tries) {
+        if (probe())
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
 }
