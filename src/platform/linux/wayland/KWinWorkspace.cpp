@@ -98,6 +98,7 @@ bool KWinWorkspace::loadAgent() {
         return false;
     agentPlugin_ = plugin;
     agentGeneration_ = generation;
+    reportedByAgent_.clear();
     ready_ = false;
     // Both run for a moment: nothing is left unguarded in between, and the old one's reports
     // are ignored from now on.
@@ -173,10 +174,15 @@ void KWinWorkspace::report(const QString& generation, const QString& event, cons
         return;
     if (event == QLatin1String("ready")) {
         ready_ = true;
+        // Windows that went while the scripts changed places: the old one's word is not taken.
+        for (const QString& known : windowKeys())
+            if (!reportedByAgent_.contains(known))
+                windowRemoved(known);
         // The file has been read; KWin keeps the script in memory.
         QFile::remove(scriptDir_ + QLatin1Char('/') + agentPlugin_ + QStringLiteral(".js"));
         return;
     }
+    reportedByAgent_.insert(key);
     MirroredWindow window;
     window.key = key;
     // A Wayland window names its application by its app id; an X window by its class.

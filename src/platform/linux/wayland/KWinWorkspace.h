@@ -59,6 +59,7 @@ private:
     int generation_ = 0;
     QString agentPlugin_;                  // the plugin name of the script now loaded
     QString agentGeneration_;              // what that script signs its reports with
+    QSet<QString> reportedByAgent_;        // windows that script has spoken of
     QSet<QString> pendingHideScripts_;     // one-shot scripts not yet reported done
     bool ready_ = false;
     QString kwinOwner_;                    // unique name of org.kde.KWin's owner
