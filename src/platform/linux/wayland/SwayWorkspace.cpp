@@ -143,6 +143,11 @@ void SwayWorkspace::windowEvent(const QJsonObject& event) {
     refreshTree();
 }
 
+std::optional<QList<OnScreenWindow>> SwayWorkspace::onScreenWindows() {
+    refreshTree();
+    return MirroredWorkspace::onScreenWindows();
+}
+
 void SwayWorkspace::refreshTree() {
     if (refreshPending_)
         return;

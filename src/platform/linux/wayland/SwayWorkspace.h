@@ -23,6 +23,8 @@ public:
 
     bool canHideWindows() const override { return true; }
     void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) override;
+    // Also asks for the tree again: sway tells no window when it arranges it onto an output.
+    std::optional<QList<OnScreenWindow>> onScreenWindows() override;
 
     // Parses one IPC message from the front of buffer, removing it: false while incomplete.
     static bool takeMessage(QByteArray& buffer, quint32& type, QByteArray& payload);
