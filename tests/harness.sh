@@ -2,7 +2,8 @@
 # Runs one test in an environment of its own: temporary HOME and XDG folders, and, on request,
 # a private session bus and a private X server with a window manager. Nothing of the developer's
 # own display, bus or home is ever visible to a test.
-#   harness.sh headless|bus|display <command> [args...]
+#   harness.sh headless|bus|display|kwin|sway|gnome-shell <command> [args...]
+# kwin, sway, gnome-shell: as bus, plus a private headless compositor of that kind (tests/wayland).
 set -euo pipefail
 mode=$1; shift
 
@@ -28,6 +29,8 @@ set +e
 case $mode in
   headless) "$@"; exit $? ;;
   bus) unset DBUS_SESSION_BUS_ADDRESS; dbus-run-session -- "$@"; exit $? ;;
+  kwin|sway|gnome-shell) unset DBUS_SESSION_BUS_ADDRESS
+    dbus-run-session -- "$(dirname "$0")/wayland/compositor.sh" "$mode" "$@"; exit $? ;;
   display) ;;
   *) echo "harness.sh: unknown mode $mode" >&2; exit 2 ;;
 esac

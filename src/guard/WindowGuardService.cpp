@@ -13,8 +13,9 @@ WindowGuardService& WindowGuardService::shared() {
 }
 
 void WindowGuardService::startObserving(const GuardState& state) {
-    stopObserving();
+    removeObservers();
     state_ = &state;
+    handPolicy();
     std::weak_ptr<WindowGuardService*> weak = self_;
     auto handler = [weak](const std::optional<RunningApplication>& app) {
         if (auto guard = weak.lock())
@@ -29,6 +30,21 @@ void WindowGuardService::startObserving(const GuardState& state) {
 }
 
 void WindowGuardService::stopObserving() {
+    const bool wasObserving = launchObserver_ || activateObserver_;
+    removeObservers();
+    state_ = nullptr;
+    if (wasObserving)
+        workspace_.setGuardPolicy(false, {});
+}
+
+// An agent inside the compositor enforces the Guard itself: it gets the switch and the list as
+// the state has them now.
+void WindowGuardService::handPolicy() {
+    if (state_)
+        workspace_.setGuardPolicy(state_->guardEnabled(), state_->guardedBundleIDs());
+}
+
+void WindowGuardService::removeObservers() {
     if (launchObserver_) {
         workspace_.removeObserver(*launchObserver_);
         launchObserver_.reset();
@@ -41,7 +57,6 @@ void WindowGuardService::stopObserving() {
         workspace_.removeObserver(*reassignObserver_);
         reassignObserver_.reset();
     }
-    state_ = nullptr;
 }
 
 void WindowGuardService::handleWorkspaceEvent(const std::optional<RunningApplication>& app) {
@@ -70,6 +85,8 @@ void WindowGuardService::hideApplication(const QString& bundleID) {
 }
 
 void WindowGuardService::hideAll(const QStringList& bundleIDs) {
+    // The service hides everything again whenever the list changes: the agent follows first.
+    handPolicy();
     for (const QString& id : bundleIDs)
         hideApplication(id);
 }

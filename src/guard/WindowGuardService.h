@@ -40,8 +40,11 @@ public:
     int countVisible(const QStringList& bundleIDs);
 
     bool canHideWindows() const { return workspace_.canHideWindows(); }
+    QString cannotHideReason() const { return workspace_.cannotHideReason(); }
 
 private:
+    void removeObservers();
+    void handPolicy();
     void handleWorkspaceEvent(const std::optional<RunningApplication>& app);
     void handleReassign(const std::optional<RunningApplication>& app);
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -40,6 +41,17 @@ public:
 
     // False where this desktop does not let us hide other applications' windows.
     virtual bool canHideWindows() const = 0;
+    // What the main window tells the user when canHideWindows() is false.
+    virtual QString cannotHideReason() const { return {}; }
+
+    // Where an agent inside the compositor enforces the Guard itself (it hides a window in the
+    // same turn that the window appears), the guard hands it the switch and the list here
+    // whenever either changes; launches, activations and the window list still come back
+    // through this interface. Desktops we drive from outside (X11) need nothing.
+    virtual void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) {
+        Q_UNUSED(guardEnabled);
+        Q_UNUSED(guardedBundleIDs);
+    }
 
     virtual QList<RunningApplication> runningApplications(const QString& bundleIdentifier) = 0;
     virtual std::optional<RunningApplication> runningApplication(qint64 pid) = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/UnavailableWorkspace.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/wayland/WorkspaceChoice.h"
 
 namespace {
 
@@ -19,7 +20,12 @@ std::unique_ptr<Workspace> x11Workspace(const InstalledApplicationsProvider& ins
 } // namespace
 
 std::unique_ptr<Workspace> makeDesktopWorkspace(InstalledApplicationsProvider installedApplications) {
-    if (auto workspace = x11Workspace(installedApplications))
+    const WorkspaceBackend backend = chooseWorkspaceBackend(readSessionFacts());
+    if (backend == WorkspaceBackend::X11) {
+        if (auto workspace = x11Workspace(installedApplications))
+            return workspace;
+    } else if (auto workspace = makeWaylandWorkspace(backend, installedApplications)) {
         return workspace;
+    }
     return std::make_unique<UnavailableWorkspace>();
 }

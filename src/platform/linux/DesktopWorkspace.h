@@ -11,8 +11,8 @@
 // workspace is told that they changed.
 using InstalledApplicationsProvider = std::function<QList<DesktopAppInfo>()>;
 
-// The workspace of the desktop this process runs on, chosen once, at start, from the session.
-// Each backend is tried in turn; the first that can reach the desktop's windows wins, and a
-// desktop none of them reaches gets a workspace that can hide nothing (canHideWindows() false).
-// Backends today: X11 (any EWMH window manager, XWayland windows included).
+// The workspace of the desktop this process runs on, chosen once, at start, from the session
+// (chooseWorkspaceBackend): X11 (any EWMH window manager), KWin, GNOME Shell or sway under
+// Wayland (their agents see XWayland windows too). A desktop none of them reaches, or whose
+// backend cannot connect, gets a workspace that can hide nothing (canHideWindows() false).
 std::unique_ptr<Workspace> makeDesktopWorkspace(InstalledApplicationsProvider installedApplications);

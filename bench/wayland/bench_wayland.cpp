@@ -1,0 +1,199 @@
+// Hide on appearance under a real Wayland compositor (the session's: KWin or sway), with the
+// guard set up as the service does: a guarded client is launched LAUNCHES times and for each of
+// its windows we take, on the compositor's side:
+//   KWin: whether the window was already minimised when KWin announced it (a measuring script
+//         loaded after ours sees the window in the same handler run; a window minimised there
+//         is never composited, so zero frames reach the output), and the milliseconds from the
+//         announcement to minimised (Date.now(), millisecond resolution);
+//   sway: microseconds from sway's "new" window event to its "move" event (the window reaching
+//         the scratchpad), taken on an IPC connection of our own; the window is on the output
+//         in between, as sway shows it before any client hears of it.
+#include "WaylandClient.h"
+
+#include "guard/WindowGuardService.h"
+#include "platform/linux/wayland/SwayWorkspace.h"
+#include "platform/linux/wayland/WorkspaceChoice.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const QString bench = QStringLiteral("org.example.Bench");
+
+QList<DesktopAppInfo> installed() { return {{bench, {}, QStringLiteral("bench"), true, {}}}; }
+
+void waitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+}
+
+double percentile(QList<double> v, double p) {
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min<qsizetype>(v.size() - 1, qsizetype(p * (v.size() - 1) + 0.5))];
+}
+
+class KWinMeasure : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.example.VelmoraBench")
+public:
+    QList<double> latencies;
+    int minimizedAtAnnouncement = 0;
+    int announced = 0;
+
+    bool load() {
+        QDBusConnection::sessionBus().registerObject(QStringLiteral("/bench"), this, QDBusConnection::ExportScriptableSlots);
+        const QString path = dir_.filePath(QStringLiteral("measure.js"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write("var svc = '" + QDBusConnection::sessionBus().baseService().toUtf8() + "';\n" R"JS(
+function watch(w) {
+  if (String(w.desktopFileName) !== 'org.example.Bench') return;
+  var t0 = Date.now();
+  var at = w.minimized;
+  if (at) { callDBus(svc, '/bench', 'org.example.VelmoraBench', 'window', '1', '0'); return; }
+  var once = false;
+  w.minimizedChanged.connect(function () {
+    if (once || !w.minimized) return;
+    once = true;
+    callDBus(svc, '/bench', 'org.example.VelmoraBench', 'window', '0', String(Date.now() - t0));
+  });
+}
+(workspace.windowAdded || workspace.clientAdded).connect(watch);
+)JS");
+        f.close();
+        call(QStringLiteral("loadScript"), {path, QStringLiteral("velmora-bench-measure")});
+        call(QStringLiteral("start"), {});
+        return true;
+    }
+
+public slots:
+    Q_SCRIPTABLE void window(const QString& minimizedAtAdded, const QString& ms) {
+        ++announced;
+        if (minimizedAtAdded == QLatin1String("1")) {
+            ++minimizedAtAnnouncement;
+            latencies.append(0);
+        } else {
+            latencies.append(ms.toDouble());
+        }
+    }
+
+private:
+    static void call(const QString& method, const QVariantList& args) {
+        QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                                                        QStringLiteral("org.kde.kwin.Scripting"), method);
+        m.setArguments(args);
+        QDBusConnection::sessionBus().call(m);
+    }
+    QTemporaryDir dir_;
+};
+
+// sway's window events on a connection of our own: "new" to "move" per container.
+class SwayMeasure : public QObject {
+public:
+    QList<double> latencies;
+    int announced = 0;
+
+    bool connect(const QString& path) {
+        socket_.connectToServer(path);
+        if (!socket_.waitForConnected(2000))
+            return false;
+        QObject::connect(&socket_, &QLocalSocket::readyRead, this, [this] { read(); });
+        socket_.write(SwayWorkspace::message(2, R"(["window"])"));
+        clock_.start();
+        return true;
+    }
+
+private:
+    void read() {
+        buffer_ += socket_.readAll();
+        quint32 type = 0;
+        QByteArray payload;
+        while (SwayWorkspace::takeMessage(buffer_, type, payload)) {
+            const QJsonObject e = QJsonDocument::fromJson(payload).object();
+            const QJsonObject con = e.value(QLatin1String("container")).toObject();
+            if (con.value(QLatin1String("app_id")).toString() != bench)
+                continue;
+            const qint64 id = con.value(QLatin1String("id")).toInteger();
+            const QString change = e.value(QLatin1String("change")).toString();
+            if (change == QLatin1String("new")) {
+                ++announced;
+                started_.insert(id, clock_.nsecsElapsed());
+            } else if (change == QLatin1String("move") && started_.contains(id)) {
+                latencies.append((clock_.nsecsElapsed() - started_.take(id)) / 1000.0);
+            }
+        }
+    }
+    QLocalSocket socket_;
+    QByteArray buffer_;
+    QElapsedTimer clock_;
+    QHash<qint64, qint64> started_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int launches = qEnvironmentVariableIntValue("LAUNCHES") > 0 ? qEnvironmentVariableIntValue("LAUNCHES") : 100;
+    const WorkspaceBackend backend = chooseWorkspaceBackend(readSessionFacts());
+    std::unique_ptr<Workspace> workspace = makeWaylandWorkspace(backend, installed);
+    if (!workspace) {
+        std::fprintf(stderr, "no Wayland backend in this session\n");
+        return 1;
+    }
+    struct : GuardState {
+        bool guardEnabled() const override { return true; }
+        QStringList guardedBundleIDs() const override { return {bench}; }
+    } guarded;
+    WindowGuardService guard(*workspace);
+    guard.startObserving(guarded);
+    guard.hideAll(guarded.guardedBundleIDs());
+
+    KWinMeasure kwin;
+    SwayMeasure sway;
+    if (backend == WorkspaceBackend::KWin && !kwin.load())
+        return 1;
+    if (backend == WorkspaceBackend::Sway && !sway.connect(qEnvironmentVariable("SWAYSOCK")))
+        return 1;
+    QCoreApplication::processEvents();
+
+    for (int i = 0; i < launches; ++i) {
+        auto client = WaylandClient::start(bench);
+        if (!client) {
+            std::fprintf(stderr, "client %d did not start\n", i);
+            return 1;
+        }
+        waitUntil([&] { return (backend == WorkspaceBackend::KWin ? kwin.latencies.size() : sway.latencies.size()) > i; }, 3000);
+        client.reset();
+    }
+    waitUntil([] { return false; }, 200);
+
+    if (backend == WorkspaceBackend::KWin) {
+        std::printf("KWin: %d launches, %d windows announced, %d already minimised when KWin announced them "
+                    "(in the same announcement: zero frames), announcement to minimised: median %.0f ms, p95 %.0f ms, max %.0f ms\n",
+                    launches, kwin.announced, kwin.minimizedAtAnnouncement, percentile(kwin.latencies, 0.5),
+                    percentile(kwin.latencies, 0.95), percentile(kwin.latencies, 1.0));
+    } else {
+        std::printf("sway: %d launches, %d windows announced, %lld moved to the scratchpad, new to moved: "
+                    "median %.0f us, p95 %.0f us, max %.0f us (shown on the output in between)\n",
+                    launches, sway.announced, qlonglong(sway.latencies.size()), percentile(sway.latencies, 0.5),
+                    percentile(sway.latencies, 0.95), percentile(sway.latencies, 1.0));
+    }
+    return 0;
+}
+
+#include "bench_wayland.moc"

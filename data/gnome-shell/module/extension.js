@@ -1,0 +1,19 @@
+// GNOME Shell 45 and later: the extension's entry as an ES module.
+import Gio from 'gi://Gio';
+import GLib from 'gi://GLib';
+import Meta from 'gi://Meta';
+import Shell from 'gi://Shell';
+import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
+import {makeAgent} from './agent.js';
+
+export default class VelmoraExtension extends Extension {
+    enable() {
+        this._agent = makeAgent(Gio, GLib, Meta, Shell, global);
+        this._agent.enable();
+    }
+
+    disable() {
+        this._agent?.disable();
+        this._agent = null;
+    }
+}

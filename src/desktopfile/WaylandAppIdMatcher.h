@@ -1,0 +1,31 @@
+#pragma once
+
+#include "desktopfile/DesktopAppInfo.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The desktop file ID of the application a Wayland window belongs to, from its app id (or, for
+// an X window under a Wayland compositor, its WM_CLASS class). Weighed as Wayland shells do:
+// the id as a desktop file ID, then the entries' StartupWMClass, then the id as a desktop file
+// ID ignoring case. Flatpak and snap applications need nothing special: a Flatpak's app id is
+// its exported file ID, a snap's is "<snap>_<app>", its exported file's name. A trailing
+// ".desktop" is ignored. An id no installed entry claims matches nothing.
+std::optional<QString> matchWaylandAppId(const QString& appId, const QList<DesktopAppInfo>& apps);
+
+// The same decision for a fixed guarded list, reduced to three lookups an agent inside the
+// compositor can make in the same turn that a window appears, without the installed entries:
+//   guarded(id) = hide contains id || (!keep contains id && folded contains lower(id))
+// (after a trailing ".desktop" is dropped). Exactly the ids for which matchWaylandAppId gives a
+// guarded application, or which are themselves a guarded ID.
+struct AgentRules {
+    QSet<QString> hide;    // exact ids (file IDs and StartupWMClass values) that are guarded
+    QSet<QString> keep;    // exact ids that are not guarded although a case-folded one is
+    QSet<QString> folded;  // lower-cased file IDs that are guarded
+    friend bool operator==(const AgentRules&, const AgentRules&) = default;
+};
+AgentRules agentRules(const QStringList& guardedBundleIDs, const QList<DesktopAppInfo>& apps);
+bool agentRulesGuard(const AgentRules& rules, const QString& appId);

@@ -1,0 +1,153 @@
+#include "platform/linux/wayland/MirroredWorkspace.h"
+
+#include "desktopfile/WaylandAppIdMatcher.h"
+
+MirroredWorkspace::MirroredWorkspace(std::function<QList<DesktopAppInfo>()> apps)
+    : appsProvider_(std::move(apps)) {
+    if (appsProvider_)
+        apps_ = appsProvider_();
+}
+
+QString MirroredWorkspace::match(const MirroredWindow& window) const {
+    return matchWaylandAppId(window.appId, apps_).value_or(QString());
+}
+
+RunningApplication MirroredWorkspace::instanceOf(const Entry& entry) {
+    const QString name = QString::number(entry.window.pid) + QLatin1Char('/') + entry.bundleIdentifier;
+    auto it = instanceKeys_.find(name);
+    if (it == instanceKeys_.end())
+        it = instanceKeys_.insert(name, ++nextInstanceKey_);
+    return RunningApplication{*it, entry.window.pid, entry.bundleIdentifier};
+}
+
+QList<RunningApplication> MirroredWorkspace::runningApplications(const QString& bundleIdentifier) {
+    QList<RunningApplication> result;
+    if (bundleIdentifier.isEmpty())
+        return result;
+    for (const QString& key : std::as_const(order_)) {
+        const Entry& e = windows_[key];
+        if (e.bundleIdentifier != bundleIdentifier)
+            continue;
+        const RunningApplication app = instanceOf(e);
+        if (!result.contains(app))
+            result.append(app);
+    }
+    return result;
+}
+
+std::optional<RunningApplication> MirroredWorkspace::runningApplication(qint64 pid) {
+    if (pid == 0)
+        return std::nullopt;
+    for (const QString& key : std::as_const(order_)) {
+        const Entry& e = windows_[key];
+        if (e.window.pid == pid)
+            return instanceOf(e);
+    }
+    return std::nullopt;
+}
+
+bool MirroredWorkspace::isHidden(const RunningApplication& app) {
+    bool any = false;
+    for (const QString& key : std::as_const(order_)) {
+        const Entry& e = windows_[key];
+        if (!e.window.ordinary || instanceOf(e) != app)
+            continue;
+        any = true;
+        if (!e.window.minimized)
+            return false;
+    }
+    return any;
+}
+
+void MirroredWorkspace::hide(const RunningApplication& app) {
+    QStringList keys;
+    for (const QString& key : std::as_const(order_)) {
+        const Entry& e = windows_[key];
+        if (e.window.ordinary && !e.window.minimized && instanceOf(e) == app)
+            keys.append(key);
+    }
+    if (!keys.isEmpty())
+        minimizeWindows(keys);
+}
+
+std::optional<QList<OnScreenWindow>> MirroredWorkspace::onScreenWindows() {
+    QList<OnScreenWindow> result;
+    for (const QString& key : std::as_const(order_)) {
+        const Entry& e = windows_[key];
+        if (e.window.minimized || e.window.offScreen)
+            continue;
+        OnScreenWindow w;
+        w.layer = e.window.ordinary ? 0 : 1;
+        // The owner is named below, so a window without a known process still counts.
+        w.ownerPID = e.window.pid;
+        w.owner = instanceOf(e);
+        result.append(w);
+    }
+    return result;
+}
+
+Workspace::ObserverToken MirroredWorkspace::addObserver(Event event, Handler handler) {
+    const ObserverToken token = ++nextToken_;
+    observers_.emplace(token, std::make_pair(event, std::move(handler)));
+    return token;
+}
+
+void MirroredWorkspace::removeObserver(ObserverToken token) { observers_.erase(token); }
+
+void MirroredWorkspace::applicationsChanged() {
+    if (!appsProvider_)
+        return;
+    apps_ = appsProvider_();
+    for (Entry& e : windows_)
+        e.bundleIdentifier = match(e.window);
+}
+
+void MirroredWorkspace::windowChanged(const MirroredWindow& window) {
+    auto it = windows_.find(window.key);
+    if (it == windows_.end()) {
+        it = windows_.insert(window.key, Entry{});
+        order_.append(window.key);
+    }
+    if (it->window.appId != window.appId || it->bundleIdentifier.isEmpty())
+        it->bundleIdentifier = match(window);
+    it->window = window;
+}
+
+void MirroredWorkspace::windowRemoved(const QString& key) {
+    if (windows_.remove(key))
+        order_.removeOne(key);
+}
+
+void MirroredWorkspace::forgetAllWindows() {
+    windows_.clear();
+    order_.clear();
+}
+
+void MirroredWorkspace::notify(Event event, const QString& key) {
+    const auto it = windows_.constFind(key);
+    if (it == windows_.constEnd())
+        return;
+    const std::optional<RunningApplication> app =
+        it->bundleIdentifier.isEmpty() ? std::nullopt : std::optional(instanceOf(*it));
+    // Copy: a handler may add or remove observers.
+    const auto current = observers_;
+    for (const auto& [token, entry] : current)
+        if (entry.first == event && observers_.count(token))
+            entry.second(app);
+}
+
+void MirroredWorkspace::agentReported(const QString& event, const MirroredWindow& window) {
+    if (window.key.isEmpty())
+        return;
+    if (event == QLatin1String("removed")) {
+        windowRemoved(window.key);
+        return;
+    }
+    const bool isNew = !hasWindow(window.key);
+    windowChanged(window);
+    // A window first heard of through another event is a launch all the same.
+    if (event == QLatin1String("added") || (isNew && event != QLatin1String("present")))
+        notify(Event::Launch, window.key);
+    if (event == QLatin1String("activated"))
+        notify(Event::Activate, window.key);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "desktopfile/DesktopAppInfo.h"
+#include "platform/Workspace.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+// One window as the compositor reports it.
+struct MirroredWindow {
+    QString key;            // the compositor's id for the window, stable while it exists
+    QString appId;          // Wayland app id, or the X class of an XWayland window
+    qint64 pid = 0;         // 0 when unknown
+    bool minimized = false; // hidden: minimised, or off every output
+    bool ordinary = true;   // an application window (normal, dialog, utility), not a panel
+    bool offScreen = false; // not minimised, yet on no output now (another workspace)
+};
+
+// A workspace kept from the compositor's reports: the backends feed it windows as they appear,
+// change and go, and ask it to be told when windows must be hidden. Instances are the windows of
+// one process matched to one application; an instance is hidden when all its windows are.
+class MirroredWorkspace : public Workspace {
+public:
+    explicit MirroredWorkspace(std::function<QList<DesktopAppInfo>()> apps);
+
+    QList<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
+    std::optional<RunningApplication> runningApplication(qint64 pid) override;
+    bool isHidden(const RunningApplication& app) override;
+    void hide(const RunningApplication& app) override;
+    std::optional<QList<OnScreenWindow>> onScreenWindows() override;
+    ObserverToken addObserver(Event event, Handler handler) override;
+    void removeObserver(ObserverToken token) override;
+
+    // Reads the installed applications again and re-matches every window.
+    void applicationsChanged() override;
+    const QList<DesktopAppInfo>& applications() const { return apps_; }
+
+protected:
+    // Hide these windows (keys as reported).
+    virtual void minimizeWindows(const QStringList& keys) = 0;
+
+    // One report of an agent inside the compositor: "present" (there when the agent started),
+    // "added" (a launch), "activated", "changed" or "removed".
+    void agentReported(const QString& event, const MirroredWindow& window);
+    void windowChanged(const MirroredWindow& window);
+    void windowRemoved(const QString& key);
+    void forgetAllWindows();
+    // Tell the observers: a window appeared (a launch of its application), or came to the front.
+    void notify(Event event, const QString& key);
+    bool hasWindow(const QString& key) const { return windows_.contains(key); }
+    // The application the window was matched to, empty when none (or no such window).
+    QString bundleIdentifierOf(const QString& key) const { return windows_.value(key).bundleIdentifier; }
+    QStringList windowKeys() const { return order_; }
+    bool isMinimized(const QString& key) const { return windows_.value(key).window.minimized; }
+    void markMinimized(const QString& key) {
+        if (auto it = windows_.find(key); it != windows_.end())
+            it->window.minimized = true;
+    }
+
+private:
+    struct Entry {
+        MirroredWindow window;
+        QString bundleIdentifier;  // empty when no application matched
+    };
+    RunningApplication instanceOf(const Entry& entry);
+    QString match(const MirroredWindow& window) const;
+
+    std::function<QList<DesktopAppInfo>()> appsProvider_;
+    QList<DesktopAppInfo> apps_;
+    QHash<QString, Entry> windows_;
+    QStringList order_;  // keys in the order the windows appeared
+    QHash<QString, quint64> instanceKeys_;  // "pid/id" -> key, never reused
+    quint64 nextInstanceKey_ = 0;
+    std::map<ObserverToken, std::pair<Event, Handler>> observers_;
+    ObserverToken nextToken_ = 0;
+};

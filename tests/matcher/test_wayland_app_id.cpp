@@ -1,0 +1,84 @@
+#include "desktopfile/WaylandAppIdMatcher.h"
+
+#include <QTest>
+
+namespace {
+
+QList<DesktopAppInfo> installedApps() {
+    return {
+        {"org.gnome.Evolution", "evolution", "evolution", true, {}},
+        {"firefox-esr", "firefox-esr", "firefox-esr", true, {}},
+        {"visual-studio-code", "Code", "code", true, {}},
+        {"code-url-handler", "Code", "code", false, {}},
+        {"com.spotify.Client", "", "flatpak", true, {}},
+        {"keepassxc_keepassxc", "", "keepassxc", true, {}},
+        {"Signal", "", "signal", false, {}},
+        {"signal", "", "signal", true, {}},
+        {"org.kde.okular", "", "okular", true, {}},
+        {"Okular-Viewer", "okular", "okular", true, {}},
+    };
+}
+
+} // namespace
+
+class TestWaylandAppId : public QObject {
+    Q_OBJECT
+private slots:
+    void matches_data() {
+        QTest::addColumn<QString>("appId");
+        QTest::addColumn<QString>("expected");  // empty: no match
+        QTest::newRow("desktop file ID") << "org.gnome.Evolution" << "org.gnome.Evolution";
+        QTest::newRow("with .desktop") << "org.gnome.Evolution.desktop" << "org.gnome.Evolution";
+        QTest::newRow("StartupWMClass") << "evolution" << "org.gnome.Evolution";
+        QTest::newRow("StartupWMClass shared: shown entry") << "Code" << "visual-studio-code";
+        QTest::newRow("StartupWMClass of another ID") << "okular" << "Okular-Viewer";
+        QTest::newRow("exact file ID before StartupWMClass") << "org.kde.okular" << "org.kde.okular";
+        QTest::newRow("case-insensitive") << "ORG.GNOME.EVOLUTION" << "org.gnome.Evolution";
+        QTest::newRow("case-insensitive prefers shown") << "SIGNAL" << "signal";
+        QTest::newRow("exact case wins over shown") << "Signal" << "Signal";
+        QTest::newRow("Flatpak app id") << "com.spotify.Client" << "com.spotify.Client";
+        QTest::newRow("snap app id") << "keepassxc_keepassxc" << "keepassxc_keepassxc";
+        QTest::newRow("unknown") << "org.example.Unknown" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("only .desktop") << ".desktop" << "";
+        QTest::newRow("StartupWMClass is case-sensitive") << "CODE" << "";
+    }
+    void matches() {
+        QFETCH(QString, appId);
+        QFETCH(QString, expected);
+        QCOMPARE(matchWaylandAppId(appId, installedApps()).value_or(QString()), expected);
+    }
+
+    // The agent's lookups decide every id as the matcher does for the guarded list.
+    void agentRulesAgreeWithMatcher_data() {
+        QTest::addColumn<QStringList>("guarded");
+        QTest::newRow("one") << QStringList{"org.gnome.Evolution"};
+        QTest::newRow("shared StartupWMClass, hidden entry guarded") << QStringList{"code-url-handler"};
+        QTest::newRow("shared StartupWMClass, shown entry guarded") << QStringList{"visual-studio-code"};
+        QTest::newRow("case twins, hidden one guarded") << QStringList{"Signal"};
+        QTest::newRow("case twins, shown one guarded") << QStringList{"signal"};
+        QTest::newRow("class claimed by a file ID") << QStringList{"Okular-Viewer"};
+        QTest::newRow("not installed") << QStringList{"org.example.Removed"};
+        QTest::newRow("none") << QStringList{};
+    }
+    void agentRulesAgreeWithMatcher() {
+        QFETCH(QStringList, guarded);
+        const QList<DesktopAppInfo> apps = installedApps();
+        const AgentRules rules = agentRules(guarded, apps);
+        QList<DesktopAppInfo> known = apps;
+        for (const QString& id : guarded)
+            known.append(DesktopAppInfo{id, {}, {}, true, {}});
+        const QStringList probes{"org.gnome.Evolution", "ORG.gnome.evolution", "evolution", "EVOLUTION", "Code",
+                                 "code", "CODE", "code-url-handler", "Code-URL-Handler", "Signal", "signal",
+                                 "SIGNAL", "okular", "OKULAR", "okular-viewer", "org.example.removed",
+                                 "org.example.Removed", "org.example.Removed.desktop", "", "unknown"};
+        for (const QString& id : probes) {
+            const std::optional<QString> match = matchWaylandAppId(id, known);
+            const bool expected = match && guarded.contains(*match);
+            QVERIFY2(agentRulesGuard(rules, id) == expected, qPrintable(id));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWaylandAppId)
+#include "test_wayland_app_id.moc"

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QMultiMap>
+
+// Reads and drives GNOME Shell's windows from the test's side, through a probe extension of the
+// tests (gnome-probe): the shell offers no other way to read another client's window state.
+class GnomeProbe {
+public:
+    static bool enable(const QString& uuid) {
+        QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                                                        QStringLiteral("org.gnome.Shell.Extensions"),
+                                                        QStringLiteral("EnableExtension"));
+        m << uuid;
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(m);
+        return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+    }
+    QMultiMap<QString, bool> windows() {
+        QMultiMap<QString, bool> result;
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call(QStringLiteral("Windows")));
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return result;
+        const QDBusArgument list = reply.arguments().value(0).value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            QString appId;
+            bool minimized = false;
+            list.beginStructure();
+            list >> appId >> minimized;
+            list.endStructure();
+            result.insert(appId, minimized);
+        }
+        list.endArray();
+        return result;
+    }
+    bool allHidden(const QString& appId, int atLeast = 1) {
+        const QList<bool> states = windows().values(appId);
+        return states.size() >= atLeast && !states.contains(false);
+    }
+    bool noneHidden(const QString& appId) {
+        const QList<bool> states = windows().values(appId);
+        return !states.isEmpty() && !states.contains(true);
+    }
+    QList<bool> activate(const QString& appId) {
+        QDBusMessage m = call(QStringLiteral("Activate"));
+        m << appId;
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(m);
+        QList<bool> states;
+        const QVariant answer = reply.arguments().value(0);
+        if (answer.canConvert<QDBusArgument>()) {
+            const QDBusArgument list = answer.value<QDBusArgument>();
+            list.beginArray();
+            while (!list.atEnd()) {
+                bool minimized = false;
+                list >> minimized;
+                states.append(minimized);
+            }
+            list.endArray();
+        } else {
+            for (const QVariant& v : answer.toList())
+                states.append(v.toBool());
+        }
+        return states;
+    }
+    void bringBack(const QString& appId) { activate(appId); }
+
+private:
+    static QDBusMessage call(const QString& method) {
+        return QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/example/VelmoraProbe"),
+                                              QStringLiteral("org.example.VelmoraProbe"), method);
+    }
+};

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Starts a headless Wayland compositor on the session bus this script runs on (the harness gives
+# a private one), runs the command as a client of it, and stops the compositor.
+#   compositor.sh kwin|sway|gnome-shell <command> [args...]
+# The command sees WAYLAND_DISPLAY (an absolute path), XDG_CURRENT_DESKTOP and, for sway,
+# SWAYSOCK, as a session of that desktop would set them.
+set -euo pipefail
+kind=$1; shift
+work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-compositor.XXXXXX")
+cleanup() {
+  [ -n "${comp_pid:-}" ] && kill "$comp_pid" 2>/dev/null || true
+  [ -n "${sys_pid:-}" ] && kill "$sys_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+wait_for() {  # wait_for <seconds> <test...>
+  local tries=$(( $1 * 20 )); shift
+  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+
+case $kind in
+kwin)
+  # The packaged binary carries a file capability a container may not grant; a plain copy runs.
+  cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+  QT_LOGGING_RULES="kwin_scripting=true" QT_QPA_PLATFORM=wayland-org.kde.kwin.qpa "$work/kwin_wayland" --virtual --socket velmora-kwin \
+    --width 1280 --height 800 --no-lockscreen --no-global-shortcuts --no-kactivities \
+    >"$work/kwin.log" 2>&1 &
+  comp_pid=$!
+  export WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/velmora-kwin XDG_CURRENT_DESKTOP=KDE VELMORA_COMPOSITOR_LOG=$work/kwin.log
+  ready() { [ -S "$WAYLAND_DISPLAY" ] && dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+              org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1; }
+  wait_for 30 ready || { echo "compositor.sh: kwin did not start" >&2; cat "$work/kwin.log" >&2; exit 1; }
+  ;;
+sway)
+  # sway refuses to run as root: run it as nobody, with a runtime folder of its own.
+  runtime=$work/runtime
+  mkdir -m 700 "$runtime"
+  printf 'xwayland disable\noutput HEADLESS-1 resolution 1280x800\n' >"$work/config"
+  as_user=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown 65534:65534 "$runtime" "$work/config"
+    chmod 755 "$work"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
+  env XDG_RUNTIME_DIR="$runtime" HOME="$runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+    WLR_HEADLESS_OUTPUTS=1 WLR_RENDERER=pixman "${as_user[@]}" sway -c "$work/config" \
+    >"$work/sway.log" 2>&1 &
+  comp_pid=$!
+  sock() { compgen -G "$runtime/sway-ipc.*.sock" >/dev/null; }
+  wait_for 30 sock || { echo "compositor.sh: sway did not start" >&2; cat "$work/sway.log" >&2; exit 1; }
+  SWAYSOCK=$(compgen -G "$runtime/sway-ipc.*.sock" | head -1)
+  export SWAYSOCK XDG_CURRENT_DESKTOP=sway
+  wait_for 10 test -S "$runtime/wayland-1" || { echo "compositor.sh: no sway display" >&2; exit 1; }
+  export WAYLAND_DISPLAY=$runtime/wayland-1
+  # Windows mapped before the headless output exists land on no output: wait for a workspace.
+  output() { swaymsg -t get_workspaces 2>/dev/null | grep -q '"visible": true'; }
+  wait_for 30 output || { echo "compositor.sh: sway has no output" >&2; cat "$work/sway.log" >&2; exit 1; }
+  ;;
+gnome-shell)
+  # The shell aborts without a system bus: a private one.
+  dbus-daemon --session --nofork --address="unix:path=$work/system-bus" >"$work/system-bus.log" 2>&1 &
+  sys_pid=$!
+  wait_for 10 test -S "$work/system-bus" || { echo "compositor.sh: no system bus" >&2; exit 1; }
+  export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/system-bus
+  # VELMORA_SHELL_EXTENSIONS=uuid=dir:uuid=dir... are put where the shell finds them at start.
+  IFS=: read -r -a extensions <<<"${VELMORA_SHELL_EXTENSIONS:-}"
+  for e in "${extensions[@]}"; do
+    mkdir -p "${XDG_DATA_HOME:-$HOME/.local/share}/gnome-shell/extensions/${e%%=*}"
+    cp -r "${e#*=}/." "${XDG_DATA_HOME:-$HOME/.local/share}/gnome-shell/extensions/${e%%=*}/"
+  done
+  gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display velmora-shell \
+    >"$work/shell.log" 2>&1 &
+  comp_pid=$!
+  export WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/velmora-shell XDG_CURRENT_DESKTOP=GNOME VELMORA_COMPOSITOR_LOG=$work/shell.log
+  ready() { [ -S "$WAYLAND_DISPLAY" ] && dbus-send --session --print-reply --dest=org.gnome.Shell \
+              /org/gnome/Shell org.freedesktop.DBus.Properties.Get string:org.gnome.Shell.Extensions \
+              string:ShellVersion >/dev/null 2>&1; }
+  wait_for 60 ready || { echo "compositor.sh: gnome-shell did not start" >&2; cat "$work/shell.log" >&2; exit 1; }
+  # The shell scans for extensions late in its start-up: wait until it knows ours.
+  for e in "${extensions[@]}"; do
+    known() { dbus-send --session --print-reply --dest=org.gnome.Shell /org/gnome/Shell \
+                org.gnome.Shell.Extensions.GetExtensionInfo string:"${e%%=*}" 2>/dev/null | grep -q '"uuid"'; }
+    wait_for 30 known || { echo "compositor.sh: gnome-shell did not find ${e%%=*}" >&2; exit 1; }
+  done
+  ;;
+*) echo "compositor.sh: unknown compositor $kind" >&2; exit 2 ;;
+esac
+
+set +e
+"$@"
+exit $?

@@ -1,0 +1,92 @@
+// The real program in a real headless Wayland session (KWin, sway or GNOME Shell, by how this
+// file is built): a Guard stored on hides the guarded application's windows as the program starts, a
+// new launch, a second window, and again after the window is brought back; another
+// application's windows stay.
+#include "WaylandClient.h"
+#if defined(VELMORA_TEST_SWAY)
+#include "SwayProbe.h"
+using Probe = SwayProbe;
+#elif defined(VELMORA_TEST_GNOME_SHELL)
+#include "GnomeProbe.h"
+using Probe = GnomeProbe;
+#else
+#include "KWinProbe.h"
+using Probe = KWinProbe;
+#endif
+
+#include "state/AppGroupStore.h"
+#include "state/SharedState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Patience.h"
+
+namespace {
+
+const QString secret = QStringLiteral("org.example.Secret");
+const QString other = QStringLiteral("org.example.Other");
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestProgramWayland : public QObject {
+    Q_OBJECT
+private slots:
+    void guardStoredOnHidesAtStartLaunchAndReturn() {
+        QVERIFY(data_.isValid());
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(data_.path()));
+        for (const QString& id : {secret, other})
+            QVERIFY(writeFile(data_.filePath(QStringLiteral("applications/%1.desktop").arg(id)),
+                              "[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n"));
+        SharedState record;
+        record.guardEnabled = true;
+        record.guardedBundleIDs = {secret};
+        QVERIFY(writeFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+                              + AppGroupStore::suiteName + QLatin1Char('/') + AppGroupStore::stateKey,
+                          encodeSharedState(record)));
+
+        auto running = WaylandClient::start(secret, 2);
+        auto unguarded = WaylandClient::start(other);
+        QVERIFY(running && unguarded);
+
+#ifdef VELMORA_TEST_GNOME_SHELL
+        // As after the user installed the extension and logged in again.
+        QVERIFY(GnomeProbe::enable(QStringLiteral("velmora-probe@example.org")));
+        QVERIFY(GnomeProbe::enable(QStringLiteral("velmora@orrinvale.com")));
+#endif
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(VELMORA_PATH), {});
+        QVERIFY(program.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(probe_.allHidden(secret, 2), 10000);
+
+        auto launched = WaylandClient::start(secret);
+        QVERIFY(launched);
+        QTRY_VERIFY(probe_.allHidden(secret, 3));
+        QVERIFY(launched->openWindow());
+        QTRY_VERIFY(probe_.allHidden(secret, 4));
+
+        probe_.bringBack(secret);
+        QTRY_VERIFY(probe_.allHidden(secret, 4));
+        QVERIFY(probe_.noneHidden(other));
+
+        program.kill();
+        program.waitForFinished(5000);
+    }
+
+private:
+    Probe probe_;
+    QTemporaryDir data_;
+};
+
+QTEST_GUILESS_MAIN(TestProgramWayland)
+#include "test_program_wayland.moc"
