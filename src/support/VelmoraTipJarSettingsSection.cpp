@@ -1,5 +1,6 @@
 #include "support/VelmoraTipJarSettingsSection.h"
 
+#include "support/TipPageProcess.h"
 #include "support/VelmoraTipJar.h"
 #include "theme/Symbols.h"
 #include "theme/Theme.h"
@@ -44,15 +45,10 @@ QVBoxLayout* twoLines(PlainRowButton* row, const QString& title, const QString& 
 
 } // namespace
 
-bool VelmoraTipJarSettingsSection::tipOpensInApp() {
-#ifdef VELMORA_HAS_WEBENGINE
-    return true;
-#else
-    return false;
-#endif
-}
+bool VelmoraTipJarSettingsSection::tipOpensInApp() { return !TipPageProcess::helperPath().isEmpty(); }
 
-VelmoraTipJarSettingsSection::VelmoraTipJarSettingsSection(QWidget* parent, const SupportConfig& config)
+VelmoraTipJarSettingsSection::VelmoraTipJarSettingsSection(QWidget* parent, const SupportConfig& config,
+                                                           bool opensInApp)
     : QWidget(parent) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +90,7 @@ VelmoraTipJarSettingsSection::VelmoraTipJarSettingsSection(QWidget* parent, cons
     oneTime->setObjectName(QStringLiteral("one-time-tip"));
     auto* line = new QHBoxLayout(oneTime);
     line->setContentsMargins(0, 0, 0, 0);
-    if (tipOpensInApp()) {
+    if (opensInApp) {
         line->addLayout(twoLines(oneTime, QStringLiteral("One-time tip"), tr("Opens in the app")));
         line->addStretch(1);
         oneTime->setAccessibleName(tr("One-time tip, opens in the app"));
@@ -109,8 +105,8 @@ VelmoraTipJarSettingsSection::VelmoraTipJarSettingsSection(QWidget* parent, cons
     }
     // Without the web engine the tip page is a link like the tiers' pages.
     const QUrl tipPage = VelmoraTipJar::tipPageURL(config);
-    connect(oneTime, &QAbstractButton::clicked, this, [this, tipPage] {
-        if (!tipOpensInApp()) {
+    connect(oneTime, &QAbstractButton::clicked, this, [this, tipPage, opensInApp] {
+        if (!opensInApp) {
             if (openURL)
                 openURL(tipPage);
         } else if (onShowOneTimeTip) {

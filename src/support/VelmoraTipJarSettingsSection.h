@@ -11,13 +11,15 @@
 class VelmoraTipJarSettingsSection : public QWidget {
     Q_OBJECT
 public:
+    // opensInApp: whether the one-time tip shows in the program's own sheet; without it (a build
+    // without the web engine) the tip page opens in the default browser, and its row says so.
     explicit VelmoraTipJarSettingsSection(QWidget* parent = nullptr,
-                                          const SupportConfig& config = SupportConfig::standard());
+                                          const SupportConfig& config = SupportConfig::standard(),
+                                          bool opensInApp = tipOpensInApp());
 
     std::function<void()> onShowOneTimeTip;
     UrlOpener openURL = desktopUrlOpener();
 
-    // Whether the one-time tip shows inside the program; without the web engine it opens in the
-    // default browser, and its row says so.
+    // Whether this installation has the tip sheet.
     static bool tipOpensInApp();
 };

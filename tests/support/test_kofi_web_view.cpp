@@ -1,7 +1,7 @@
 #include "LocalHttpServer.h"
 #include "support/SupportConfig.h"
-#include "support/VelmoraKoFiWidgetWebView.h"
-#include "support/VelmoraOneTimeTipSheet.h"
+#include "support/web/VelmoraKoFiWidgetWebView.h"
+#include "support/web/VelmoraOneTimeTipSheet.h"
 #include "support/VelmoraTipJar.h"
 
 #include <QApplication>

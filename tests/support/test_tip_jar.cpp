@@ -114,8 +114,15 @@ private slots:
         QCOMPARE(tipRequests, 0);
     }
 
+    // With the tip sheet installed the row asks for it; without, it is a link to the tip page.
+    void oneTimeTip_data() {
+        QTest::addColumn<bool>("opensInApp");
+        QTest::newRow("sheet installed") << true;
+        QTest::newRow("no sheet") << false;
+    }
     void oneTimeTip() {
-        VelmoraTipJarSettingsSection section;
+        QFETCH(bool, opensInApp);
+        VelmoraTipJarSettingsSection section(nullptr, SupportConfig::standard(), opensInApp);
         QList<QUrl> opened;
         int tipRequests = 0;
         section.openURL = [&](const QUrl& u) { opened.append(u); };
@@ -124,7 +131,7 @@ private slots:
         section.show();
         QAbstractButton* r = row(section, "one-time-tip");
         QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(r->width() - 4, r->height() / 2));
-        if (VelmoraTipJarSettingsSection::tipOpensInApp()) {
+        if (opensInApp) {
             QCOMPARE(tipRequests, 1);
             QVERIFY(opened.isEmpty());
             QCOMPARE(r->accessibleName(), QStringLiteral("One-time tip, opens in the app"));
@@ -132,6 +139,7 @@ private slots:
         } else {
             QCOMPARE(tipRequests, 0);
             QCOMPARE(opened, QList<QUrl>{VelmoraTipJar::tipPageURL()});
+            QCOMPARE(r->accessibleName(), QStringLiteral("One-time tip, opens in your browser"));
         }
     }
 

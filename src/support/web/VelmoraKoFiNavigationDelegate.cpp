@@ -1,4 +1,4 @@
-#include "support/VelmoraKoFiNavigationDelegate.h"
+#include "support/web/VelmoraKoFiNavigationDelegate.h"
 
 #include <QWebEnginePage>
 

@@ -24,7 +24,7 @@ public:
     std::function<void()> dismiss;
 
     // The page while the sheet is shown; null otherwise.
-    VelmoraKoFiWidgetWebView* webView() const { return webView_; }
+    VelmoraKoFiWidgetWebView* webView() const;
 
     QSize sizeHint() const override { return {560, 720}; }
 

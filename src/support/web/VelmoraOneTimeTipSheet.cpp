@@ -1,6 +1,6 @@
-#include "support/VelmoraOneTimeTipSheet.h"
+#include "support/web/VelmoraOneTimeTipSheet.h"
 
-#include "support/VelmoraKoFiWidgetWebView.h"
+#include "support/web/VelmoraKoFiWidgetWebView.h"
 #include "support/VelmoraTipJar.h"
 #include "theme/Theme.h"
 
@@ -68,6 +68,8 @@ VelmoraOneTimeTipSheet::VelmoraOneTimeTipSheet(SupportConfig config, UrlOpener o
 }
 
 VelmoraOneTimeTipSheet::~VelmoraOneTimeTipSheet() = default;
+
+VelmoraKoFiWidgetWebView* VelmoraOneTimeTipSheet::webView() const { return webView_; }
 
 void VelmoraOneTimeTipSheet::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -1,6 +1,6 @@
-#include "support/VelmoraKoFiWidgetWebView.h"
+#include "support/web/VelmoraKoFiWidgetWebView.h"
 
-#include "support/TipWebPage.h"
+#include "support/web/TipWebPage.h"
 
 #include <QWebEngineProfile>
 

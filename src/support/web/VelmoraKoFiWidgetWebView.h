@@ -2,7 +2,7 @@
 
 #include "support/SupportConfig.h"
 #include "support/UrlOpener.h"
-#include "support/VelmoraKoFiNavigationDelegate.h"
+#include "support/web/VelmoraKoFiNavigationDelegate.h"
 
 #include <QUrl>
 #include <QWebEngineView>

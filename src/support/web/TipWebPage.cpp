@@ -1,6 +1,6 @@
-#include "support/TipWebPage.h"
+#include "support/web/TipWebPage.h"
 
-#include "support/VelmoraKoFiNavigationDelegate.h"
+#include "support/web/VelmoraKoFiNavigationDelegate.h"
 
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
