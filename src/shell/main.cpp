@@ -1,5 +1,7 @@
 #include "guard/VelmoraService.h"
+#include "platform/linux/LinuxApplicationFolders.h"
 #include "shell/MainWindow.h"
+#include "views/ContentView.h"
 
 #include <QApplication>
 
@@ -12,7 +14,9 @@ int main(int argc, char** argv) {
     // Before any window: a Guard stored on is applied at once.
     VelmoraService::shared().start();
 
+    const LinuxApplicationFolders folders;
     MainWindow window;
+    window.setContent(new ContentView(VelmoraService::shared(), folders));
     window.show();
     return app.exec();
 }

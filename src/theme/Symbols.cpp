@@ -122,6 +122,13 @@ QPainterPath arrowUpRight(qreal w) {
     return stroked(p, w);
 }
 
+QPainterPath magnifyingglass(qreal w) {
+    QPainterPath p;
+    p.addEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+    p.moveTo(15.3, 15.3); p.lineTo(20.5, 20.5);
+    return stroked(p, w);
+}
+
 QPainterPath designPath(Symbol symbol, QFont::Weight weight) {
     const qreal w = strokeWidth(weight);
     switch (symbol) {
@@ -133,6 +140,7 @@ QPainterPath designPath(Symbol symbol, QFont::Weight weight) {
     case Symbol::ExclamationmarkTriangleFill: return exclamationTriangle(w);
     case Symbol::LockShieldFill: return lockShield(w);
     case Symbol::ArrowUpRight: return arrowUpRight(w);
+    case Symbol::Magnifyingglass: return magnifyingglass(w);
     }
     return {};
 }

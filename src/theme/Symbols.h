@@ -18,6 +18,7 @@ enum class Symbol {
     ExclamationmarkTriangleFill,
     LockShieldFill,
     ArrowUpRight,
+    Magnifyingglass,
 };
 
 namespace Symbols {

@@ -83,6 +83,7 @@ private slots:
         QTest::newRow("exclamationmark.triangle.fill") << Symbol::ExclamationmarkTriangleFill;
         QTest::newRow("lock.shield.fill") << Symbol::LockShieldFill;
         QTest::newRow("arrow.up.right") << Symbol::ArrowUpRight;
+        QTest::newRow("magnifyingglass") << Symbol::Magnifyingglass;
     }
     void symbolsDrawInsideTheirBox() {
         QFETCH(Symbol, symbol);

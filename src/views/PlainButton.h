@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAbstractButton>
+
+// A bezel-less button that draws its own look: tracks the pointer (isHovered), shows a pointing
+// hand, takes focus from Tab and the pointer, and draws a focus ring only when focus came from
+// the keyboard. Subclasses paint themselves; hover changes repaint at once, without animation.
+class PlainButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit PlainButton(QWidget* parent = nullptr);
+
+    bool isHovered() const { return hovered_; }
+    // For tests and screenshots: show the look the pointer would give.
+    void setHovered(bool hovered);
+    bool showsFocusRing() const { return hasFocus() && keyboardFocus_; }
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // A 2-wide ring just inside `rect`, when focus came from the keyboard.
+    void paintFocusRing(class QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour) const;
+    void paintFocusRing(class QPainter& painter, const QRectF& rect, qreal radius) const;
+
+private:
+    bool hovered_ = false;
+    bool keyboardFocus_ = false;
+};

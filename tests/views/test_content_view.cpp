@@ -1,0 +1,271 @@
+#include "ViewsFixture.h"
+#include "views/AppSelectionView.h"
+#include "views/CommandButton.h"
+#include "views/DisableGuardConfirmationSheet.h"
+#include "views/AppQuitProtectionConfirmationSheet.h"
+#include "views/ErrorBanner.h"
+#include "views/FooterBar.h"
+#include "views/GuardStatusHeader.h"
+#include "views/GuardToggle.h"
+#include "views/GuardedAppRow.h"
+#include "views/GuardedAppsListView.h"
+
+#include <QAccessible>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+SharedState guarding(const QStringList& ids, bool on) {
+    SharedState s;
+    s.guardedBundleIDs = ids;
+    s.guardEnabled = on;
+    return s;
+}
+
+QStringList ids(const QList<AppModel>& apps) {
+    QStringList out;
+    for (const AppModel& a : apps)
+        out << a.id;
+    return out;
+}
+
+} // namespace
+
+class TestContentView : public QObject {
+    Q_OBJECT
+private slots:
+    void switchingOnActsAtOnce() {
+        ViewsFixture f(guarding({"org.x.Term"}, false));
+        f.addApp("org.x.Term", "Terminal");
+        f.fx.runVisible("org.x.Term", 42);
+        ContentView& v = f.show();
+        QTest::mouseClick(v.footer()->guardToggle(), Qt::LeftButton);
+        QVERIFY(f.service().guardEnabled());
+        QVERIFY(!v.disableGuardSheet());
+        QCOMPARE(v.header()->titleText(), QStringLiteral("Guard On"));
+        QCOMPARE(v.header()->countText(), QStringLiteral("1 app hidden"));
+        QVERIFY(v.footer()->guardToggle()->isOn());
+    }
+
+    void switchingOffWaitsForTurnOff() {
+        ViewsFixture f(guarding({"org.x.Term"}, true));
+        ContentView& v = f.show();
+        QTest::mouseClick(v.footer()->guardToggle(), Qt::LeftButton);
+        QVERIFY(f.service().showDisableConfirmation());
+        QVERIFY(v.disableGuardSheet());
+        QVERIFY(f.service().guardEnabled());
+        QVERIFY(v.footer()->guardToggle()->isOn());  // the switch keeps showing on
+        auto* sheet = qobject_cast<DisableGuardConfirmationSheet*>(v.disableGuardSheet()->sheet());
+        QTest::mouseClick(sheet->turnOffButton(), Qt::LeftButton);
+        QVERIFY(!f.service().guardEnabled());
+        QVERIFY(!f.service().showDisableConfirmation());
+        QTRY_VERIFY(!v.disableGuardSheet());
+        QVERIFY(!v.footer()->guardToggle()->isOn());
+    }
+
+    void returnRightAfterTheSheetOpensKeepsTheGuardOn() {
+        ViewsFixture f(guarding({"org.x.Term"}, true));
+        ContentView& v = f.show();
+        v.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        QTest::mouseClick(v.footer()->guardToggle(), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(f.service().guardEnabled());
+        QVERIFY(!f.service().showDisableConfirmation());
+        QTRY_VERIFY(!v.disableGuardSheet());
+    }
+
+    void statusMenuRequestShowsTheSheetToo() {
+        ViewsFixture f(guarding({}, true));
+        ContentView& v = f.show();
+        f.service().setShowDisableConfirmation(true);
+        QVERIFY(v.disableGuardSheet());
+        QTest::keyClick(v.disableGuardSheet()->sheet(), Qt::Key_Escape);
+        QVERIFY(f.service().guardEnabled());
+        QVERIFY(!f.service().showDisableConfirmation());
+    }
+
+    void appQuitProtectionOnNeedsEnableOffIsImmediate() {
+        ViewsFixture f;
+        ContentView& v = f.show();
+        v.setShowSettings(true);
+        v.appQuitProtectionChangeRequested(true);
+        QVERIFY(!v.showSettings());
+        QVERIFY(v.showAppQuitProtectionConfirmation());
+        QVERIFY(!f.service().appQuitProtectionEnabled());
+        auto* sheet = qobject_cast<AppQuitProtectionConfirmationSheet*>(v.appQuitProtectionSheet()->sheet());
+        QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+        QVERIFY(!f.service().appQuitProtectionEnabled());
+        QVERIFY(!v.showAppQuitProtectionConfirmation());
+
+        v.appQuitProtectionChangeRequested(true);
+        sheet = qobject_cast<AppQuitProtectionConfirmationSheet*>(v.appQuitProtectionSheet()->sheet());
+        QTest::mouseClick(sheet->enableButton(), Qt::LeftButton);
+        QVERIFY(f.service().appQuitProtectionEnabled());
+        QVERIFY(!v.showAppQuitProtectionConfirmation());
+
+        v.appQuitProtectionChangeRequested(false);
+        QVERIFY(!f.service().appQuitProtectionEnabled());
+        QVERIFY(!v.showAppQuitProtectionConfirmation());
+    }
+
+    void errorBannerOnlyWithAnError() {
+        ViewsFixture f;
+        ContentView& v = f.show();
+        QVERIFY(v.errorBanner()->isHidden());
+        const int listTop = v.guardedAppsList()->y();
+        QCOMPARE(listTop, v.header()->geometry().bottom() + 1);  // no gap
+        f.fx.loginItem.registerError = QString("word ").repeated(80);
+        f.service().setLaunchAtLogin(true);
+        QVERIFY(!v.errorBanner()->isHidden());
+        QCOMPARE(v.errorBanner()->shownText().count('\n'), 1);  // two lines at most
+        QTRY_VERIFY(v.guardedAppsList()->y() > listTop);
+        f.fx.loginItem.registerError.reset();
+        f.service().setLaunchAtLogin(true);
+        QVERIFY(v.errorBanner()->isHidden());
+    }
+
+    void rowsFollowTheServiceAndRemoveUnguards() {
+        ViewsFixture f(guarding({"org.x.Term", "org.gone.App"}, false));
+        f.addApp("org.x.Term", "Terminal");
+        ContentView& v = f.show();
+        QCOMPARE(ids(v.guardedAppsList()->apps()), (QStringList{"org.x.Term", "org.gone.App"}));
+        QCOMPARE(v.guardedAppsList()->apps().at(1).name, QStringLiteral("org.gone.App"));  // placeholder
+        QCoreApplication::processEvents();
+        QTest::mouseClick(v.guardedAppsList()->row("org.x.Term")->removeButton(), Qt::LeftButton);
+        QCOMPARE(f.service().guardedBundleIDs(), QStringList{"org.gone.App"});
+        QCOMPARE(ids(v.guardedAppsList()->apps()), QStringList{"org.gone.App"});
+    }
+
+    void scanOnShowAndOnChangeOnlyWhenEmpty() {
+        ViewsFixture f;
+        ContentView& v = f.show();
+        QVERIFY(v.scannedApps().isEmpty());
+        f.addApp("org.x.Term", "Terminal");
+        const int before = f.folders.listings;
+        f.service().addGuardedBundleID("org.x.Term");  // the copy is empty: rescan
+        QVERIFY(f.folders.listings > before);
+        QCOMPARE(ids(v.scannedApps()), QStringList{"org.x.Term"});
+        f.addApp("org.x.Other", "Other");
+        const int after = f.folders.listings;
+        f.service().removeGuardedBundleID("org.x.Term");  // not empty: no rescan
+        QCOMPARE(f.folders.listings, after);
+        v.hide();
+        v.show();  // shown again: rescan
+        QCOMPARE(ids(v.scannedApps()), (QStringList{"org.x.Other", "org.x.Term"}));
+    }
+
+    void dropStep() {
+        ViewsFixture f;
+        f.addApp("org.x.Term", "Terminal");
+        f.addApp("org.x.Calc", "Calculator");
+        ContentView& v = f.show();
+        QCOMPARE(ids(v.scannedApps()), (QStringList{"org.x.Calc", "org.x.Term"}));
+        // Guarded and already in the copy: the copy stays as it is.
+        v.addFromDrop(QUrl::fromLocalFile("/sys1/applications/org.x.Term.desktop"));
+        QCOMPARE(f.service().guardedBundleIDs(), QStringList{"org.x.Term"});
+        QCOMPARE(ids(v.scannedApps()), (QStringList{"org.x.Calc", "org.x.Term"}));
+        v.addFromDrop(QUrl::fromLocalFile("/sys1/applications/org.x.Term.desktop"));
+        QCOMPARE(f.service().guardedBundleIDs(), QStringList{"org.x.Term"});
+        // Installed after the scan: guarded, and added to the copy in sorted place.
+        f.addApp("org.x.Mail", "Mail");
+        v.addFromDrop(QUrl::fromLocalFile("/sys1/applications/org.x.Mail.desktop"));
+        QCOMPARE(f.service().guardedBundleIDs(), (QStringList{"org.x.Mail", "org.x.Term"}));
+        QCOMPARE(ids(v.scannedApps()), (QStringList{"org.x.Calc", "org.x.Mail", "org.x.Term"}));
+        // Not an application entry: nothing.
+        v.addFromDrop(QUrl::fromLocalFile("/sys1/applications/missing.desktop"));
+        QCOMPARE(f.service().guardedBundleIDs().size(), 2);
+    }
+
+    void droppedEntriesReachTheService() {
+        ViewsFixture f;
+        f.addApp("org.x.Term", "Terminal");
+        f.addApp("org.x.Mail", "Mail");
+        ContentView& v = f.show();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile("/sys1/applications/org.x.Term.desktop"),
+                      QUrl::fromLocalFile("/sys1/applications/notes.txt"),
+                      QUrl::fromLocalFile("/sys1/applications/org.x.Mail.desktop")});
+        QVERIFY(v.guardedAppsList()->dropMimeData(&mime));
+        QTRY_COMPARE(f.service().guardedBundleIDs(), (QStringList{"org.x.Mail", "org.x.Term"}));
+    }
+
+    void pickerFromTheFooter() {
+        ViewsFixture f;
+        f.addApp("org.x.Term", "Terminal");
+        ContentView& v = f.show();
+        QTest::mouseClick(v.footer()->addButton(), Qt::LeftButton);
+        QVERIFY(v.showAppPicker());
+        auto* picker = qobject_cast<AppSelectionView*>(v.appPickerSheet()->sheet());
+        QVERIFY(picker);
+        picker->choose("org.x.Term");
+        QCOMPARE(f.service().guardedBundleIDs(), QStringList{"org.x.Term"});
+        QVERIFY(!v.showAppPicker());
+        QTRY_VERIFY(!v.appPickerSheet());
+        QCOMPARE(ids(v.guardedAppsList()->apps()), QStringList{"org.x.Term"});
+    }
+
+    void prepForRecordingTurnsTheGuardOn() {
+        ViewsFixture f(guarding({"org.x.Term"}, false));
+        ContentView& v = f.show();
+        QTest::mouseClick(v.footer()->prepButton(), Qt::LeftButton);
+        QVERIFY(f.service().guardEnabled());
+    }
+
+    void cannotHideHeader() {
+        ViewsFixture f(guarding({"org.x.Term"}, true));
+        f.fx.workspace.hidingAllowed = false;
+        ContentView& v = f.show();
+        QCOMPARE(v.header()->titleText(), QStringLiteral("Can't hide windows on this desktop"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(v.header())->text(QAccessible::Name),
+                 QStringLiteral("Can't hide windows on this desktop"));
+    }
+
+    void hooksForTheSettings() {
+        ViewsFixture f;
+        ContentView& v = f.show();
+        auto* gear = new QWidget;
+        gear->setFixedSize(24, 24);
+        v.setSettingsButton(gear);
+        QCOMPARE(gear->geometry(), QRect(380 - 18 - 24, 12, 24, 24));
+        int made = 0;
+        v.setOneTimeTipSheetFactory([&](std::function<void()> dismiss) -> QWidget* {
+            ++made;
+            auto* sheet = new QPushButton("close");
+            QObject::connect(sheet, &QPushButton::clicked, sheet, [dismiss] { dismiss(); });
+            return sheet;
+        });
+        v.setShowSettings(true);
+        v.oneTimeTipRequested();
+        QVERIFY(!v.showSettings());
+        QVERIFY(v.oneTimeTipSheet());
+        QCOMPARE(made, 1);
+        qobject_cast<QPushButton*>(v.oneTimeTipSheet()->sheet())->click();
+        QVERIFY(!v.showOneTimeTip());
+        QTRY_VERIFY(!v.oneTimeTipSheet());
+    }
+
+    void tabMovesThroughTheWindow() {
+        ViewsFixture f(guarding({"org.x.Term"}, false));
+        f.addApp("org.x.Term", "Terminal");
+        ContentView& v = f.show();
+        v.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        QCoreApplication::processEvents();
+        QList<QWidget*> seen;
+        v.footer()->addButton()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 4; ++i) {
+            seen << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QVERIFY(seen.contains(v.footer()->guardToggle()));
+        QVERIFY(seen.contains(v.footer()->prepButton()));
+        QVERIFY(seen.contains(v.guardedAppsList()->row("org.x.Term")->removeButton()));
+    }
+};
+
+QTEST_MAIN(TestContentView)
+#include "test_content_view.moc"

@@ -1,0 +1,216 @@
+// Renders every state of the main window to PNG files for review (not compared pixel by
+// pixel). The files go to $VELMORA_ARTEFACTS when it is set, else to a temporary folder.
+#include "ViewsFixture.h"
+#include "views/AppSelectionView.h"
+#include "views/CommandButton.h"
+#include "views/FooterBar.h"
+#include "views/GuardToggle.h"
+#include "views/GuardedAppRow.h"
+#include "views/GuardedAppsListView.h"
+#include "views/SheetHost.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtTest>
+
+namespace {
+
+struct Sample {
+    const char* id;
+    const char* name;
+    QColor colour;
+};
+
+const Sample samples[] = {
+    {"org.example.Mail", "Mail", QColor(0x3d, 0x8b, 0xfd)},
+    {"org.example.Chat", "Chat", QColor(0x34, 0xc7, 0x59)},
+    {"org.example.Passwords", "Passwords", QColor(0xaf, 0x52, 0xde)},
+    {"org.example.Banking", "Banking", QColor(0xff, 0x9f, 0x0a)},
+    {"org.example.Notes", "Notes", QColor(0xff, 0xd6, 0x0a)},
+    {"org.example.Calendar", "Calendar", QColor(0xff, 0x3b, 0x30)},
+    {"org.example.Photos", "Photos", QColor(0x5a, 0xc8, 0xfa)},
+    {"org.example.Terminal", "Terminal", QColor(0x8e, 0x8e, 0x93)},
+};
+
+} // namespace
+
+class TestScreenshots : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir temp_;
+    QString outDir_;
+    QString iconDir_;
+
+    // A rounded square with the application's initial, as an icon file would be.
+    QString makeIcon(const Sample& s) {
+        QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, 0, 128);
+        g.setColorAt(0, s.colour.lighter(120));
+        g.setColorAt(1, s.colour.darker(115));
+        p.setBrush(g);
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(4, 4, 120, 120), 28, 28);
+        QFont f;
+        f.setPixelSize(64);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, 128, 128), Qt::AlignCenter, QString::fromLatin1(s.name).left(1));
+        p.end();
+        const QString path = iconDir_ + '/' + s.id + ".png";
+        image.save(path);
+        return path;
+    }
+
+    void addSamples(ViewsFixture& f) {
+        for (const Sample& s : samples)
+            f.addApp(s.id, s.name, "/usr/share/applications", "Icon=" + makeIcon(s).toUtf8() + "\n");
+        f.addApp("org.example.Editor", "Text Editor", "/home/user/.local/share/applications");
+        f.addApp("org.example.Music", "Music", "/usr/share/applications");
+        f.addApp("org.example.LongName", "An application with a rather long name that will not fit",
+                 "/opt/some/deeply/nested/vendor/folder/share/applications");
+    }
+
+    void setUpFolders(ViewsFixture& f) {
+        f.folders.folderList = {"/home/user/.local/share/applications", "/usr/share/applications",
+                                "/opt/some/deeply/nested/vendor/folder/share/applications"};
+        addSamples(f);
+    }
+
+    static SharedState guarding(const QStringList& ids, bool on) {
+        SharedState s;
+        s.guardedBundleIDs = ids;
+        s.guardEnabled = on;
+        return s;
+    }
+
+    void save(QWidget& w, const QString& name) {
+        QTest::qWait(450);  // let the icon and switch animations finish
+        QApplication::processEvents();
+        const QImage image = w.grab().toImage();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(outDir_ + '/' + name + ".png"));
+    }
+
+private slots:
+    void initTestCase() {
+        outDir_ = qEnvironmentVariable("VELMORA_ARTEFACTS");
+        if (outDir_.isEmpty())
+            outDir_ = temp_.path() + "/shots";
+        QDir().mkpath(outDir_);
+        iconDir_ = temp_.path() + "/icons";
+        QDir().mkpath(iconDir_);
+    }
+
+    void guardOff() {
+        ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat", "org.example.Passwords"}, false));
+        setUpFolders(f);
+        save(f.show(), "01-guard-off");
+    }
+
+    void guardOnAllHidden() {
+        ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat", "org.example.Passwords"}, true));
+        setUpFolders(f);
+        f.fx.runVisible("org.example.Mail", 11);
+        save(f.show(), "02-guard-on-all-hidden");
+    }
+
+    void guardOnSomeVisible() {
+        ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat", "org.example.Passwords",
+                                 "org.example.Banking"}, true));
+        setUpFolders(f);
+        f.fx.workspace.refusesToHide = true;
+        f.fx.runVisible("org.example.Mail", 11);
+        f.fx.runVisible("org.example.Chat", 12);
+        save(f.show(), "03-guard-on-some-visible");
+    }
+
+    void emptyList() {
+        ViewsFixture f;
+        setUpFolders(f);
+        save(f.show(), "04-empty-list");
+    }
+
+    void errorBanner() {
+        ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, false));
+        setUpFolders(f);
+        f.fx.loginItem.registerError = QStringLiteral(
+            "The autostart folder ~/.config/autostart could not be written: permission denied, and a second "
+            "reason that makes this message long enough to need more than two lines in the banner");
+        ContentView& v = f.show();
+        f.service().setLaunchAtLogin(true);
+        save(v, "05-error-banner");
+    }
+
+    void cannotHide() {
+        ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, true));
+        setUpFolders(f);
+        f.fx.workspace.hidingAllowed = false;
+        save(f.show(), "06-cannot-hide");
+    }
+
+    void disableSheet() {
+        ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, true));
+        setUpFolders(f);
+        ContentView& v = f.show();
+        v.footer()->guardToggle()->click();
+        QVERIFY(v.disableGuardSheet());
+        save(v, "07-disable-guard-sheet");
+    }
+
+    void quitProtectionSheet() {
+        ViewsFixture f(guarding({"org.example.Mail"}, true));
+        setUpFolders(f);
+        ContentView& v = f.show();
+        v.appQuitProtectionChangeRequested(true);
+        QVERIFY(v.appQuitProtectionSheet());
+        save(v, "08-app-quit-protection-sheet");
+    }
+
+    void picker() {
+        ViewsFixture f(guarding({"org.example.Chat"}, false));
+        setUpFolders(f);
+        ContentView& v = f.show();
+        v.footer()->addButton()->click();
+        QVERIFY(v.appPickerSheet());
+        save(v, "09-picker");
+        auto* picker = qobject_cast<AppSelectionView*>(v.appPickerSheet()->sheet());
+        QTest::keyClicks(picker->searchField(), "pa");
+        save(v, "10-picker-search");
+    }
+
+    void manyAppsWithHoverAndDrop() {
+        QStringList ids;
+        for (const Sample& s : samples)
+            ids << s.id;
+        ids << "org.example.LongName" << "org.gone.Uninstalled";
+        ViewsFixture f(guarding(ids, true));
+        setUpFolders(f);
+        ContentView& v = f.show();
+        QApplication::processEvents();
+        if (GuardedAppRow* row = v.guardedAppsList()->row("org.example.Chat")) {
+            row->setHovered(true);
+            row->removeButton()->setHovered(true);
+        }
+        v.footer()->prepButton()->setHovered(true);
+        save(v, "11-long-list-hover");
+        v.guardedAppsList()->setDropTargeted(true);
+        save(v, "12-drop-highlight");
+    }
+};
+
+int main(int argc, char** argv) {
+    // Twice the pixels, as on a high-density screen: shows that everything stays sharp.
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication app(argc, argv);
+    TestScreenshots test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_screenshots.moc"
