@@ -2,6 +2,7 @@
 #include "platform/linux/LinuxApplicationFolders.h"
 #include "shell/MainWindow.h"
 #include "views/ContentView.h"
+#include "views/SettingsWiring.h"
 
 #include <QApplication>
 
@@ -16,7 +17,9 @@ int main(int argc, char** argv) {
 
     const LinuxApplicationFolders folders;
     MainWindow window;
-    window.setContent(new ContentView(VelmoraService::shared(), folders));
+    auto* content = new ContentView(VelmoraService::shared(), folders);
+    wireSettings(*content, VelmoraService::shared());
+    window.setContent(content);
     window.show();
     return app.exec();
 }

@@ -134,7 +134,12 @@ void SettingsView::setValues(const Values& values) {
     onLaunch_->setOn(values.enableGuardOnLaunch);
     atLogin_->setOn(values.launchAtLogin);
     quitProtection_->setOn(values.appQuitProtectionEnabled);
+    if (approvalNote_->isVisibleTo(this) == values.launchAtLoginRequiresApproval)
+        return;
     approvalNote_->setVisible(values.launchAtLoginRequiresApproval);
+    // A popup holding the panel grows or shrinks with the note.
+    if (QWidget* popup = window(); popup != this && popup->windowType() == Qt::Popup)
+        popup->adjustSize();
 }
 
 void SettingsView::paintEvent(QPaintEvent*) {

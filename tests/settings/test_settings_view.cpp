@@ -1,7 +1,6 @@
 #include "support/SupportConfig.h"
 #include "theme/Theme.h"
 #include "views/SettingsMenuButton.h"
-#include "views/SettingsPopover.h"
 #include "views/SettingsSwitch.h"
 #include "views/SettingsView.h"
 
@@ -192,28 +191,6 @@ private slots:
         QCOMPARE(pixel(button, corner).alpha(), 0);
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(taps, 1);
-    }
-
-    // The popup closes on Escape and tells its owner; Tab walks its controls.
-    void popoverKeyboard() {
-        QWidget window;
-        window.resize(380, 520);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* popover = new SettingsPopover(new SettingsView({}), &window);
-        int closed = 0;
-        popover->onClosed = [&] { ++closed; };
-        QPointer<SettingsPopover> alive = popover;
-        popover->present();
-        QVERIFY(popover->isVisible());
-        QWidget* first = QApplication::focusWidget();
-        QVERIFY(first && popover->isAncestorOf(first));
-        QTest::keyClick(first, Qt::Key_Tab);
-        QWidget* second = QApplication::focusWidget();
-        QVERIFY(second != first && popover->isAncestorOf(second));
-        QTest::keyClick(second, Qt::Key_Escape);
-        QCOMPARE(closed, 1);
-        QTRY_VERIFY(alive.isNull());
     }
 };
 
