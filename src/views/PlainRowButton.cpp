@@ -19,6 +19,8 @@ QLabel* PlainRowButton::makeLabel(const QString& text, const QFont& font, const 
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);
     label->setPalette(p);
+    // A button's children would otherwise draw in its ButtonText role.
+    label->setForegroundRole(QPalette::WindowText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }

@@ -10,9 +10,11 @@
 
 #include "support/SupportConfig.h"
 #include "support/web/VelmoraOneTimeTipSheet.h"
+#include "theme/Theme.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QPalette>
 #include <QSocketNotifier>
 #include <QGuiApplication>
 #include <xcb/xcb.h>
@@ -23,6 +25,22 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
+
+    // The program's dark appearance, which the sheet inherits from its window.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QPalette dark;
+    dark.setColor(QPalette::Window, Theme::background());
+    dark.setColor(QPalette::WindowText, Theme::textPrimary());
+    dark.setColor(QPalette::Base, Theme::surface());
+    dark.setColor(QPalette::Text, Theme::textPrimary());
+    dark.setColor(QPalette::Button, Theme::surface());
+    dark.setColor(QPalette::ButtonText, Theme::textPrimary());
+    dark.setColor(QPalette::PlaceholderText, Theme::withOpacity(Theme::textPrimary(), 0.55));
+    dark.setColor(QPalette::Highlight, Theme::accent());
+    dark.setColor(QPalette::HighlightedText, Theme::textPrimary());
+    dark.setColor(QPalette::ToolTipBase, Theme::surface());
+    dark.setColor(QPalette::ToolTipText, Theme::textPrimary());
+    QApplication::setPalette(dark);
 
     QCommandLineParser parser;
     const QCommandLineOption service(QStringLiteral("service"), QString(), QStringLiteral("url"));
