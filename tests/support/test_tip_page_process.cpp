@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 #include <unistd.h>
@@ -149,6 +150,30 @@ private slots:
             window_.reset();  // the program closing the card ends the sheet too
             QTRY_VERIFY_WITH_TIMEOUT(!webEngineRunning(), 10000);
         }
+    }
+
+    // The helper shows outside content: of what it asks the program to open, only web
+    // addresses reach the browser.
+    void onlyWebAddressesPassOn() {
+        QTemporaryDir dir;
+        const QString script = dir.filePath(QStringLiteral("helper.sh"));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n"
+                   "printf 'open https://example.com/a\\n'\n"
+                   "printf 'open file:///etc/passwd\\nopen javascript:alert(1)\\nopen someapp://x\\n'\n"
+                   "printf 'open HTTP://Example.com/b\\nopen not a url\\ngarbage\\nopen http://exa'\n"
+                   "printf 'mple.com/split\\n'\n");
+        file.close();
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+        TipPageProcess process(config_, [this](const QUrl& u) { opened_.append(u); });
+        process.setHelper(script);
+        bool finished = false;
+        process.onFinished = [&] { finished = true; };
+        QVERIFY(process.start());
+        QTRY_VERIFY(finished);
+        QCOMPARE(opened_, (QList<QUrl>{QUrl("https://example.com/a"), QUrl("http://example.com/b"),
+                                       QUrl("http://example.com/split")}));
     }
 
     // Without the sheet program the tip page goes to the default browser and the card leaves.
