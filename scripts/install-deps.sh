@@ -3,16 +3,19 @@
 #   install-deps.sh build   what building and running the program needs
 #   install-deps.sh test    that, plus the X server, window manager and tools the tests use
 #   install-deps.sh bench   that, plus the programs the benchmarks compare against
+#   install-deps.sh fuzz    the build set, plus clang and its fuzzer runtime
 set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
        qt6-webengine-dev libqt6webenginecore6-bin
        libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-res0-dev)
 test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth wmctrl libglib2.0-bin)
 bench=(devilspie2 xdotool)
+fuzz=(clang libclang-rt-14-dev)
 want=("${build[@]}")
 case ${1:-build} in
   test) want+=("${test[@]}") ;;
   bench) want+=("${test[@]}" "${bench[@]}") ;;
+  fuzz) want+=("${fuzz[@]}") ;;
 esac
 
 missing=()

@@ -2,7 +2,8 @@
 // generated tree of 2,000 desktop entries in three folders, then scans this machine's own
 // application folders.  Usage: bench_catalog [runs]
 #include "catalog/ApplicationCatalog.h"
-#include "catalog/DesktopEntry.h"
+#include "desktopfile/DesktopEntry.h"
+#include "desktopfile/InstalledApplications.h"
 #include "platform/linux/LinuxApplicationFolders.h"
 
 #include <QDir>
@@ -128,7 +129,7 @@ int main(int argc, char** argv)
     restore("XDG_DATA_DIRS", savedDirs);
     restore("XDG_DATA_HOME", savedHome);
     QList<AppModel> real;
-    const double realMs = bestMs(runs, [&] { real = scanInstalledApplications(); });
+    const double realMs = bestMs(runs, [&] { real = scanInstalledApplications(folders); });
     qsizetype entryCount = 0;
     for (const QString& folder : folders.folders())
         entryCount += folders.entries(folder).size();

@@ -134,12 +134,16 @@ double median(std::vector<double> v) {
 
 // Guards "benchwin" as the service does with the Guard on: observing, everything hidden once,
 // and the 2-second count on the given timer.
+struct BenchGuardState final : GuardState {
+    bool guardEnabled() const override { return true; }
+    QStringList guardedBundleIDs() const override { return {QStringLiteral("benchwin")}; }
+};
+const BenchGuardState state;
+
 void guardLikeTheService(WindowGuardService& guard, QTimer& poll) {
-    guard.guardEnabled = true;
-    guard.guardedBundleIDs = {"benchwin"};
-    guard.startObserving();
-    guard.hideAll(guard.guardedBundleIDs);
-    QObject::connect(&poll, &QTimer::timeout, [&guard] { guard.countVisible(guard.guardedBundleIDs); });
+    guard.startObserving(state);
+    guard.hideAll(state.guardedBundleIDs());
+    QObject::connect(&poll, &QTimer::timeout, [&guard] { guard.countVisible(state.guardedBundleIDs()); });
     poll.start(2000);
 }
 

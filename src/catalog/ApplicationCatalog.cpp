@@ -1,8 +1,10 @@
 #include "catalog/ApplicationCatalog.h"
 
 #include "catalog/AppIcon.h"
-#include "catalog/DesktopEntry.h"
-#include "catalog/EntryFilter.h"
+#include "desktopfile/DesktopEntry.h"
+#include "desktopfile/EntryFilter.h"
+#include "desktopfile/FileNames.h"
+#include "desktopfile/InstalledApplications.h"
 #include "platform/ApplicationFolders.h"
 
 #include <QCollator>
@@ -16,22 +18,6 @@
 
 namespace {
 
-const QString suffix = QStringLiteral(".desktop");
-
-// "name.desktop" with a non-empty name.
-bool isDesktopFileName(QStringView name)
-{
-    return name.size() > suffix.size() && name.endsWith(suffix);
-}
-
-std::optional<DesktopEntry> readEntry(const QString& path, const ApplicationFolders& folders)
-{
-    auto bytes = folders.read(path, DesktopEntry::maxFileSize);
-    if (!bytes)
-        return std::nullopt;
-    return DesktopEntry::parse(std::move(*bytes));
-}
-
 // Naming rule: the translated Name, then GenericName, then the file name without ".desktop".
 QString displayName(const DesktopEntry& entry, const QString& path, const QString& locale)
 {
@@ -40,8 +26,7 @@ QString displayName(const DesktopEntry& entry, const QString& path, const QStrin
         if (!name.isEmpty())
             return name;
     }
-    const QString file = path.section(u'/', -1);
-    return file.endsWith(suffix) ? file.chopped(suffix.size()) : file;
+    return withoutDesktopSuffix(path.section(u'/', -1));
 }
 
 AppModel makeModel(const QString& id, const QString& path, const DesktopEntry& entry,
@@ -54,29 +39,27 @@ AppModel makeModel(const QString& id, const QString& path, const DesktopEntry& e
 std::optional<AppModel> modelForPath(const QString& id, const QString& path,
                                      const ApplicationFolders& folders, const QString& locale)
 {
-    const auto entry = readEntry(path, folders);
+    const auto entry = readDesktopEntry(folders, path);
     if (!entry || !isApplicationEntry(*entry))
         return std::nullopt;
     return makeModel(id, path, *entry, locale);
 }
 
-bool isSafeId(const QString& id)
-{
-    return !id.isEmpty() && !id.startsWith(u'.') && !id.contains(u'/') && !id.contains(QChar(0));
-}
-
 // Each '-' of `rest` may stand for a subfolder of `dir`; a file directly in `dir` is tried
-// first. `budget` bounds the look-ups however many dashes and folders there are.
+// first. The first file found decides: `masked` is set when it is no application entry.
+// `budget` bounds the look-ups however many dashes and folders there are.
 std::optional<QString> findIn(const QString& dir, QStringView rest, const ApplicationFolders& folders,
-                              int& budget)
+                              int& budget, bool& masked)
 {
     if (--budget < 0)
         return std::nullopt;
-    const QString file = dir + u'/' + rest.toString() + suffix;
+    const QString file = dir + u'/' + rest.toString() + desktopSuffix.toString();
     if (folders.kind(file) == ApplicationFolders::Kind::File) {
-        const auto entry = readEntry(file, folders);
+        const auto entry = readDesktopEntry(folders, file);
         if (entry && isApplicationEntry(*entry))
             return file;
+        masked = true;
+        return std::nullopt;
     }
     for (qsizetype dash = rest.indexOf(u'-'); dash > 0 && dash + 1 < rest.size();
          dash = rest.indexOf(u'-', dash + 1)) {
@@ -86,7 +69,8 @@ std::optional<QString> findIn(const QString& dir, QStringView rest, const Applic
         const QString subdir = dir + u'/' + sub.toString();
         if (folders.kind(subdir) != ApplicationFolders::Kind::Folder)
             continue;
-        if (auto found = findIn(subdir, rest.sliced(dash + 1), folders, budget))
+        auto found = findIn(subdir, rest.sliced(dash + 1), folders, budget, masked);
+        if (found || masked)
             return found;
     }
     return std::nullopt;
@@ -98,49 +82,6 @@ QCollator catalogCollator()
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;
 }
-
-struct InfoCollector {
-    const ApplicationFolders& folders;
-    QStringList desktops;
-    QList<DesktopAppInfo> infos;
-    QHash<QString, qsizetype> index;
-
-    static constexpr int maxDepth = 4;
-
-    void collect(const QString& dir, const QString& idPrefix, int depth)
-    {
-        const QList<ApplicationFolders::Entry> entries = folders.entries(dir);
-        for (const auto& e : entries) {
-            if (e.isFolder || !isDesktopFileName(e.name))
-                continue;
-            const QString id = idPrefix + e.name.chopped(suffix.size());
-            const auto found = index.constFind(id);
-            if (found != index.constEnd() && infos.at(*found).shown)
-                continue;
-            const auto entry = readEntry(dir + u'/' + e.name, folders);
-            if (!entry || entry->string("Type") != QStringLiteral("Application"))
-                continue;
-            DesktopAppInfo info;
-            info.id = id;
-            info.startupWMClass = entry->string("StartupWMClass").value_or(QString()).trimmed();
-            info.execProgram = execProgram(entry->string("Exec").value_or(QString()));
-            info.icon = entry->string("Icon").value_or(QString()).trimmed();
-            info.shown = isListedApplication(*entry, desktops, folders);
-            if (found == index.constEnd()) {
-                index.insert(id, infos.size());
-                infos.append(std::move(info));
-            } else if (info.shown) {
-                infos[*found] = std::move(info);
-            }
-        }
-        if (depth >= maxDepth)
-            return;
-        for (const auto& e : entries) {
-            if (e.isFolder)
-                collect(dir + u'/' + e.name, idPrefix + e.name + u'-', depth + 1);
-        }
-    }
-};
 
 } // namespace
 
@@ -154,14 +95,14 @@ QList<AppModel> scanInstalledApplications(const ApplicationFolders& folders)
         for (const auto& e : folders.entries(folder)) {
             if (e.isFolder || !isDesktopFileName(e.name))
                 continue;
-            QString id = e.name.chopped(suffix.size());
+            const QString id = withoutDesktopSuffix(e.name);
             if (seen.contains(id))
-                continue;  // an earlier folder's record wins anyway
+                continue;  // the ID's first entry decided, even if it masked the ID
+            seen.insert(id);
             const QString path = folder + u'/' + e.name;
-            const auto entry = readEntry(path, folders);
+            const auto entry = readDesktopEntry(folders, path);
             if (!entry || !isListedApplication(*entry, desktops, folders))
                 continue;
-            seen.insert(id);
             apps.append(makeModel(id, path, *entry, locale));
         }
     }
@@ -216,14 +157,6 @@ QList<AppModel> resolveGuardedApps(const QStringList& bundleIDs,
     return resolved;
 }
 
-QList<DesktopAppInfo> installedApplicationInfos(const ApplicationFolders& folders)
-{
-    InfoCollector collector{folders, folders.currentDesktops(), {}, {}};
-    for (const QString& folder : folders.folders())
-        collector.collect(folder, QString(), 0);
-    return collector.infos;
-}
-
 void sortIntoCatalogOrder(QList<AppModel>& apps)
 {
     if (apps.size() < 2)
@@ -257,32 +190,15 @@ AppModel placeholderAppModel(const QString& id)
     return AppModel{id, id, genericAppIcon(), id};
 }
 
-QString desktopFileId(const QString& path, const QStringList& folders)
-{
-    const QString file = path.section(u'/', -1);
-    if (!isDesktopFileName(file))
-        return {};
-    // The innermost application folder that holds the file decides the id.
-    qsizetype bestLength = -1;
-    for (const QString& folder : folders) {
-        const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-        if (path.startsWith(prefix) && prefix.size() > bestLength)
-            bestLength = prefix.size();
-    }
-    if (bestLength < 0)
-        return file.chopped(suffix.size());
-    QString id = path.mid(bestLength).chopped(suffix.size());
-    id.replace(u'/', u'-');
-    return id;
-}
-
 std::optional<QString> findApplicationEntry(const QString& id, const ApplicationFolders& folders)
 {
-    if (!isSafeId(id))
+    if (!isPlainFileName(id))
         return std::nullopt;
     for (const QString& folder : folders.folders()) {
         int budget = 64;
-        if (auto found = findIn(folder, id, folders, budget))
+        bool masked = false;
+        auto found = findIn(folder, id, folders, budget, masked);
+        if (found || masked)
             return found;
     }
     return std::nullopt;

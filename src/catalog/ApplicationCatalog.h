@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalog/AppModel.h"
-#include "catalog/DesktopAppInfo.h"
+#include "desktopfile/FileNames.h"  // desktopFileId
 
 #include <QList>
 #include <QString>
@@ -12,9 +12,10 @@
 class ApplicationFolders;
 
 // The installed applications a menu of this session lists, from the top level of each
-// application folder: files named exactly "*.desktop", each id once (the earliest folder wins),
-// in catalog order. Folders that cannot be listed and files that are no application are
-// passed over silently.
+// application folder: files named exactly "*.desktop", each id once, in catalog order. The ID's
+// first file in folder order decides, even when it masks the ID (a user's Hidden=true or
+// NoDisplay=true copy of a system entry): a masked ID is not listed. Folders that cannot be
+// listed and files that are no application are passed over silently.
 QList<AppModel> scanInstalledApplications(const ApplicationFolders& folders);
 
 // The record for the desktop entry at a file URL: nothing when the URL is not a local
@@ -30,19 +31,6 @@ QList<AppModel> resolveGuardedApps(const QStringList& bundleIDs,
                                    const std::optional<QList<AppModel>>& scanned,
                                    const ApplicationFolders& folders);
 
-// Every application entry of the application folders and their subfolders, shown or not, each
-// id once (the earliest folder wins, a shown entry over one that is not): what the window guard
-// needs to tell which windows belong to which application.
-QList<DesktopAppInfo> installedApplicationInfos(const ApplicationFolders& folders);
-
-// The same on this desktop's own folders. Defined with the Linux platform code: callers link
-// velmora_platform_linux.
-QList<AppModel> scanInstalledApplications();
-std::optional<AppModel> appModelForBundle(const QUrl& url);
-QList<AppModel> resolveGuardedApps(const QStringList& bundleIDs,
-                                   const std::optional<QList<AppModel>>& scanned = std::nullopt);
-QList<DesktopAppInfo> installedApplicationInfos();
-
 // Catalog order: by name, case-insensitive with the current locale's collation, stable.
 void sortIntoCatalogOrder(QList<AppModel>& apps);
 // Where `app` goes in a list already in catalog order: after every record whose name does not
@@ -52,10 +40,8 @@ qsizetype catalogInsertionIndex(const QList<AppModel>& sorted, const AppModel& a
 // The record shown for an identifier that no installed application has.
 AppModel placeholderAppModel(const QString& id);
 
-// The desktop file ID of an entry path, or empty when the path does not name a "*.desktop" file.
-QString desktopFileId(const QString& path, const QStringList& folders);
-
 // The path of the installed application entry with this desktop file ID: "<id>.desktop" in the
 // earliest application folder that has it, where each '-' of the id may also be a subfolder
-// ("foo-bar" may be "foo/bar.desktop"). Nothing for ids that could leave the folders.
+// ("foo-bar" may be "foo/bar.desktop"). The first file found decides: nothing when it is no
+// application entry (Hidden=true masks the ID), nor for ids that could leave the folders.
 std::optional<QString> findApplicationEntry(const QString& id, const ApplicationFolders& folders);

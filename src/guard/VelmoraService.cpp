@@ -38,7 +38,14 @@ VelmoraService::VelmoraService(AppGroupStore& store, WindowGuardService& windowG
     canHideWindows_ = windowGuard_.canHideWindows();
 }
 
-VelmoraService::~VelmoraService() = default;
+VelmoraService::~VelmoraService() {
+    windowGuard_.stopObserving();  // it reads this object's state
+}
+
+VelmoraService& VelmoraService::shared() {
+    Q_ASSERT(shared_);
+    return *shared_;
+}
 
 bool VelmoraService::canHideWindows() const { return canHideWindows_; }
 
@@ -199,10 +206,8 @@ void VelmoraService::prepForRecording() {
 
 void VelmoraService::applyGuard(bool on, bool hideNow) {
     refreshCanHideWindows();
-    windowGuard_.guardEnabled = on;
-    windowGuard_.guardedBundleIDs = guardedBundleIDs_;
     if (on)
-        windowGuard_.startObserving();
+        windowGuard_.startObserving(*this);
     else
         windowGuard_.stopObserving();
     assignIsGuardActive(on);
@@ -242,12 +247,7 @@ void VelmoraService::replaceGuardedBundleIDs(const QStringList& list) {
         return;
     assignGuardedBundleIDs(list);
     persist([&list](SharedState& r) { r.guardedBundleIDs = list; });
-    windowGuard_.guardEnabled = guardEnabled_;
-    windowGuard_.guardedBundleIDs = list;
-    if (guardEnabled_)
-        windowGuard_.startObserving();
-    else
-        windowGuard_.stopObserving();
+    // The window guard reads the new list from here from now on; what runs already goes now.
     if (guardEnabled_)
         windowGuard_.hideAll(guardedBundleIDs_);
     updateVisibleGuardedCount();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "guard/WindowGuardService.h"
 #include "platform/LoginItem.h"
 #include "platform/MainThreadScheduler.h"
 
@@ -11,7 +12,7 @@
 #include <optional>
 
 class AppGroupStore;
-class WindowGuardService;
+class VelmoraApp;
 struct SharedState;
 
 // What to do about the login item, given what the user wants and what the system reports.
@@ -28,10 +29,11 @@ bool bundleIDsEqual(const QString& a, const QString& b);
 bool bundleIDLess(const QString& a, const QString& b);
 
 // The one object that owns the live state: the Guard switch, the guarded list, the settings and
-// the poll that counts guarded applications still on screen. Views observe its properties and
+// the poll that counts guarded applications still on screen. The window guard reads the switch
+// and the list from here (GuardState) while it observes. Views observe its properties and
 // call its actions; every change is written through to the store at once.
 // Every assignment to an observable property emits its signal, also when the value is unchanged.
-class VelmoraService : public QObject {
+class VelmoraService : public QObject, public GuardState {
     Q_OBJECT
     Q_PROPERTY(bool guardEnabled READ guardEnabled NOTIFY guardEnabledChanged)
     Q_PROPERTY(QStringList guardedBundleIDs READ guardedBundleIDs NOTIFY guardedBundleIDsChanged)
@@ -58,11 +60,11 @@ public:
                    MainThreadScheduler& scheduler, QObject* parent = nullptr);
     ~VelmoraService() override;
 
-    // The process-wide service on this desktop's store, window guard and login item.
+    // The process-wide service the program's root built; only while the root lives.
     static VelmoraService& shared();
 
-    bool guardEnabled() const { return guardEnabled_; }
-    QStringList guardedBundleIDs() const { return guardedBundleIDs_; }
+    bool guardEnabled() const override { return guardEnabled_; }
+    QStringList guardedBundleIDs() const override { return guardedBundleIDs_; }
     bool isGuardActive() const { return isGuardActive_; }
     int visibleGuardedCount() const { return visibleGuardedCount_; }
     bool appQuitProtectionEnabled() const { return appQuitProtectionEnabled_; }
@@ -128,6 +130,9 @@ private:
     void assignLaunchAtLogin(bool value);
     void assignLaunchAtLoginRequiresApproval(bool value);
     void assignLastError(const std::optional<QString>& value);
+
+    static inline VelmoraService* shared_ = nullptr;
+    friend class VelmoraApp;
 
     bool guardEnabled_ = false;
     QStringList guardedBundleIDs_;

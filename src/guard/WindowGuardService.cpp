@@ -7,8 +7,14 @@ WindowGuardService::WindowGuardService(Workspace& workspace) : workspace_(worksp
 
 WindowGuardService::~WindowGuardService() { stopObserving(); }
 
-void WindowGuardService::startObserving() {
+WindowGuardService& WindowGuardService::shared() {
+    Q_ASSERT(shared_);
+    return *shared_;
+}
+
+void WindowGuardService::startObserving(const GuardState& state) {
     stopObserving();
+    state_ = &state;
     std::weak_ptr<WindowGuardService*> weak = self_;
     auto handler = [weak](const std::optional<RunningApplication>& app) {
         if (auto guard = weak.lock())
@@ -27,12 +33,13 @@ void WindowGuardService::stopObserving() {
         workspace_.removeObserver(*activateObserver_);
         activateObserver_.reset();
     }
+    state_ = nullptr;
 }
 
 void WindowGuardService::handleWorkspaceEvent(const std::optional<RunningApplication>& app) {
     if (!app || app->bundleIdentifier.isEmpty())
         return;
-    if (guardEnabled && guardedBundleIDs.contains(app->bundleIdentifier))
+    if (state_ && state_->guardEnabled() && state_->guardedBundleIDs().contains(app->bundleIdentifier))
         hideApplication(app->bundleIdentifier);
 }
 

@@ -6,9 +6,19 @@
 #include <memory>
 #include <optional>
 
+class VelmoraApp;
+
+// The Guard's switch and list, read where their one owner (the service) keeps them.
+class GuardState {
+public:
+    virtual ~GuardState() = default;
+    virtual bool guardEnabled() const = 0;
+    virtual QStringList guardedBundleIDs() const = 0;
+};
+
 // Hides guarded applications, hides them again when they launch or come to the front, and
-// counts how many of them still show a window. Holds its own copy of the Guard switch and the
-// guarded list; the service sets them and decides when to observe.
+// counts how many of them still show a window. Keeps no copy of the Guard: while observing it
+// reads the switch and the list from the state it was handed, so they are never out of step.
 class WindowGuardService {
 public:
     explicit WindowGuardService(Workspace& workspace);
@@ -16,13 +26,12 @@ public:
     WindowGuardService(const WindowGuardService&) = delete;
     WindowGuardService& operator=(const WindowGuardService&) = delete;
 
-    // The process-wide guard on this desktop's workspace.
+    // The process-wide guard the program's root built; only while the root lives.
     static WindowGuardService& shared();
 
-    bool guardEnabled = false;
-    QStringList guardedBundleIDs;
-
-    void startObserving();
+    // Launches and activations of applications the state guards are hidden until
+    // stopObserving(). The state must outlive the observation.
+    void startObserving(const GuardState& state);
     void stopObserving();
     bool isObserving() const { return launchObserver_.has_value() && activateObserver_.has_value(); }
 
@@ -35,7 +44,11 @@ public:
 private:
     void handleWorkspaceEvent(const std::optional<RunningApplication>& app);
 
+    static inline WindowGuardService* shared_ = nullptr;
+    friend class VelmoraApp;
+
     Workspace& workspace_;
+    const GuardState* state_ = nullptr;
     std::optional<Workspace::ObserverToken> launchObserver_;
     std::optional<Workspace::ObserverToken> activateObserver_;
     // Handlers hold this weakly, so a registration never outlives or keeps the guard.

@@ -50,4 +50,9 @@ public:
     // Non-zero token; the handler runs once per application launched or activated.
     virtual ObserverToken addObserver(Event event, Handler handler) = 0;
     virtual void removeObserver(ObserverToken token) = 0;
+
+    // The installed applications changed (an entry added, removed or edited): windows are
+    // matched to applications afresh. Backends that are told the application by the desktop
+    // itself have nothing to do.
+    virtual void applicationsChanged() {}
 };

@@ -5,7 +5,10 @@
 #include "state/SharedState.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <memory>
+
+class VelmoraApp;
 
 // Keeps the SharedState record in the group's defaults suite, moves an earlier version's record
 // to the current key, and announces every write. Never fails towards its callers.
@@ -20,13 +23,16 @@ public:
     AppGroupStore(std::unique_ptr<DefaultsSuite> defaults, std::unique_ptr<ChangeNotifier> notifier);
     ~AppGroupStore();
 
-    // The process-wide store on this desktop's suite and notification bus.
+    // The process-wide store the program's root built; only while the root lives.
     static AppGroupStore& shared();
 
     SharedState load();
     void save(const SharedState& record);
 
 private:
+    static inline AppGroupStore* shared_ = nullptr;
+    friend class VelmoraApp;
+
     bool write(const SharedState& record);
 
     std::unique_ptr<DefaultsSuite> defaults_;

@@ -10,7 +10,7 @@
 // file. Counts listings, so a test can tell how often a scan ran.
 class FakeApplicationFolders final : public ApplicationFolders {
 public:
-    QStringList folderList{"/sys1/applications", "/sys2/applications", "/home/applications"};
+    QStringList folderList{"/home/applications", "/sys1/applications", "/sys2/applications"};  // user first
     QMap<QString, QByteArray> files;
     QStringList desktops;
     QString locale = "C";

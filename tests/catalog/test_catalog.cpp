@@ -2,12 +2,15 @@
 #include "catalog/AppIcon.h"
 #include "catalog/AppModel.h"
 #include "catalog/ApplicationCatalog.h"
-#include "catalog/DesktopEntry.h"
+#include "desktopfile/DesktopEntry.h"
+#include "desktopfile/InstalledApplications.h"
+#include "desktopfile/WindowMatcher.h"
 #include "platform/linux/LinuxApplicationFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMultiHash>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,7 +55,9 @@ class TestCatalog : public QObject {
 
 private slots:
     void missingUserFolder();
-    void firstFolderWins();
+    void usersCopyWins();
+    void usersCopyMasksTheId_data();
+    void usersCopyMasksTheId();
     void catalogOrder();
     void equalNamesKeepTheirOrder();
     void insertionIndex();
@@ -72,6 +77,7 @@ private slots:
     void genericIconDraws();
     void themeIcons();
     void applicationInfos();
+    void maskedApplicationIsStillRecognised();
     void linuxFoldersFromEnvironment();
     void linuxScanOverRealFiles();
 };
@@ -86,17 +92,43 @@ void TestCatalog::missingUserFolder()
     QCOMPARE(folders.listings, 3);
 }
 
-void TestCatalog::firstFolderWins()
+void TestCatalog::usersCopyWins()
 {
     FakeApplicationFolders folders;
     folders.add(user + "/org.x.Editor.desktop", appEntry("Editor (user copy)"));
     folders.add(sys2 + "/org.x.Editor.desktop", appEntry("Editor"));
     const auto apps = scanInstalledApplications(folders);
     QCOMPARE(apps.size(), 1);
-    QCOMPARE(apps[0].path, sys2 + "/org.x.Editor.desktop");
-    QCOMPARE(apps[0].name, QString("Editor"));
-    // The user's copy is never even read once the id is taken.
-    QVERIFY(!folders.readPaths.contains(user + "/org.x.Editor.desktop"));
+    QCOMPARE(apps[0].path, user + "/org.x.Editor.desktop");
+    QCOMPARE(apps[0].name, QString("Editor (user copy)"));
+    // The system's entry is never even read once the id is taken.
+    QVERIFY(!folders.readPaths.contains(sys2 + "/org.x.Editor.desktop"));
+    QCOMPARE(findApplicationEntry("org.x.Editor", folders), user + "/org.x.Editor.desktop");
+}
+
+// The first entry of an id decides even when it takes the application away, as in every menu.
+void TestCatalog::usersCopyMasksTheId_data()
+{
+    QTest::addColumn<QByteArray>("usersCopy");
+    QTest::addColumn<QString>("resolvedName");  // what the guarded list shows for the id
+    QTest::newRow("Hidden=true") << QByteArray("[Desktop Entry]\nHidden=true\n") << "org.x.Secret";
+    QTest::newRow("NoDisplay=true") << appEntry("My Secret", "NoDisplay=true\n") << "My Secret";
+    QTest::newRow("not an application") << QByteArray("[Desktop Entry]\nType=Link\nName=Web\n") << "org.x.Secret";
+    QTest::newRow("not a desktop entry") << QByteArray("\x7f" "ELF\x02", 5) << "org.x.Secret";
+}
+
+void TestCatalog::usersCopyMasksTheId()
+{
+    QFETCH(QByteArray, usersCopy);
+    QFETCH(QString, resolvedName);
+    FakeApplicationFolders folders;
+    folders.add(user + "/org.x.Secret.desktop", usersCopy);
+    folders.add(sys1 + "/org.x.Secret.desktop", appEntry("Secret"));
+    folders.add(sys1 + "/org.x.Other.desktop", appEntry("Other"));
+    QCOMPARE(ids(scanInstalledApplications(folders)), QStringList({"org.x.Other"}));
+    const auto resolved = resolveGuardedApps({"org.x.Secret"}, QList<AppModel>{}, folders);
+    QCOMPARE(names(resolved), QStringList({resolvedName}));
+    QVERIFY(!folders.readPaths.contains(sys1 + "/org.x.Secret.desktop"));  // never even read
 }
 
 void TestCatalog::catalogOrder()
@@ -210,7 +242,8 @@ void TestCatalog::subfolderIdentifiers()
     folders.add(user + "/kde4/kate.desktop", appEntry("Kate nested"));
     QCOMPARE(findApplicationEntry("kde4-okular", folders), sys2 + "/kde4/okular.desktop");
     QCOMPARE(findApplicationEntry("a-b-c-d", folders), sys2 + "/a/b-c/d.desktop");
-    QCOMPARE(findApplicationEntry("kde4-kate", folders), sys1 + "/kde4-kate.desktop");
+    // The user's folder comes first, nested or not.
+    QCOMPARE(findApplicationEntry("kde4-kate", folders), user + "/kde4/kate.desktop");
     QCOMPARE(findApplicationEntry("kde4-nothing", folders), std::nullopt);
 }
 
@@ -356,10 +389,12 @@ void TestCatalog::applicationInfos()
     folders.add(sys2 + "/org.x.Term.desktop", appEntry("Term copy", "StartupWMClass=Other\n"));
 
     const auto infos = installedApplicationInfos(folders);
-    QHash<QString, DesktopAppInfo> byId;
+    QHash<QString, DesktopAppInfo> byId;  // the first record of each id
+    QMultiHash<QString, DesktopAppInfo> all;
     for (const auto& info : infos) {
-        QVERIFY2(!byId.contains(info.id), qPrintable(info.id));
-        byId.insert(info.id, info);
+        if (!byId.contains(info.id))
+            byId.insert(info.id, info);
+        all.insert(info.id, info);
     }
     QCOMPARE(byId.keys().size(), 4);
     QCOMPARE(byId["org.x.Term"].startupWMClass, QString("XTerm"));
@@ -367,8 +402,35 @@ void TestCatalog::applicationInfos()
     QCOMPARE(byId["org.x.Term"].icon, QString("utilities-terminal"));
     QVERIFY(byId["org.x.Term"].shown);
     QVERIFY(!byId["kde"].shown);
-    QVERIFY(byId["helper"].shown);  // a shown copy later in the folders replaces a hidden one
+    QVERIFY(!byId["helper"].shown);  // the first entry decides, though a later copy is shown
+    QCOMPARE(all.count("helper"), 1);  // the later copy knows nothing new
     QVERIFY(byId.contains("kde4-okular"));
+    // The masked copy's own evidence is kept, never shown.
+    QCOMPARE(all.count("org.x.Term"), 2);
+    QCOMPARE(infos.last().startupWMClass, QString("Other"));
+    QVERIFY(!infos.last().shown);
+}
+
+void TestCatalog::maskedApplicationIsStillRecognised()
+{
+    // The user hid a guarded application from the menus with a bare Hidden=true copy: its
+    // windows still belong to it.
+    FakeApplicationFolders folders;
+    folders.add(user + "/org.x.Secret.desktop", "[Desktop Entry]\nHidden=true\n");
+    folders.add(sys1 + "/org.x.Secret.desktop",
+                appEntry("Secret", "StartupWMClass=SecretApp\nExec=/opt/secret/bin/secret\n"));
+    const auto infos = installedApplicationInfos(folders);
+    QCOMPARE(infos.size(), 1);
+    QCOMPARE(infos[0].id, QString("org.x.Secret"));
+    QVERIFY(!infos[0].shown);
+
+    WindowEvidence byClass;
+    byClass.wmClassClass = "SecretApp";
+    QCOMPARE(matchWindow(byClass, infos), std::optional<QString>("org.x.Secret"));
+    WindowEvidence byProgram;
+    byProgram.executable = "/opt/secret/bin/secret";
+    QCOMPARE(matchWindow(byProgram, infos), std::optional<QString>("org.x.Secret"));
+    QVERIFY(scanInstalledApplications(folders).isEmpty());
 }
 
 void TestCatalog::linuxFoldersFromEnvironment()
@@ -376,12 +438,12 @@ void TestCatalog::linuxFoldersFromEnvironment()
     LinuxApplicationFolders folders;
     qputenv("XDG_DATA_DIRS", "/opt/a:relative/b::/opt/c/:/opt/a");
     qputenv("XDG_DATA_HOME", "/home/u/data");
-    QCOMPARE(folders.folders(), QStringList({"/opt/a/applications", "/opt/c/applications",
-                                             "/home/u/data/applications"}));
+    QCOMPARE(folders.folders(), QStringList({"/home/u/data/applications", "/opt/a/applications",
+                                             "/opt/c/applications"}));
     qunsetenv("XDG_DATA_DIRS");
     qputenv("XDG_DATA_HOME", "");
-    QCOMPARE(folders.folders(), QStringList({"/usr/local/share/applications", "/usr/share/applications",
-                                             QDir::homePath() + "/.local/share/applications"}));
+    QCOMPARE(folders.folders(), QStringList({QDir::homePath() + "/.local/share/applications",
+                                             "/usr/local/share/applications", "/usr/share/applications"}));
     qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
     QCOMPARE(folders.currentDesktops(), QStringList({"ubuntu", "GNOME"}));
     qunsetenv("XDG_CURRENT_DESKTOP");
@@ -431,10 +493,9 @@ void TestCatalog::linuxScanOverRealFiles()
 
     const LinuxApplicationFolders folders;
     const auto apps = scanInstalledApplications(folders);
-    QCOMPARE(names(apps), QStringList({"Absolute", "Editor", "Editor", "Mine"}));
-    QCOMPARE(ids(apps), QStringList({"absolute", "org.x.Editor", "linked", "mine"}));
-    QCOMPARE(apps[1].path, sys + "/org.x.Editor.desktop");
-    QCOMPARE(ids(scanInstalledApplications()), ids(apps));  // the desktop's own folders
+    QCOMPARE(names(apps), QStringList({"Absolute", "Editor", "Editor (mine)", "Mine"}));
+    QCOMPARE(ids(apps), QStringList({"absolute", "linked", "org.x.Editor", "mine"}));
+    QCOMPARE(apps[2].path, home + "/org.x.Editor.desktop");  // the user's own copy
 
     const auto resolved = resolveGuardedApps({"sub-nested", "pipe"}, QList<AppModel>{}, folders);
     QCOMPARE(names(resolved), QStringList({"Nested", "pipe"}));

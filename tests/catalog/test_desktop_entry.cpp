@@ -1,6 +1,7 @@
 #include "FakeApplicationFolders.h"
-#include "catalog/DesktopEntry.h"
-#include "catalog/EntryFilter.h"
+#include "desktopfile/DesktopEntry.h"
+#include "desktopfile/DesktopExec.h"
+#include "desktopfile/EntryFilter.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "ExecLineReader.h"
-#include "platform/linux/DesktopExecQuoting.h"
+#include "desktopfile/DesktopExec.h"
 #include "platform/linux/LoginItemLaunch.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 

@@ -1,4 +1,4 @@
-#include "guard/WindowMatcher.h"
+#include "desktopfile/WindowMatcher.h"
 
 #include <QTest>
 

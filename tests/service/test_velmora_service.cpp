@@ -48,7 +48,6 @@ private slots:
         QCOMPARE(f.service->isGuardActive(), guardAfter);
         QCOMPARE(f.service->guardedBundleIDs(), QStringList{"org.example.Mail"});
         QCOMPARE(f.guard.isObserving(), guardAfter);
-        QCOMPARE(f.guard.guardEnabled, guardAfter);
         QCOMPARE(f.workspace.isHidden(mail), guardAfter);
         QCOMPARE(f.service->isVisibilityTimerRunning(), guardAfter);
         QCOMPARE(f.scheduler.liveTimers().size(), guardAfter ? 1 : 0);
@@ -56,15 +55,50 @@ private slots:
         QCOMPARE(f.stored().guardEnabled, guardAfter);
         QCOMPARE(f.writes(), writes);
         QCOMPARE(f.notifications(), writes);
+
+        // The window guard reads the Guard from the service: a later instance follows it too.
+        const RunningApplication late = f.workspace.addApp("org.example.Mail", 101);
+        f.workspace.fire(Workspace::Event::Launch, late);
+        QCOMPARE(f.workspace.isHidden(late), guardAfter);
     }
 
-    void startNotifiesEveryAssignmentInOrder() {
-        ServiceFixture f;  // default record: nothing changes value, everything still notifies
-        SignalLog log(*f.service);
-        f.service->start();
-        QCOMPARE(log.names, (QStringList{"guardEnabled", "guardedBundleIDs", "appQuitProtectionEnabled",
-                                         "enableGuardOnLaunch", "launchAtLogin", "isGuardActive",
-                                         "visibleGuardedCount", "launchAtLoginRequiresApproval"}));
+    // Every live property is announced with the value start leaves it at, whether or not it
+    // changed; the order of the announcements is start's own business.
+    void startAnnouncesEveryLiveProperty_data() {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("default record, nothing changes") << false;
+        QTest::newRow("every field set") << true;
+    }
+    void startAnnouncesEveryLiveProperty() {
+        QFETCH(bool, changed);
+        SharedState r;
+        if (changed) {
+            r = record(true, {"org.example.Mail"});
+            r.appQuitProtectionEnabled = r.enableGuardOnLaunch = r.launchAtLogin = true;
+        }
+        ServiceFixture f(r);
+        f.loginItem.currentStatus = changed ? LoginItem::RequiresApproval : LoginItem::NotRegistered;
+        f.runVisible("org.example.Mail", 100);
+        f.workspace.refusesToHide = true;  // so the count has something to show
+        VelmoraService& s = *f.service;
+        QSignalSpy guard(&s, &VelmoraService::guardEnabledChanged), ids(&s, &VelmoraService::guardedBundleIDsChanged),
+            quit(&s, &VelmoraService::appQuitProtectionEnabledChanged),
+            onLaunch(&s, &VelmoraService::enableGuardOnLaunchChanged), login(&s, &VelmoraService::launchAtLoginChanged),
+            active(&s, &VelmoraService::isGuardActiveChanged), count(&s, &VelmoraService::visibleGuardedCountChanged),
+            approval(&s, &VelmoraService::launchAtLoginRequiresApprovalChanged);
+
+        s.start();
+
+        const auto last = [](const QSignalSpy& spy) { return spy.isEmpty() ? QVariant() : spy.last().first(); };
+        QCOMPARE(last(guard), QVariant(changed));
+        QCOMPARE(last(ids).toStringList(), r.guardedBundleIDs);
+        QCOMPARE(last(quit), QVariant(changed));
+        QCOMPARE(last(onLaunch), QVariant(changed));
+        QCOMPARE(last(login), QVariant(changed));
+        QCOMPARE(last(active), QVariant(changed));
+        QCOMPARE(last(count), QVariant(changed ? 1 : 0));
+        QCOMPARE(last(approval), QVariant(changed));
+        QCOMPARE(s.visibleGuardedCount(), changed ? 1 : 0);
         QCOMPARE(f.writes(), 0);
     }
 
@@ -126,7 +160,6 @@ private slots:
         QVERIFY(!f.service->isGuardActive());
         QVERIFY(!f.guard.isObserving());
         QCOMPARE(f.workspace.observerCount(), 0);
-        QVERIFY(!f.guard.guardEnabled);
         QVERIFY(!f.stored().guardEnabled);
         QCOMPARE(f.notifications(), 2);
     }
@@ -259,7 +292,9 @@ private slots:
         f.service->addGuardedBundleID("org.example.Mail");
 
         QVERIFY(f.workspace.isHidden(mail));
-        QCOMPARE(f.guard.guardedBundleIDs, (QStringList{"org.example.Chat", "org.example.Mail"}));
+        const RunningApplication later = f.workspace.addApp("org.example.Mail", 101);
+        f.workspace.fire(Workspace::Event::Launch, later);
+        QVERIFY(f.workspace.isHidden(later));  // the guard reads the new list
         QVERIFY(f.guard.isObserving());
         QCOMPARE(f.workspace.observerCount(), 2);
     }

@@ -1,4 +1,5 @@
 #include "SaveLoopRecords.h"
+#include "platform/linux/DBusChangeNotifier.h"
 #include "platform/linux/DirectoryDefaultsSuite.h"
 #include "state/AppGroupStore.h"
 
@@ -35,7 +36,9 @@ private slots:
         QVERIFY(listener.waitForStarted());
         QCOMPARE(readLine(listener), QByteArray("ready"));
 
-        AppGroupStore& store = AppGroupStore::shared();
+        // The store as the program builds it: the user's suite, posting on the session bus.
+        AppGroupStore store(DirectoryDefaultsSuite::open(DirectoryDefaultsSuite::userSuiteDirectory(AppGroupStore::suiteName)),
+                            std::make_unique<DBusChangeNotifier>());
         SharedState r;
         for (int i = 0; i < 5; ++i) {
             r.guardEnabled = !r.guardEnabled;
@@ -46,6 +49,54 @@ private slots:
         // And nothing more.
         QTest::qWait(300);
         QCOMPARE(listener.bytesAvailable(), 0);
+        listener.kill();
+        listener.waitForFinished();
+    }
+
+    // Without a session bus (no address, no $XDG_RUNTIME_DIR/bus) the save still writes, and no
+    // bus is connected to, started or autolaunched; with one, the same store announces the save.
+    void saveWithAndWithoutASessionBus_data() {
+        QTest::addColumn<bool>("withBus");
+        QTest::newRow("session bus") << true;
+        QTest::newRow("no session bus") << false;
+    }
+    void saveWithAndWithoutASessionBus() {
+        QFETCH(bool, withBus);
+        QProcess listener;
+        listener.start(QStringLiteral(LISTENER_PATH), {});
+        QVERIFY(listener.waitForStarted());
+        QCOMPARE(readLine(listener), QByteArray("ready"));
+        const QString stateFile = DirectoryDefaultsSuite::userSuiteDirectory(AppGroupStore::suiteName) + u'/'
+            + AppGroupStore::stateKey;
+        QFile::remove(stateFile);
+
+        QTemporaryDir runtime;  // holds no "bus"
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!withBus) {
+            env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+            env.remove(QStringLiteral("DISPLAY"));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        }
+        QProcess saver;
+        saver.setProcessEnvironment(env);
+        saver.start(QStringLiteral(SAVE_ONCE_PATH), {});
+        QVERIFY(saver.waitForFinished(10000));
+        QCOMPARE(saver.exitCode(), 0);
+        const int sockets = saver.readAllStandardOutput().trimmed().toInt();
+
+        SharedState saved;
+        saved.guardEnabled = true;
+        QFile file(stateFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), encodeSharedState(saved));
+        if (withBus) {
+            QVERIFY(sockets >= 1);
+            QCOMPARE(QByteArray::fromBase64(readLine(listener)), encodeSharedState(saved));
+        } else {
+            QCOMPARE(sockets, 0);
+            QTest::qWait(300);
+            QCOMPARE(listener.bytesAvailable(), 0);
+        }
         listener.kill();
         listener.waitForFinished();
     }

@@ -1,4 +1,5 @@
 #include "FakeWorkspace.h"
+#include "FixedGuardState.h"
 #include "guard/WindowGuardService.h"
 
 #include <QTest>
@@ -21,9 +22,8 @@ private slots:
         const RunningApplication second = ws.addApp("org.example.Mail", 101);
         const RunningApplication other = ws.addApp("org.example.Editor", 200);
         WindowGuardService guard(ws);
-        guard.guardEnabled = true;
-        guard.guardedBundleIDs = {"org.example.Mail"};
-        guard.startObserving();
+        const FixedGuardState state(true, {"org.example.Mail"});
+        guard.startObserving(state);
 
         // The notification names one instance; every instance goes.
         ws.fire(Event(event), second);
@@ -53,9 +53,8 @@ private slots:
         ws.addApp("org.example.Mail", 100);
         const RunningApplication notified = ws.addApp(notifiedID, 101);
         WindowGuardService guard(ws);
-        guard.guardEnabled = guardOn;
-        guard.guardedBundleIDs = guarded;
-        guard.startObserving();
+        const FixedGuardState state(guardOn, guarded);
+        guard.startObserving(state);
 
         ws.fire(Event::Launch, withApp ? std::optional(notified) : std::nullopt);
         ws.fire(Event::Activate, withApp ? std::optional(notified) : std::nullopt);
@@ -63,11 +62,30 @@ private slots:
         QVERIFY(ws.hideRequests.isEmpty());
     }
 
+    // No copy of the Guard: what the owner of the state changes counts at the next event.
+    void handlerReadsTheStateAsItIsNow() {
+        FakeWorkspace ws;
+        const RunningApplication mail = ws.addApp("org.example.Mail", 100);
+        const RunningApplication chat = ws.addApp("org.example.Chat", 200);
+        WindowGuardService guard(ws);
+        FixedGuardState state(true, {"org.example.Chat"});
+        guard.startObserving(state);
+
+        state.ids.append("org.example.Mail");
+        ws.fire(Event::Launch, mail);
+        QVERIFY(ws.isHidden(mail));
+
+        state.on = false;
+        ws.fire(Event::Activate, chat);
+        QVERIFY(!ws.isHidden(chat));
+    }
+
     void stopObservingIsHarmlessWhenIdle() {
         FakeWorkspace ws;
         WindowGuardService guard(ws);
+        const FixedGuardState state;
         guard.stopObserving();
-        guard.startObserving();
+        guard.startObserving(state);
         guard.stopObserving();
         guard.stopObserving();
         QCOMPARE(ws.observerCount(), 0);
@@ -78,10 +96,9 @@ private slots:
         FakeWorkspace ws;
         const RunningApplication app = ws.addApp("org.example.Mail", 100);
         WindowGuardService guard(ws);
-        guard.guardEnabled = true;
-        guard.guardedBundleIDs = {"org.example.Mail"};
-        guard.startObserving();
-        guard.startObserving();
+        const FixedGuardState state(true, {"org.example.Mail"});
+        guard.startObserving(state);
+        guard.startObserving(state);
         QCOMPARE(ws.observerCount(), 2);
         QVERIFY(guard.isObserving());
 
@@ -92,9 +109,10 @@ private slots:
 
     void observersGoWithTheGuard() {
         FakeWorkspace ws;
+        const FixedGuardState state;
         {
             WindowGuardService guard(ws);
-            guard.startObserving();
+            guard.startObserving(state);
         }
         QCOMPARE(ws.observerCount(), 0);
     }

@@ -7,10 +7,16 @@
 #include "state/SharedState.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QSet>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +30,45 @@ QByteArray desktopEntry(const QByteArray& name, const QByteArray& wmClass) {
     return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + name.toLower()
            + "\nStartupWMClass=" + wmClass + "\n";
 }
+
+// Processes that run a bus daemon or its launcher, by pid.
+QSet<QString> busDaemons() {
+    QSet<QString> pids;
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString dir = it.next();
+        QFile comm(dir + QStringLiteral("/comm"));
+        if (!comm.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray name = comm.readAll().trimmed();
+        if (name == "dbus-daemon" || name == "dbus-launch")
+            pids.insert(QFileInfo(dir).fileName());
+    }
+    return pids;
+}
+
+// A socket that takes connections and never answers: a wedged session bus.
+class WedgedBus {
+public:
+    explicit WedgedBus(const QString& path) : path_(QFile::encodeName(path)) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un sa{};
+        sa.sun_family = AF_UNIX;
+        qstrncpy(sa.sun_path, path_.constData(), sizeof sa.sun_path);
+        ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0 && ::listen(fd_, 16) == 0;
+    }
+    ~WedgedBus() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool ok() const { return ok_; }
+    QByteArray address() const { return "unix:path=" + path_; }
+
+private:
+    QByteArray path_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
 
 } // namespace
 
@@ -80,6 +125,39 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(probe_.iconic(fresh->windows.first()), 10000);
     }
 
+    // The bus is only for announcing changes and for screen readers: a bus that never answers,
+    // or none at all, must not keep a guarded window on screen.
+    void guardHidesWhateverTheSessionBus_data() {
+        QTest::addColumn<bool>("wedged");
+        QTest::newRow("bus that never answers") << true;
+        QTest::newRow("no bus") << false;
+    }
+    void guardHidesWhateverTheSessionBus() {
+        QFETCH(bool, wedged);
+        storeGuarding({QStringLiteral("org.example.Secret")});
+        auto secret = startClient({"--class", "SecretApp"});
+        QVERIFY(secret);
+
+        QTemporaryDir runtime;
+        WedgedBus bus(runtime.filePath(QStringLiteral("wedged-bus")));
+        QVERIFY(bus.ok());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // a real X client, with its accessibility bridge
+        if (wedged)
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLocal8Bit(bus.address()));
+        else
+            env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        const QSet<QString> daemonsBefore = busDaemons();
+
+        startProgram(env);
+        QTRY_VERIFY_WITH_TIMEOUT(probe_.iconic(secret->windows.first()), 5000);
+        const xcb_window_t late = secret->openWindow();
+        QVERIFY(late);
+        QTRY_VERIFY_WITH_TIMEOUT(probe_.iconic(late), 5000);
+        QCOMPARE(busDaemons() - daemonsBefore, QSet<QString>());
+    }
+
 private:
     QString applications() const { return data_.path() + QStringLiteral("/applications"); }
 
@@ -97,8 +175,9 @@ private:
         return clients_.back().get();
     }
 
-    void startProgram() {
+    void startProgram(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
         program_ = std::make_unique<QProcess>();
+        program_->setProcessEnvironment(env);
         program_->setProcessChannelMode(QProcess::ForwardedChannels);
         program_->start(QStringLiteral(VELMORA_PATH), {});
         QVERIFY(program_->waitForStarted(5000));

@@ -1,3 +1,4 @@
+#include "FixedGuardState.h"
 #include "guard/WindowGuardService.h"
 #include "platform/linux/DesktopWorkspace.h"
 #include "platform/linux/X11Connection.h"
@@ -14,14 +15,13 @@ private slots:
     }
     void desktopWorkspaceCannotHide() {
         qunsetenv("DISPLAY");
-        Workspace& workspace = desktopWorkspace();
-        QVERIFY(!workspace.canHideWindows());
-        WindowGuardService guard(workspace);
-        guard.guardEnabled = true;
-        guard.guardedBundleIDs = {"org.example.Secret"};
-        guard.startObserving();
-        guard.hideAll(guard.guardedBundleIDs);
-        QCOMPARE(guard.countVisible(guard.guardedBundleIDs), 0);
+        const std::unique_ptr<Workspace> workspace = makeDesktopWorkspace({});
+        QVERIFY(!workspace->canHideWindows());
+        WindowGuardService guard(*workspace);
+        const FixedGuardState state(true, {"org.example.Secret"});
+        guard.startObserving(state);
+        guard.hideAll(state.ids);
+        QCOMPARE(guard.countVisible(state.ids), 0);
         guard.stopObserving();
     }
 };

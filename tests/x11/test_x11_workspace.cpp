@@ -1,3 +1,4 @@
+#include "FixedGuardState.h"
 #include "Probe.h"
 #include "TestClient.h"
 
@@ -53,9 +54,8 @@ private slots:
 
 private:
     void guardOn(const QStringList& ids) {
-        guard_->guardEnabled = true;
-        guard_->guardedBundleIDs = ids;
-        guard_->startObserving();
+        state_ = FixedGuardState(true, ids);
+        guard_->startObserving(state_);
         guard_->hideAll(ids);
     }
     bool allIconic(const QList<xcb_window_t>& windows) {
@@ -67,6 +67,7 @@ private:
 
     std::unique_ptr<Probe> probe_;
     std::unique_ptr<X11Workspace> workspace_;
+    FixedGuardState state_;
     std::unique_ptr<WindowGuardService> guard_;
     std::vector<std::unique_ptr<TestClient>> clients_;
 };
@@ -201,9 +202,8 @@ void TestX11Workspace::withdrawnAndShownAgainIsHiddenAgain() {
 void TestX11Workspace::guardOffLeavesEverythingAlone() {
     clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
     QVERIFY(clients_[0]);
-    guard_->guardEnabled = false;
-    guard_->guardedBundleIDs = {"org.example.Secret"};
-    guard_->startObserving();
+    state_ = FixedGuardState(false, {"org.example.Secret"});
+    guard_->startObserving(state_);
     int launches = 0;
     const auto token = workspace_->addObserver(Workspace::Event::Launch, [&](const auto&) { ++launches; });
 
@@ -387,9 +387,8 @@ void TestX11Workspace::lostConnectionStopsQuietly() {
     X11Workspace workspace(std::move(connection), installedApps);
     WindowGuardService guard(workspace);
     QTRY_COMPARE(guard.countVisible({"org.example.Secret"}), 1);
-    guard.guardEnabled = true;
-    guard.guardedBundleIDs = {"org.example.Secret"};
-    guard.startObserving();
+    const FixedGuardState state(true, {"org.example.Secret"});
+    guard.startObserving(state);
 
     ::shutdown(fd, SHUT_RDWR);  // the X server goes away
     workspace.invalidateCache();
@@ -403,12 +402,11 @@ void TestX11Workspace::lostConnectionStopsQuietly() {
 }
 
 void TestX11Workspace::desktopWorkspaceUsesTheXServer() {
-    setDesktopApplicationsProvider(installedApps);
     clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
     QVERIFY(clients_[0]);
-    Workspace& desktop = desktopWorkspace();
-    QVERIFY(desktop.canHideWindows());
-    QTRY_COMPARE(desktop.runningApplications("org.example.Secret").size(), 1);
+    const std::unique_ptr<Workspace> desktop = makeDesktopWorkspace(installedApps);
+    QVERIFY(desktop->canHideWindows());
+    QTRY_COMPARE(desktop->runningApplications("org.example.Secret").size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestX11Workspace)

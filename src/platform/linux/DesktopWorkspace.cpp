@@ -1,54 +1,25 @@
 #include "platform/linux/DesktopWorkspace.h"
 
+#include "platform/UnavailableWorkspace.h"
 #include "platform/linux/X11Workspace.h"
-
-#include <QByteArray>
 
 namespace {
 
-// A desktop whose windows we cannot reach: nothing runs, nothing can be hidden.
-class UnavailableWorkspace final : public Workspace {
-public:
-    bool canHideWindows() const override { return false; }
-    QList<RunningApplication> runningApplications(const QString&) override { return {}; }
-    std::optional<RunningApplication> runningApplication(qint64) override { return std::nullopt; }
-    bool isHidden(const RunningApplication&) override { return false; }
-    void hide(const RunningApplication&) override {}
-    std::optional<QList<OnScreenWindow>> onScreenWindows() override { return std::nullopt; }
-    ObserverToken addObserver(Event, Handler) override { return ++next_; }
-    void removeObserver(ObserverToken) override {}
-
-private:
-    ObserverToken next_ = 0;
-};
-
-std::function<QList<DesktopAppInfo>()>& applicationsProvider() {
-    static std::function<QList<DesktopAppInfo>()> provider;
-    return provider;
-}
-
-Workspace* makeWorkspace() {
-    // Only an X server we can actually talk to: a Wayland session may have DISPLAY unset, or set
-    // for an X server that is not running.
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
-        if (std::unique_ptr<X11Connection> connection = X11Connection::open())
-            return new X11Workspace(std::move(connection), applicationsProvider());
-    }
-    return new UnavailableWorkspace;
+// Only an X server we can actually talk to: a Wayland session may have DISPLAY unset, or set
+// for an X server that is not running.
+std::unique_ptr<Workspace> x11Workspace(const InstalledApplicationsProvider& installedApplications) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return nullptr;
+    std::unique_ptr<X11Connection> connection = X11Connection::open();
+    if (!connection)
+        return nullptr;
+    return std::make_unique<X11Workspace>(std::move(connection), installedApplications);
 }
 
 } // namespace
 
-void setDesktopApplicationsProvider(std::function<QList<DesktopAppInfo>()> provider) {
-    applicationsProvider() = std::move(provider);
-}
-
-Workspace& desktopWorkspace() {
-    static Workspace* workspace = makeWorkspace();  // lives for the process
-    return *workspace;
-}
-
-void reloadDesktopApplications() {
-    if (auto* x11 = dynamic_cast<X11Workspace*>(&desktopWorkspace()))
-        x11->reloadApplications();
+std::unique_ptr<Workspace> makeDesktopWorkspace(InstalledApplicationsProvider installedApplications) {
+    if (auto workspace = x11Workspace(installedApplications))
+        return workspace;
+    return std::make_unique<UnavailableWorkspace>();
 }

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "catalog/DesktopAppInfo.h"
+#include "desktopfile/DesktopAppInfo.h"
 #include "platform/Workspace.h"
 
 #include <QList>
 #include <functional>
+#include <memory>
 
-// The installed applications the workspace matches windows against. Set before the first call
-// of desktopWorkspace(); without it no window belongs to any application.
-void setDesktopApplicationsProvider(std::function<QList<DesktopAppInfo>()> provider);
+// The installed applications a backend matches windows against; called again whenever the
+// workspace is told that they changed.
+using InstalledApplicationsProvider = std::function<QList<DesktopAppInfo>()>;
 
-// The workspace of the desktop this process runs on, chosen once at first use: the X11 backend
-// when an X server is reachable, otherwise a workspace that can hide nothing.
-Workspace& desktopWorkspace();
-
-// Reads the installed applications again and re-matches every window against them.
-void reloadDesktopApplications();
+// The workspace of the desktop this process runs on, chosen once, at start, from the session.
+// Each backend is tried in turn; the first that can reach the desktop's windows wins, and a
+// desktop none of them reaches gets a workspace that can hide nothing (canHideWindows() false).
+// Backends today: X11 (any EWMH window manager, XWayland windows included).
+std::unique_ptr<Workspace> makeDesktopWorkspace(InstalledApplicationsProvider installedApplications);

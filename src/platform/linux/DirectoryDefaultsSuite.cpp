@@ -1,6 +1,9 @@
 #include "platform/linux/DirectoryDefaultsSuite.h"
 
+#include "desktopfile/FileNames.h"
+
 #include <QFile>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -56,9 +59,13 @@ std::unique_ptr<DirectoryDefaultsSuite> DirectoryDefaultsSuite::open(const QStri
     return std::unique_ptr<DirectoryDefaultsSuite>(new DirectoryDefaultsSuite(directory));
 }
 
+QString DirectoryDefaultsSuite::userSuiteDirectory(const QString& suiteName) {
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config.isEmpty() ? QString() : config + QLatin1Char('/') + suiteName;
+}
+
 std::optional<QByteArray> DirectoryDefaultsSuite::pathForKey(const QString& key) const {
-    if (key.isEmpty() || key.startsWith(QLatin1Char('.')) || key.contains(QLatin1Char('/'))
-        || key.contains(QChar(0)))
+    if (!isPlainFileName(key))
         return std::nullopt;
     return QFile::encodeName(directory_ + QLatin1Char('/') + key);
 }

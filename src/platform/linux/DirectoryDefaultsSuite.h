@@ -11,6 +11,8 @@ class DirectoryDefaultsSuite final : public DefaultsSuite {
 public:
     // Makes the directory (mode 0700) if needed; nothing when it cannot be made or used.
     static std::unique_ptr<DirectoryDefaultsSuite> open(const QString& directory);
+    // Where the user's suite of that name lives: $XDG_CONFIG_HOME/<suite>, or ~/.config/<suite>.
+    static QString userSuiteDirectory(const QString& suiteName);
 
     std::optional<QByteArray> dataForKey(const QString& key) const override;
     bool setData(const QByteArray& data, const QString& key) override;

@@ -34,8 +34,10 @@ QStringList LinuxApplicationFolders::folders() const
     QStringList home = absoluteDirs(qgetenv("XDG_DATA_HOME"));
     QString dataHome = home.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : home.first();
 
+    // The user's own folder first: the XDG rules make it the most important, so a user's copy of
+    // a system entry is the one that counts, as in every desktop menu.
     QStringList result;
-    for (const QString& dir : std::as_const(dataDirs) + QStringList{dataHome}) {
+    for (const QString& dir : QStringList{dataHome} + dataDirs) {
         const QString folder = (dir == u"/" ? QString() : dir) + QStringLiteral("/applications");
         if (!result.contains(folder))
             result << folder;

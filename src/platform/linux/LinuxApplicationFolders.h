@@ -2,9 +2,9 @@
 
 #include "platform/ApplicationFolders.h"
 
-// Application folders per the XDG base directories: applications/ under each $XDG_DATA_DIRS
-// entry (default /usr/local/share:/usr/share), then under $XDG_DATA_HOME (default
-// ~/.local/share). The environment is read at every call.
+// Application folders per the XDG base directories: applications/ under $XDG_DATA_HOME
+// (default ~/.local/share), then under each $XDG_DATA_DIRS entry in order (default
+// /usr/local/share:/usr/share). The environment is read at every call.
 class LinuxApplicationFolders final : public ApplicationFolders {
 public:
     QStringList folders() const override;

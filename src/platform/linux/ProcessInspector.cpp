@@ -1,5 +1,7 @@
 #include "platform/linux/ProcessInspector.h"
 
+#include "desktopfile/DesktopEntry.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -16,16 +18,10 @@ QByteArray readSmall(const QString& path) {
     return file.read(MaxRead);
 }
 
-QString flatpakId(const QByteArray& info) {
-    bool inApplication = false;
-    for (const QByteArray& raw : info.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('['))
-            inApplication = line == "[Application]";
-        else if (inApplication && line.startsWith("name="))
-            return QString::fromUtf8(line.mid(5)).trimmed();
-    }
-    return {};
+// The application id a flatpak sandbox names in its [Application] group.
+QString flatpakId(QByteArray info) {
+    const auto file = DesktopEntry::parseGroup(std::move(info), "Application");
+    return file ? file->string("name").value_or(QString()).trimmed() : QString();
 }
 
 // A snap application runs in a cgroup such as ".../snap.keepassxc.keepassxc-1234.scope" (or with

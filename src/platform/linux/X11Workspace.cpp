@@ -27,7 +27,7 @@ X11Workspace::~X11Workspace() {
         xcb_flush(conn_->raw());  // hide requests not sent yet
 }
 
-void X11Workspace::reloadApplications() {
+void X11Workspace::applicationsChanged() {
     if (appsProvider_)
         apps_ = appsProvider_();
     if (!lost_)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/DesktopAppInfo.h"
+#include "desktopfile/DesktopAppInfo.h"
 #include "platform/Workspace.h"
 #include "platform/linux/ProcessInspector.h"
 #include "platform/linux/X11Connection.h"
@@ -32,8 +32,6 @@ public:
                  QObject* parent = nullptr);
     ~X11Workspace() override;
 
-    // Reads the installed applications again, then matches every window afresh.
-    void reloadApplications();
 
     bool canHideWindows() const override { return !lost_; }
     QList<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
@@ -43,6 +41,8 @@ public:
     std::optional<QList<OnScreenWindow>> onScreenWindows() override;
     ObserverToken addObserver(Event event, Handler handler) override;
     void removeObserver(ObserverToken token) override;
+    // Reads the installed applications again, then matches every window afresh.
+    void applicationsChanged() override;
 
     quint64 roundTrips() const { return conn_ ? conn_->roundTrips() : 0; }
     // Forgets all cached window state, as if every window had changed (for measurements).
@@ -75,9 +75,19 @@ private:
         bool stateKnown = false;        // state was read at least once
     };
 
+    struct WindowRequests;
+
+    // Events: each marks what it touched as stale; the next query reads it.
     void onReadable();
-    void drainQueued();
+    // Handles every event xcb holds; with readSocket, also those waiting in the socket.
+    bool drainEvents(bool readSocket);
     void handle(const xcb_generic_event_t* event);
+    void onPropertyNotify(const xcb_property_notify_event_t& e);
+    void onRootPropertyNotify(xcb_atom_t atom);
+    void onCreateNotify(const xcb_create_notify_event_t& e);
+    void onMapChange(const xcb_map_notify_event_t& e, bool mapped);
+    void onReparentNotify(const xcb_reparent_notify_event_t& e);
+    void onDestroyNotify(const xcb_destroy_notify_event_t& e);
     void scheduleDispatch();
     void scheduleFlush();
     void dispatchPending();
@@ -85,7 +95,12 @@ private:
 
     bool refresh();
     bool refreshList();
+    // Every stale window in one batch: all requests sent, then all replies read.
     void refreshWindows(const std::vector<Window*>& stale);
+    WindowRequests sendRequests(const Window& w);
+    bool readState(Window& w, const WindowRequests& requests);  // false: the window is gone
+    void readIdentity(Window& w, const WindowRequests& requests);
+    qint64 readClientPid(const WindowRequests& requests);
     void rematch();
     void connectionLost();
 
@@ -126,7 +141,6 @@ private:
     bool needsRefresh_ = false;
     bool starting_ = true;              // windows found at start are not launches
     QList<xcb_window_t> launched_;
-    bool launchCheck_ = false;
     bool activeChanged_ = false;        // _NET_ACTIVE_WINDOW changed, not read yet
     bool activated_ = false;            // read since: the active window is to be reported
     bool dispatchScheduled_ = false;

@@ -8,10 +8,7 @@
 void X11Workspace::onReadable() {
     if (lost_)
         return;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(conn_->raw())) {
-        handle(event);
-        free(event);
-    }
+    drainEvents(true);
     if (conn_->hasError()) {
         connectionLost();
         return;
@@ -21,112 +18,127 @@ void X11Workspace::onReadable() {
     dispatchPending();
 }
 
-// Waiting for a reply reads whatever events came before it into xcb's queue, where the socket
-// notifier no longer sees them: take them now and handle them from the event loop.
-void X11Workspace::drainQueued() {
+bool X11Workspace::drainEvents(bool readSocket) {
+    xcb_connection_t* c = conn_->raw();
     bool any = false;
-    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(conn_->raw())) {
+    while (xcb_generic_event_t* event = readSocket ? xcb_poll_for_event(c) : xcb_poll_for_queued_event(c)) {
         handle(event);
         free(event);
         any = true;
     }
-    if (any && (needsRefresh_ || activeChanged_ || !launched_.isEmpty()))
-        scheduleDispatch();
+    return any;
 }
 
 void X11Workspace::handle(const xcb_generic_event_t* event) {
-    xcb_ewmh_connection_t* ewmh = conn_->ewmh();
     switch (event->response_type & ~0x80) {
-    case 0:  // an error of a request without reply, e.g. selecting events on a vanished window
+    case XCB_PROPERTY_NOTIFY:
+        onPropertyNotify(*reinterpret_cast<const xcb_property_notify_event_t*>(event));
         return;
-    case XCB_PROPERTY_NOTIFY: {
-        const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (e->window == conn_->root()) {
-            if (e->atom == ewmh->_NET_CLIENT_LIST || e->atom == ewmh->_NET_CLIENT_LIST_STACKING) {
-                listStale_ = needsRefresh_ = true;
-            } else if (e->atom == ewmh->_NET_ACTIVE_WINDOW) {
-                listStale_ = needsRefresh_ = activeChanged_ = true;
-            } else if (e->atom == ewmh->_NET_CURRENT_DESKTOP) {
-                listStale_ = needsRefresh_ = true;
-                for (auto& [id, w] : windows_)
-                    markStale(*w, false);
-            }
-            return;
-        }
-        Window* w = find(e->window);
-        if (!w)
-            return;
-        if (e->atom == conn_->wmState || e->atom == ewmh->_NET_WM_STATE || e->atom == ewmh->_NET_WM_DESKTOP
-            || e->atom == conn_->windowOpacity) {
-            markStale(*w, false);
-        } else if (e->atom == XCB_ATOM_WM_CLASS || e->atom == conn_->gtkApplicationId
-                   || e->atom == conn_->kdeDesktopFile || e->atom == ewmh->_NET_WM_PID
-                   || e->atom == XCB_ATOM_WM_TRANSIENT_FOR || e->atom == ewmh->_NET_WM_WINDOW_TYPE) {
-            markStale(*w, true);
-        }
+    case XCB_CREATE_NOTIFY:
+        onCreateNotify(*reinterpret_cast<const xcb_create_notify_event_t*>(event));
         return;
-    }
-    case XCB_CREATE_NOTIFY: {
-        // Watched from its creation, so its identity is known by the time the window manager
-        // takes it on, and the earliest sign of that (reparenting, WM_STATE) can be acted on.
-        const auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
-        if (e->parent != conn_->root() || e->override_redirect || windows_.count(e->window))
-            return;
-        auto w = std::make_unique<Window>();
-        w->id = e->window;
-        xcb_change_window_attributes(conn_->raw(), e->window, XCB_CW_EVENT_MASK, &ClientEvents);
-        windows_.emplace(e->window, std::move(w));
-        anyStale_ = needsRefresh_ = true;
-        return;
-    }
     case XCB_MAP_NOTIFY:
-    case XCB_UNMAP_NOTIFY: {
         // Both come as (event, window) pairs with the same layout up to the window field.
-        // A frame first: frames are top-level windows we watch too, but their map state is what
-        // shows or hides the window inside (other desktops, showing the desktop).
-        const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-        if (auto frame = frames_.constFind(e->window); frame != frames_.constEnd()) {
-            if (Window* client = find(*frame))
-                markStale(*client, false);
-        } else if (Window* w = find(e->window)) {
-            markStale(*w, false);
-        } else if ((event->response_type & ~0x80) == XCB_MAP_NOTIFY && e->event == conn_->root()) {
-            // A new top-level window may be mapped before the window manager lists it.
-            listStale_ = needsRefresh_ = true;
-        }
+        onMapChange(*reinterpret_cast<const xcb_map_notify_event_t*>(event), true);
         return;
-    }
-    case XCB_REPARENT_NOTIFY: {
-        const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
-        if (Window* w = find(e->window)) {
-            if (e->parent != conn_->root()) {
-                // Reparented into a frame: the window manager is taking it on and reads our
-                // requests only once it has finished, so hiding may start now. Nothing of the
-                // window's own state changed, so acting needs no further round trip.
-                frames_.insert(e->parent, w->id);
-                becomeManaged(*w);
-                needsRefresh_ = true;
-                if (w->withdrawn || w->iconic)  // what we knew is from before it was withdrawn
-                    markStale(*w, false);
-            } else {
-                markStale(*w, false);
-            }
-        }
+    case XCB_UNMAP_NOTIFY:
+        onMapChange(*reinterpret_cast<const xcb_map_notify_event_t*>(event), false);
         return;
-    }
-    case XCB_DESTROY_NOTIFY: {
-        // Window ids are reused: nothing of a destroyed window may survive.
-        const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-        frames_.remove(e->window);
-        if (Window* w = find(e->window)) {
-            if (w->listed)
-                listStale_ = needsRefresh_ = true;
-            forget(e->window);
-        }
+    case XCB_REPARENT_NOTIFY:
+        onReparentNotify(*reinterpret_cast<const xcb_reparent_notify_event_t*>(event));
         return;
-    }
+    case XCB_DESTROY_NOTIFY:
+        onDestroyNotify(*reinterpret_cast<const xcb_destroy_notify_event_t*>(event));
+        return;
     default:
+        // 0 is an error of a request without reply, e.g. selecting events on a vanished window.
         return;
+    }
+}
+
+void X11Workspace::onPropertyNotify(const xcb_property_notify_event_t& e) {
+    const xcb_ewmh_connection_t* ewmh = conn_->ewmh();
+    if (e.window == conn_->root()) {
+        onRootPropertyNotify(e.atom);
+        return;
+    }
+    Window* w = find(e.window);
+    if (!w)
+        return;
+    if (e.atom == conn_->wmState || e.atom == ewmh->_NET_WM_STATE || e.atom == ewmh->_NET_WM_DESKTOP
+        || e.atom == conn_->windowOpacity) {
+        markStale(*w, false);
+    } else if (e.atom == XCB_ATOM_WM_CLASS || e.atom == conn_->gtkApplicationId || e.atom == conn_->kdeDesktopFile
+               || e.atom == ewmh->_NET_WM_PID || e.atom == XCB_ATOM_WM_TRANSIENT_FOR
+               || e.atom == ewmh->_NET_WM_WINDOW_TYPE) {
+        markStale(*w, true);
+    }
+}
+
+void X11Workspace::onRootPropertyNotify(xcb_atom_t atom) {
+    const xcb_ewmh_connection_t* ewmh = conn_->ewmh();
+    if (atom == ewmh->_NET_CLIENT_LIST || atom == ewmh->_NET_CLIENT_LIST_STACKING) {
+        listStale_ = needsRefresh_ = true;
+    } else if (atom == ewmh->_NET_ACTIVE_WINDOW) {
+        listStale_ = needsRefresh_ = activeChanged_ = true;
+    } else if (atom == ewmh->_NET_CURRENT_DESKTOP) {
+        listStale_ = needsRefresh_ = true;
+        for (auto& [id, w] : windows_)
+            markStale(*w, false);
+    }
+}
+
+void X11Workspace::onCreateNotify(const xcb_create_notify_event_t& e) {
+    // Watched from its creation, so its identity is known by the time the window manager takes
+    // it on, and the earliest sign of that (reparenting, WM_STATE) can be acted on.
+    if (e.parent != conn_->root() || e.override_redirect || windows_.count(e.window))
+        return;
+    auto w = std::make_unique<Window>();
+    w->id = e.window;
+    xcb_change_window_attributes(conn_->raw(), e.window, XCB_CW_EVENT_MASK, &ClientEvents);
+    windows_.emplace(e.window, std::move(w));
+    anyStale_ = needsRefresh_ = true;
+}
+
+void X11Workspace::onMapChange(const xcb_map_notify_event_t& e, bool mapped) {
+    // A frame first: frames are top-level windows we watch too, but their map state is what
+    // shows or hides the window inside (other desktops, showing the desktop).
+    if (auto frame = frames_.constFind(e.window); frame != frames_.constEnd()) {
+        if (Window* client = find(*frame))
+            markStale(*client, false);
+    } else if (Window* w = find(e.window)) {
+        markStale(*w, false);
+    } else if (mapped && e.event == conn_->root()) {
+        // A new top-level window may be mapped before the window manager lists it.
+        listStale_ = needsRefresh_ = true;
+    }
+}
+
+void X11Workspace::onReparentNotify(const xcb_reparent_notify_event_t& e) {
+    Window* w = find(e.window);
+    if (!w)
+        return;
+    if (e.parent == conn_->root()) {
+        markStale(*w, false);
+        return;
+    }
+    // Reparented into a frame: the window manager is taking it on and reads our requests only
+    // once it has finished, so hiding may start now. Nothing of the window's own state changed,
+    // so acting needs no further round trip.
+    frames_.insert(e.parent, w->id);
+    becomeManaged(*w);
+    needsRefresh_ = true;
+    if (w->withdrawn || w->iconic)  // what we knew is from before it was withdrawn
+        markStale(*w, false);
+}
+
+void X11Workspace::onDestroyNotify(const xcb_destroy_notify_event_t& e) {
+    // Window ids are reused: nothing of a destroyed window may survive.
+    frames_.remove(e.window);
+    if (Window* w = find(e.window)) {
+        if (w->listed)
+            listStale_ = needsRefresh_ = true;
+        forget(e.window);
     }
 }
 

@@ -2,11 +2,12 @@
 // all replies, and the windows matched to applications afresh.
 #include "platform/linux/X11Workspace.h"
 
-#include "guard/WindowMatcher.h"
+#include "desktopfile/WindowMatcher.h"
 
 #include <QSet>
 #include <QSocketNotifier>
 #include <algorithm>
+#include <tuple>
 #include <xcb/res.h>
 #include <xcb/xcb_icccm.h>
 
@@ -74,10 +75,7 @@ bool X11Workspace::refresh() {
         return false;
     // Whatever the server has already told us is taken in first, so a query never answers from
     // state an event already in the socket has overtaken.
-    while (xcb_generic_event_t* event = xcb_poll_for_event(conn_->raw())) {
-        handle(event);
-        free(event);
-    }
+    drainEvents(true);
     needsRefresh_ = false;
     const bool listChanged = listStale_ && refreshList();
     std::vector<Window*> stale;
@@ -100,8 +98,11 @@ bool X11Workspace::refresh() {
     }
     if (std::exchange(managedChanged_, false) || listChanged || identityChanged)
         rematch();
-    drainQueued();
-    if (!launched_.isEmpty() || !reactivated_.isEmpty() || activated_)
+    // Waiting for the replies read whatever events came before them into xcb's queue, where the
+    // socket notifier no longer sees them: take them now.
+    const bool queued = drainEvents(false);
+    if ((queued && (needsRefresh_ || activeChanged_)) || !launched_.isEmpty() || !reactivated_.isEmpty()
+        || activated_)
         scheduleDispatch();
     return !lost_;
 }
@@ -158,144 +159,174 @@ bool X11Workspace::refreshList() {
     return true;
 }
 
-void X11Workspace::refreshWindows(const std::vector<Window*>& stale) {
-    xcb_connection_t* c = conn_->raw();
-    xcb_ewmh_connection_t* ewmh = conn_->ewmh();
-    struct Cookies {
-        xcb_get_window_attributes_cookie_t attributes;
-        xcb_get_property_cookie_t wmState, netState, desktop, opacity;
-        xcb_get_property_cookie_t type, pid, wmClass, gtkId, kdeFile, transient;
-        xcb_res_query_client_ids_cookie_t res;
-        xcb_query_tree_cookie_t tree;
-    };
-    std::vector<Cookies> cookies(stale.size());
-    for (size_t i = 0; i < stale.size(); ++i) {
-        const xcb_window_t id = stale[i]->id;
-        Cookies& k = cookies[i];
-        k.attributes = xcb_get_window_attributes(c, id);
-        k.wmState = getProperty(c, id, conn_->wmState, conn_->wmState);
-        k.netState = getProperty(c, id, ewmh->_NET_WM_STATE, XCB_ATOM_ATOM);
-        k.desktop = getProperty(c, id, ewmh->_NET_WM_DESKTOP, XCB_ATOM_CARDINAL);
-        k.opacity = getProperty(c, id, conn_->windowOpacity, XCB_ATOM_CARDINAL);
-        if (!stale[i]->identityStale)
-            continue;
-        k.type = getProperty(c, id, ewmh->_NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM);
-        k.pid = getProperty(c, id, ewmh->_NET_WM_PID, XCB_ATOM_CARDINAL);
-        k.wmClass = getProperty(c, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-        k.gtkId = getProperty(c, id, conn_->gtkApplicationId);
-        k.kdeFile = getProperty(c, id, conn_->kdeDesktopFile);
-        k.transient = getProperty(c, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
-        k.tree = xcb_query_tree(c, id);
-        if (conn_->hasResExtension()) {
-            xcb_res_client_id_spec_t spec{id, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            k.res = xcb_res_query_client_ids(c, 1, &spec);
-        }
-    }
-    conn_->countRoundTrip();
+// The requests of one stale window, sent together with every other stale window's.
+struct X11Workspace::WindowRequests {
+    xcb_get_window_attributes_cookie_t attributes;
+    xcb_get_property_cookie_t wmState, netState, desktop, opacity;
+    // identity: only for windows whose identity is stale
+    xcb_get_property_cookie_t type, pid, wmClass, gtkId, kdeFile, transient;
+    xcb_res_query_client_ids_cookie_t res;
+    xcb_query_tree_cookie_t tree;
+};
 
-    const QSet<xcb_atom_t> ordinaryTypes{ewmh->_NET_WM_WINDOW_TYPE_NORMAL, ewmh->_NET_WM_WINDOW_TYPE_DIALOG,
-                                         ewmh->_NET_WM_WINDOW_TYPE_UTILITY};
-    const QSet<xcb_atom_t> otherTypes{
+namespace {
+
+// Layer 0 for ordinary application windows (normal, dialog, utility, or no type at all); the
+// first type the window names that we know decides.
+qint64 layerOf(const QList<xcb_atom_t>& types, const xcb_ewmh_connection_t* ewmh) {
+    const xcb_atom_t ordinary[] = {ewmh->_NET_WM_WINDOW_TYPE_NORMAL, ewmh->_NET_WM_WINDOW_TYPE_DIALOG,
+                                   ewmh->_NET_WM_WINDOW_TYPE_UTILITY};
+    const xcb_atom_t other[] = {
         ewmh->_NET_WM_WINDOW_TYPE_DESKTOP, ewmh->_NET_WM_WINDOW_TYPE_DOCK, ewmh->_NET_WM_WINDOW_TYPE_TOOLBAR,
         ewmh->_NET_WM_WINDOW_TYPE_MENU, ewmh->_NET_WM_WINDOW_TYPE_SPLASH,
         ewmh->_NET_WM_WINDOW_TYPE_DROPDOWN_MENU, ewmh->_NET_WM_WINDOW_TYPE_POPUP_MENU,
         ewmh->_NET_WM_WINDOW_TYPE_TOOLTIP, ewmh->_NET_WM_WINDOW_TYPE_NOTIFICATION,
         ewmh->_NET_WM_WINDOW_TYPE_COMBO, ewmh->_NET_WM_WINDOW_TYPE_DND};
+    for (xcb_atom_t t : types) {
+        if (std::find(std::begin(ordinary), std::end(ordinary), t) != std::end(ordinary))
+            return 0;
+        if (std::find(std::begin(other), std::end(other), t) != std::end(other))
+            return 1;
+    }
+    return 0;
+}
+
+// WM_CLASS: instance and class, NUL-separated, in the client's locale encoding.
+QPair<QString, QString> wmClassOf(const xcb_get_property_reply_t* reply) {
+    if (!reply || reply->format != 8)
+        return {};
+    const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply));
+    const QList<QByteArray> parts = bytes.split('\0');
+    return {QString::fromLocal8Bit(parts.value(0)), QString::fromLocal8Bit(parts.value(1))};
+}
+
+} // namespace
+
+void X11Workspace::refreshWindows(const std::vector<Window*>& stale) {
+    std::vector<WindowRequests> requests(stale.size());
+    for (size_t i = 0; i < stale.size(); ++i)
+        requests[i] = sendRequests(*stale[i]);
+    conn_->countRoundTrip();
 
     QList<xcb_window_t> gone;
     for (size_t i = 0; i < stale.size(); ++i) {
         Window& w = *stale[i];
-        const Cookies& k = cookies[i];
         // Every reply is collected, also for a window found gone, so none is left queued.
-        xcb_generic_error_t* error = nullptr;
-        auto attributes = adoptReply(xcb_get_window_attributes_reply(c, k.attributes, &error));
-        free(error);
-        auto wmState = propertyReply(c, k.wmState);
-        auto netState = propertyReply(c, k.netState);
-        auto desktop = propertyReply(c, k.desktop);
-        auto opacity = propertyReply(c, k.opacity);
-
-        const bool wasShown = w.stateKnown && !w.iconic && !w.withdrawn;
-        const bool wasIconic = w.stateKnown && w.iconic;
-        w.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        const std::optional<quint32> icccmState = cardinal(wmState.get());
-        const QList<xcb_atom_t> states = atoms(netState.get());
-        // WM_STATE is the window manager's alone; _NET_WM_STATE can be written by the client too
-        // (meant only before it maps), so its HIDDEN speaks only where there is no WM_STATE.
-        w.iconic = icccmState ? *icccmState == XCB_ICCCM_WM_STATE_ICONIC
-                              : states.contains(ewmh->_NET_WM_STATE_HIDDEN);
-        w.withdrawn = icccmState == XCB_ICCCM_WM_STATE_WITHDRAWN;
-        w.sticky = states.contains(ewmh->_NET_WM_STATE_STICKY);
-        w.desktop = cardinal(desktop.get());
-        const std::optional<quint32> alpha = cardinal(opacity.get());
-        w.alpha = alpha ? std::optional<double>(double(*alpha) / double(0xFFFFFFFFu)) : std::nullopt;
-        w.stateStale = false;
-        w.stateKnown = true;
-        // WM_STATE is set by the window manager alone, when it takes a window on.
-        if (!w.listed && (icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC))
-            becomeManaged(w);
-        // Shown again without being launched: the application brought itself back.
-        if (wasIconic && !w.iconic && !w.withdrawn && !wasShown)
-            reactivated_.append(w.id);
-
-        if (w.identityStale) {
-            auto type = propertyReply(c, k.type);
-            auto pid = propertyReply(c, k.pid);
-            auto wmClass = propertyReply(c, k.wmClass);
-            auto gtkId = propertyReply(c, k.gtkId);
-            auto kdeFile = propertyReply(c, k.kdeFile);
-            auto transient = propertyReply(c, k.transient);
-            qint64 resPid = 0;
-            if (conn_->hasResExtension()) {
-                xcb_generic_error_t* resError = nullptr;
-                auto ids = adoptReply(xcb_res_query_client_ids_reply(c, k.res, &resError));
-                free(resError);
-                if (ids) {
-                    for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem; xcb_res_client_id_value_next(&it))
-                        if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)
-                            && xcb_res_client_id_value_value_length(it.data) >= 1)
-                            resPid = *xcb_res_client_id_value_value(it.data);
-                }
-            }
-            w.layer = 0;
-            for (xcb_atom_t t : atoms(type.get())) {
-                if (ordinaryTypes.contains(t))
-                    break;
-                if (otherTypes.contains(t)) {
-                    w.layer = 1;
-                    break;
-                }
-            }
-            w.pid = cardinal(pid.get()).value_or(0);
-            if (w.pid <= 0)
-                w.pid = resPid;
-            w.wmInstance = w.wmClass = QString();
-            if (wmClass && wmClass->format == 8) {
-                const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(wmClass.get())),
-                                       xcb_get_property_value_length(wmClass.get()));
-                const QList<QByteArray> parts = bytes.split('\0');
-                w.wmInstance = QString::fromLocal8Bit(parts.value(0));
-                w.wmClass = QString::fromLocal8Bit(parts.value(1));
-            }
-            w.gtkId = text(gtkId.get());
-            w.kdeDesktopFile = text(kdeFile.get());
-            const std::vector<xcb_window_t> parent = windowList(transient.get());
-            w.transientFor = parent.empty() ? XCB_NONE : parent.front();
-            // The frame the window manager put it in: the frame's map and unmap concern it.
-            xcb_generic_error_t* treeError = nullptr;
-            auto tree = adoptReply(xcb_query_tree_reply(c, k.tree, &treeError));
-            free(treeError);
-            if (tree && tree->parent != conn_->root() && tree->parent != XCB_NONE)
-                frames_.insert(tree->parent, w.id);
-            w.identityStale = false;
-            if (w.pid > 0 && !processCache_.contains(w.pid))
-                processCache_.insert(w.pid, processes_->inspect(w.pid));
-        }
-        if (!attributes)
+        const bool exists = readState(w, requests[i]);
+        if (w.identityStale)
+            readIdentity(w, requests[i]);
+        if (!exists)
             gone.append(w.id);  // destroyed between listing and reading
     }
     for (xcb_window_t id : gone)
         forget(id);
+}
+
+X11Workspace::WindowRequests X11Workspace::sendRequests(const Window& w) {
+    xcb_connection_t* c = conn_->raw();
+    xcb_ewmh_connection_t* ewmh = conn_->ewmh();
+    WindowRequests k{};
+    k.attributes = xcb_get_window_attributes(c, w.id);
+    k.wmState = getProperty(c, w.id, conn_->wmState, conn_->wmState);
+    k.netState = getProperty(c, w.id, ewmh->_NET_WM_STATE, XCB_ATOM_ATOM);
+    k.desktop = getProperty(c, w.id, ewmh->_NET_WM_DESKTOP, XCB_ATOM_CARDINAL);
+    k.opacity = getProperty(c, w.id, conn_->windowOpacity, XCB_ATOM_CARDINAL);
+    if (!w.identityStale)
+        return k;
+    k.type = getProperty(c, w.id, ewmh->_NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM);
+    k.pid = getProperty(c, w.id, ewmh->_NET_WM_PID, XCB_ATOM_CARDINAL);
+    k.wmClass = getProperty(c, w.id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    k.gtkId = getProperty(c, w.id, conn_->gtkApplicationId);
+    k.kdeFile = getProperty(c, w.id, conn_->kdeDesktopFile);
+    k.transient = getProperty(c, w.id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+    k.tree = xcb_query_tree(c, w.id);
+    if (conn_->hasResExtension()) {
+        xcb_res_client_id_spec_t spec{w.id, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        k.res = xcb_res_query_client_ids(c, 1, &spec);
+    }
+    return k;
+}
+
+bool X11Workspace::readState(Window& w, const WindowRequests& k) {
+    xcb_connection_t* c = conn_->raw();
+    xcb_ewmh_connection_t* ewmh = conn_->ewmh();
+    xcb_generic_error_t* error = nullptr;
+    auto attributes = adoptReply(xcb_get_window_attributes_reply(c, k.attributes, &error));
+    free(error);
+    auto wmState = propertyReply(c, k.wmState);
+    auto netState = propertyReply(c, k.netState);
+    auto desktop = propertyReply(c, k.desktop);
+    auto opacity = propertyReply(c, k.opacity);
+
+    const bool wasShown = w.stateKnown && !w.iconic && !w.withdrawn;
+    const bool wasIconic = w.stateKnown && w.iconic;
+    w.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    const std::optional<quint32> icccmState = cardinal(wmState.get());
+    const QList<xcb_atom_t> states = atoms(netState.get());
+    // WM_STATE is the window manager's alone; _NET_WM_STATE can be written by the client too
+    // (meant only before it maps), so its HIDDEN speaks only where there is no WM_STATE.
+    w.iconic = icccmState ? *icccmState == XCB_ICCCM_WM_STATE_ICONIC : states.contains(ewmh->_NET_WM_STATE_HIDDEN);
+    w.withdrawn = icccmState == XCB_ICCCM_WM_STATE_WITHDRAWN;
+    w.sticky = states.contains(ewmh->_NET_WM_STATE_STICKY);
+    w.desktop = cardinal(desktop.get());
+    const std::optional<quint32> alpha = cardinal(opacity.get());
+    w.alpha = alpha ? std::optional<double>(double(*alpha) / double(0xFFFFFFFFu)) : std::nullopt;
+    w.stateStale = false;
+    w.stateKnown = true;
+    // WM_STATE is set by the window manager alone, when it takes a window on.
+    if (!w.listed && (icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC))
+        becomeManaged(w);
+    // Shown again without being launched: the application brought itself back.
+    if (wasIconic && !w.iconic && !w.withdrawn && !wasShown)
+        reactivated_.append(w.id);
+    return attributes != nullptr;
+}
+
+qint64 X11Workspace::readClientPid(const WindowRequests& k) {
+    if (!conn_->hasResExtension())
+        return 0;
+    xcb_generic_error_t* error = nullptr;
+    auto ids = adoptReply(xcb_res_query_client_ids_reply(conn_->raw(), k.res, &error));
+    free(error);
+    qint64 pid = 0;
+    if (ids) {
+        for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem; xcb_res_client_id_value_next(&it))
+            if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)
+                && xcb_res_client_id_value_value_length(it.data) >= 1)
+                pid = *xcb_res_client_id_value_value(it.data);
+    }
+    return pid;
+}
+
+void X11Workspace::readIdentity(Window& w, const WindowRequests& k) {
+    xcb_connection_t* c = conn_->raw();
+    auto type = propertyReply(c, k.type);
+    auto pid = propertyReply(c, k.pid);
+    auto wmClass = propertyReply(c, k.wmClass);
+    auto gtkId = propertyReply(c, k.gtkId);
+    auto kdeFile = propertyReply(c, k.kdeFile);
+    auto transient = propertyReply(c, k.transient);
+    const qint64 clientPid = readClientPid(k);
+    xcb_generic_error_t* treeError = nullptr;
+    auto tree = adoptReply(xcb_query_tree_reply(c, k.tree, &treeError));
+    free(treeError);
+
+    w.layer = layerOf(atoms(type.get()), conn_->ewmh());
+    w.pid = cardinal(pid.get()).value_or(0);
+    if (w.pid <= 0)
+        w.pid = clientPid;
+    std::tie(w.wmInstance, w.wmClass) = wmClassOf(wmClass.get());
+    w.gtkId = text(gtkId.get());
+    w.kdeDesktopFile = text(kdeFile.get());
+    const std::vector<xcb_window_t> parent = windowList(transient.get());
+    w.transientFor = parent.empty() ? XCB_NONE : parent.front();
+    // The frame the window manager put it in: the frame's map and unmap concern it.
+    if (tree && tree->parent != conn_->root() && tree->parent != XCB_NONE)
+        frames_.insert(tree->parent, w.id);
+    w.identityStale = false;
+    if (w.pid > 0 && !processCache_.contains(w.pid))
+        processCache_.insert(w.pid, processes_->inspect(w.pid));
 }
 
 void X11Workspace::rematch() {

@@ -1,6 +1,7 @@
 #include "platform/linux/XdgAutostartLoginItem.h"
 
-#include "platform/linux/DesktopExecQuoting.h"
+#include "desktopfile/DesktopEntry.h"
+#include "desktopfile/DesktopExec.h"
 #include "platform/linux/LoginItemLaunch.h"
 
 #include <QDir>
@@ -17,37 +18,15 @@ std::filesystem::path fsPath(const QString& path) { return std::filesystem::path
 
 QString failure(const QString& path, const QString& reason) { return QStringLiteral("%1: %2").arg(path, reason); }
 
-bool isTrue(const QByteArray& v) { return v == "true" || v == "1"; }
-bool isFalse(const QByteArray& v) { return v == "false" || v == "0"; }
-
-// Whether the user switched the entry off, reading only the keys session managers honour.
+// Whether the user switched the entry off, by the keys session managers honour.
 bool entrySwitchedOff(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;  // there, but unreadable: we cannot tell it was switched off
-    bool inMainGroup = false;
-    bool off = false;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        if (line.startsWith('[')) {
-            inMainGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        if (!inMainGroup)
-            continue;
-        const qsizetype eq = line.indexOf('=');
-        if (eq < 0)
-            continue;
-        const QByteArray key = line.left(eq).trimmed();
-        const QByteArray value = line.mid(eq + 1).trimmed();
-        if (key == "Hidden" && isTrue(value))
-            off = true;
-        else if (key == "X-GNOME-Autostart-enabled" && isFalse(value))
-            off = true;
-    }
-    return off;
+    const auto entry = DesktopEntry::parse(file.read(DesktopEntry::maxFileSize + 1));
+    if (!entry)
+        return false;
+    return entry->boolean("Hidden") || !entry->boolean("X-GNOME-Autostart-enabled", true);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-#include "platform/linux/DesktopExecQuoting.h"
+#include "desktopfile/DesktopExec.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -62,4 +63,56 @@ std::optional<QString> execValue(const QStringList& programAndArguments) {
         quoted.append(quoteExecArgument(argument));
     }
     return escapeDesktopStringValue(quoted.join(u' '));
+}
+
+std::optional<QStringList> splitExecArguments(const QString& exec)
+{
+    QStringList args;
+    QString current;
+    bool inQuotes = false;
+    bool hasArg = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (inQuotes) {
+            if (c == u'\\' && i + 1 < exec.size()
+                && QStringView(u"\"`$\\").contains(exec[i + 1])) {
+                current += exec[++i];
+            } else if (c == u'"') {
+                inQuotes = false;
+            } else {
+                current += c;
+            }
+        } else if (c == u' ' || c == u'\t' || c == u'\n') {
+            if (hasArg)
+                args << std::exchange(current, QString());
+            hasArg = false;
+        } else if (c == u'"') {
+            inQuotes = true;
+            hasArg = true;
+        } else {
+            current += c;
+            hasArg = true;
+        }
+    }
+    if (inQuotes)
+        return std::nullopt;
+    if (hasArg)
+        args << current;
+    return args;
+}
+
+QString execProgram(const QString& exec)
+{
+    const auto args = splitExecArguments(exec);
+    if (!args || args->isEmpty())
+        return {};
+    qsizetype i = 0;
+    if (args->at(0) == u"env" || args->at(0).endsWith(u"/env")) {
+        i = 1;
+        while (i < args->size() && args->at(i).contains(u'=') && !args->at(i).startsWith(u'-'))
+            ++i;
+        if (i == args->size())
+            i = 0;
+    }
+    return args->at(i);
 }

@@ -1,6 +1,6 @@
-#include "catalog/EntryFilter.h"
+#include "desktopfile/EntryFilter.h"
 
-#include "catalog/DesktopEntry.h"
+#include "desktopfile/DesktopEntry.h"
 #include "platform/ApplicationFolders.h"
 
 bool isApplicationEntry(const DesktopEntry& entry)

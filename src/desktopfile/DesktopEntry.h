@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-// The [Desktop Entry] group of one desktop entry file, read from its bytes.
+// The [Desktop Entry] group of one desktop entry file, read from its bytes: the one reader of
+// this key-file format in the program.
 // Keys keep their locale suffix ("Name[de]"); values are unescaped on lookup, so a scan that
 // needs a handful of keys does not pay for the hundreds of translations a real entry carries.
 class DesktopEntry {
@@ -21,6 +22,9 @@ public:
     // (invalid UTF-8 or NUL bytes), no [Desktop Entry] group, or another group before it.
     // Lines that are neither comments, groups nor key=value pairs are passed over.
     static std::optional<DesktopEntry> parse(QByteArray bytes);
+    // The same reader for another file in this format (".flatpak-info", for one): the named
+    // group wherever it stands. Nothing when the group is missing or the bytes are not text.
+    static std::optional<DesktopEntry> parseGroup(QByteArray bytes, QByteArrayView group);
 
     bool hasKey(QByteArrayView key) const;
     // The unescaped value; with duplicate keys the last one counts.
@@ -34,6 +38,7 @@ public:
     bool boolean(QByteArrayView key, bool fallback = false) const;
 
 private:
+    static std::optional<DesktopEntry> read(QByteArray bytes, QByteArrayView group, bool groupFirst);
     std::optional<QByteArrayView> raw(QByteArrayView key) const;
 
     QByteArray data_;  // the views below point into it; it is never modified
@@ -47,15 +52,6 @@ QStringList localeFallbacks(QStringView locale);
 
 // String-value escapes: \s \n \t \r \\ (and \; when forList). Unknown escapes stay as written.
 QString unescapeDesktopValue(QByteArrayView raw, bool forList = false);
-
-// Splits an Exec value (already string-unescaped) into arguments by the quoting rules of the
-// format: double quotes group, and inside them \" \` \$ \\ stand for the character.
-// Nothing when a quote is left open.
-std::optional<QStringList> splitExecArguments(const QString& exec);
-
-// The program an Exec value runs: its first argument, after "env" and its VAR=value
-// assignments when it starts with those. Empty when the value cannot be split.
-QString execProgram(const QString& exec);
 
 // UTF-8 without NUL bytes, overlong forms, surrogates or code points past U+10FFFF.
 bool isUtf8Text(QByteArrayView bytes);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/DesktopAppInfo.h"
+#include "desktopfile/DesktopAppInfo.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,7 @@
-#include "catalog/DesktopEntry.h"
+#include "desktopfile/DesktopEntry.h"
 
 #include <cstring>
+#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -89,6 +90,16 @@ bool isUtf8Text(QByteArrayView bytes)
 
 std::optional<DesktopEntry> DesktopEntry::parse(QByteArray bytes)
 {
+    return read(std::move(bytes), mainGroup, true);
+}
+
+std::optional<DesktopEntry> DesktopEntry::parseGroup(QByteArray bytes, QByteArrayView group)
+{
+    return read(std::move(bytes), group, false);
+}
+
+std::optional<DesktopEntry> DesktopEntry::read(QByteArray bytes, QByteArrayView group, bool groupFirst)
+{
     if (bytes.size() > maxFileSize || !isUtf8Text(bytes))
         return std::nullopt;
 
@@ -115,10 +126,10 @@ std::optional<DesktopEntry> DesktopEntry::parse(QByteArray bytes)
             if (e[-1] != ']' || e - b < 2)
                 continue;
             const QByteArrayView name(b + 1, e - b - 2);
-            if (!seenGroup && name != mainGroup)
+            if (groupFirst && !seenGroup && name != group)
                 return std::nullopt;
             seenGroup = true;
-            inMain = name == mainGroup;
+            inMain = name == group;
             foundMain = foundMain || inMain;
             continue;
         }
@@ -285,56 +296,4 @@ QStringList localeFallbacks(QStringView locale)
         out << l + m;
     out << l;
     return out;
-}
-
-std::optional<QStringList> splitExecArguments(const QString& exec)
-{
-    QStringList args;
-    QString current;
-    bool inQuotes = false;
-    bool hasArg = false;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec[i];
-        if (inQuotes) {
-            if (c == u'\\' && i + 1 < exec.size()
-                && QStringView(u"\"`$\\").contains(exec[i + 1])) {
-                current += exec[++i];
-            } else if (c == u'"') {
-                inQuotes = false;
-            } else {
-                current += c;
-            }
-        } else if (c == u' ' || c == u'\t' || c == u'\n') {
-            if (hasArg)
-                args << std::exchange(current, QString());
-            hasArg = false;
-        } else if (c == u'"') {
-            inQuotes = true;
-            hasArg = true;
-        } else {
-            current += c;
-            hasArg = true;
-        }
-    }
-    if (inQuotes)
-        return std::nullopt;
-    if (hasArg)
-        args << current;
-    return args;
-}
-
-QString execProgram(const QString& exec)
-{
-    const auto args = splitExecArguments(exec);
-    if (!args || args->isEmpty())
-        return {};
-    qsizetype i = 0;
-    if (args->at(0) == u"env" || args->at(0).endsWith(u"/env")) {
-        i = 1;
-        while (i < args->size() && args->at(i).contains(u'=') && !args->at(i).startsWith(u'-'))
-            ++i;
-        if (i == args->size())
-            i = 0;
-    }
-    return args->at(i);
 }

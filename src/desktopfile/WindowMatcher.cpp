@@ -1,4 +1,6 @@
-#include "guard/WindowMatcher.h"
+#include "desktopfile/WindowMatcher.h"
+
+#include "desktopfile/FileNames.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -12,13 +14,6 @@ const DesktopAppInfo* byId(const QList<DesktopAppInfo>& apps, const QString& id)
         if (app.id == id)
             return &app;
     return nullptr;
-}
-
-// Property values and paths may carry the ".desktop" suffix; file IDs do not.
-QString withoutDesktopSuffix(QString name) {
-    if (name.endsWith(QLatin1String(".desktop")))
-        name.chop(8);
-    return name;
 }
 
 // Several entries may claim one StartupWMClass: the one whose ID is the class itself wins, then

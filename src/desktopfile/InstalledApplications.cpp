@@ -1,0 +1,81 @@
+#include "desktopfile/InstalledApplications.h"
+
+#include "desktopfile/DesktopExec.h"
+#include "desktopfile/EntryFilter.h"
+#include "desktopfile/FileNames.h"
+#include "platform/ApplicationFolders.h"
+
+#include <QMultiHash>
+#include <QSet>
+
+namespace {
+
+struct InfoCollector {
+    const ApplicationFolders& folders;
+    QStringList desktops;
+    QList<DesktopAppInfo> infos;
+    QSet<QString> claimed;                  // IDs whose first entry has been seen
+    QMultiHash<QString, qsizetype> records; // ID -> its records in infos
+
+    // A masked entry is worth keeping only for evidence the ID's records do not have yet.
+    bool addsEvidence(const DesktopAppInfo& info) const
+    {
+        bool newClass = !info.startupWMClass.isEmpty();
+        bool newProgram = !info.execProgram.isEmpty();
+        for (auto it = records.constFind(info.id); it != records.constEnd() && it.key() == info.id; ++it) {
+            const DesktopAppInfo& known = infos.at(*it);
+            newClass = newClass && known.startupWMClass != info.startupWMClass;
+            newProgram = newProgram && known.execProgram != info.execProgram;
+        }
+        return newClass || newProgram;
+    }
+
+    void collect(const QString& dir, const QString& idPrefix, int depth)
+    {
+        const QList<ApplicationFolders::Entry> entries = folders.entries(dir);
+        for (const auto& e : entries) {
+            if (e.isFolder || !isDesktopFileName(e.name))
+                continue;
+            const QString id = idPrefix + withoutDesktopSuffix(e.name);
+            const bool first = !claimed.contains(id);
+            claimed.insert(id);
+            const auto entry = readDesktopEntry(folders, dir + u'/' + e.name);
+            if (!entry || entry->string("Type") != QStringLiteral("Application"))
+                continue;
+            DesktopAppInfo info;
+            info.id = id;
+            info.startupWMClass = entry->string("StartupWMClass").value_or(QString()).trimmed();
+            info.execProgram = execProgram(entry->string("Exec").value_or(QString()));
+            info.icon = entry->string("Icon").value_or(QString()).trimmed();
+            info.shown = first && isListedApplication(*entry, desktops, folders);
+            if (!first && !addsEvidence(info))
+                continue;
+            records.insert(id, infos.size());
+            infos.append(std::move(info));
+        }
+        if (depth >= applicationSubfolderDepth)
+            return;
+        for (const auto& e : entries) {
+            if (e.isFolder)
+                collect(dir + u'/' + e.name, idPrefix + e.name + u'-', depth + 1);
+        }
+    }
+};
+
+} // namespace
+
+std::optional<DesktopEntry> readDesktopEntry(const ApplicationFolders& folders, const QString& path)
+{
+    auto bytes = folders.read(path, DesktopEntry::maxFileSize);
+    if (!bytes)
+        return std::nullopt;
+    return DesktopEntry::parse(std::move(*bytes));
+}
+
+QList<DesktopAppInfo> installedApplicationInfos(const ApplicationFolders& folders)
+{
+    InfoCollector collector{folders, folders.currentDesktops(), {}, {}, {}};
+    for (const QString& folder : folders.folders())
+        collector.collect(folder, QString(), 0);
+    return collector.infos;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class AppGroupStore;
+class ApplicationFolders;
+class ApplicationFoldersWatcher;
+class LoginItem;
+class MainThreadScheduler;
+class VelmoraService;
+class WindowGuardService;
+class Workspace;
+
+// The program's composition root: builds every real part on this desktop, in dependency order
+// (application folders, defaults suite, notifier, store, workspace or its unavailable stand-in,
+// window guard, login item, scheduler, folder watcher, service), starts the service once, and
+// tears everything down in reverse order, so destructors and the workspace's last flush run.
+// The process-wide accessors (VelmoraService::shared() and the others) return what it built,
+// for as long as it lives. Nothing else builds a real platform object; tests build the same
+// parts on fakes through their constructors.
+class VelmoraApp final : public QObject {
+    Q_OBJECT
+public:
+    // Needs the QApplication to exist. One per process.
+    explicit VelmoraApp(QObject* parent = nullptr);
+    ~VelmoraApp() override;
+    VelmoraApp(const VelmoraApp&) = delete;
+    VelmoraApp& operator=(const VelmoraApp&) = delete;
+
+    // What the windows need: the service's properties and actions, the store for decisions
+    // made on the stored record, and the folders the catalog scans.
+    VelmoraService& service() const { return *service_; }
+    AppGroupStore& store() const { return *store_; }
+    const ApplicationFolders& applicationFolders() const { return *folders_; }
+    WindowGuardService& windowGuard() const { return *windowGuard_; }
+
+signals:
+    // The installed applications changed (a burst of changes in the application folders has
+    // settled): a catalog on screen may scan again. The window guard already re-matches.
+    void installedApplicationsChanged();
+
+private:
+    // Declared in build order; members are destroyed in reverse.
+    std::unique_ptr<ApplicationFolders> folders_;
+    std::unique_ptr<AppGroupStore> store_;  // owns the suite and the notifier
+    std::unique_ptr<Workspace> workspace_;
+    std::unique_ptr<WindowGuardService> windowGuard_;
+    std::unique_ptr<LoginItem> loginItem_;
+    std::unique_ptr<MainThreadScheduler> scheduler_;
+    std::unique_ptr<ApplicationFoldersWatcher> foldersWatcher_;
+    std::unique_ptr<VelmoraService> service_;
+};
