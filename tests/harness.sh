@@ -21,6 +21,9 @@ export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP
+# The web engine refuses to run as root with its sandbox on; only tests (never the program) turn
+# it off, and only when they run as root.
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 # An unreachable bus address: without it Qt would start a bus daemon of its own.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/no-bus
 

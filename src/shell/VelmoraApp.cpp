@@ -20,6 +20,7 @@
 #include "shell/WindowLifecycleManager.h"
 #include "state/AppGroupStore.h"
 #include "views/ContentView.h"
+#include "views/SettingsWiring.h"
 
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
@@ -28,7 +29,9 @@ namespace {
 
 // The main window's content.
 QWidget* makeMainWindowContent(VelmoraService& service, const ApplicationFolders& folders) {
-    return new ContentView(service, folders);
+    auto* content = new ContentView(service, folders);
+    wireSettings(*content, service);
+    return content;
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "support/SupportConfig.h"
+#include "support/UrlOpener.h"
+
+#include <QObject>
+#include <QProcess>
+#include <QWindow>
+#include <functional>
+
+// Runs the one-time tip sheet in its own process (velmora-tip-page), so the web engine and its
+// processes exist only while the sheet is open. Addresses the page sends to the default browser
+// come back through openURL; only web addresses are passed on.
+class TipPageProcess : public QObject {
+    Q_OBJECT
+public:
+    TipPageProcess(SupportConfig config, UrlOpener openURL, QObject* parent = nullptr);
+    ~TipPageProcess() override;
+
+    // The helper beside the program (or in its libexec folder); empty when this build has none.
+    static QString helperPath();
+
+    // Runs this helper instead of the installed one.
+    void setHelper(const QString& path) { helper_ = path; }
+
+    // Starts the sheet, over `transientFor` when given. False when it cannot start.
+    bool start(WId transientFor = 0);
+    // Closes the sheet; the process is ended if it does not leave by itself.
+    void stop();
+    bool isRunning() const { return process_.state() != QProcess::NotRunning; }
+    qint64 processId() const { return process_.processId(); }
+
+    // The sheet closed, however it closed (Done, its window, a crash).
+    std::function<void()> onFinished;
+
+private:
+    void readLines();
+
+    SupportConfig config_;
+    UrlOpener openURL_;
+    QString helper_ = helperPath();
+    QProcess process_;
+    QByteArray pending_;
+};

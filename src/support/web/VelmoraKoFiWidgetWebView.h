@@ -1,0 +1,31 @@
+#pragma once
+
+#include "support/SupportConfig.h"
+#include "support/UrlOpener.h"
+#include "support/web/VelmoraKoFiNavigationDelegate.h"
+
+#include <QUrl>
+#include <QWebEngineView>
+
+class QWebEngineProfile;
+class TipWebPage;
+
+// The embedded tip page. Made each time the tip sheet opens and loading `url` at once; its
+// profile is off the record (no cookies, cache or storage written to disk), and it and its page
+// go with it when the sheet closes.
+class VelmoraKoFiWidgetWebView : public QWebEngineView {
+    Q_OBJECT
+public:
+    static constexpr int requestTimeoutMs = 60'000;
+
+    VelmoraKoFiWidgetWebView(const QUrl& url, const SupportConfig& config, UrlOpener openURL,
+                             QWidget* parent = nullptr, int timeoutMs = requestTimeoutMs);
+    ~VelmoraKoFiWidgetWebView() override;
+
+    QWebEngineProfile* profile() const { return profile_; }
+
+private:
+    QWebEngineProfile* profile_;
+    VelmoraKoFiNavigationDelegate delegate_;
+    TipWebPage* page_;
+};

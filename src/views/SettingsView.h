@@ -1,0 +1,56 @@
+#pragma once
+
+#include "support/SupportConfig.h"
+#include "support/UrlOpener.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class SwitchControl;
+
+// The settings panel. It owns no setting: it shows the values it is given and reports each
+// requested change through its callbacks; its switches move only when new values arrive.
+class SettingsView : public QWidget {
+    Q_OBJECT
+public:
+    struct Values {
+        bool enableGuardOnLaunch = false;
+        bool launchAtLogin = false;
+        bool launchAtLoginRequiresApproval = false;
+        bool appQuitProtectionEnabled = false;
+        friend bool operator==(const Values&, const Values&) = default;
+    };
+
+    explicit SettingsView(const Values& values, QWidget* parent = nullptr,
+                          const SupportConfig& config = SupportConfig::standard());
+
+    std::function<void(bool)> onAppQuitProtectionChange;
+    std::function<void()> onShowOneTimeTip;
+    std::function<void(bool)> onEnableGuardOnLaunchChange;
+    std::function<void(bool)> onLaunchAtLoginChange;
+    UrlOpener openURL = desktopUrlOpener();
+
+    // Shows new values, as a panel built afresh from them would.
+    void setValues(const Values& values);
+    const Values& values() const { return values_; }
+
+    // The maker's privacy policy page.
+    static QUrl privacyPolicyURL(const SupportConfig& config);
+
+    SwitchControl* enableGuardOnLaunchSwitch() const { return onLaunch_; }
+    SwitchControl* launchAtLoginSwitch() const { return atLogin_; }
+    SwitchControl* appQuitProtectionSwitch() const { return quitProtection_; }
+    QLabel* approvalNote() const { return approvalNote_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Values values_;
+    QUrl privacyURL_;
+    SwitchControl* onLaunch_;
+    SwitchControl* atLogin_;
+    SwitchControl* quitProtection_;
+    QLabel* approvalNote_;
+};
