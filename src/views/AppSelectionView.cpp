@@ -7,6 +7,7 @@
 #include "theme/Theme.h"
 #include "views/TextButton.h"
 
+#include <algorithm>
 #include <QAbstractListModel>
 #include <QCoreApplication>
 #include <QDir>
@@ -84,7 +85,8 @@ public:
                 continue;
             rows.append(i);
         }
-        if (rows == shown_)
+        // std::equal, not QList's ==: Qt 6.4 hands an empty list's null data to memcmp.
+        if (rows.size() == shown_.size() && std::equal(rows.cbegin(), rows.cend(), shown_.cbegin()))
             return;
         beginResetModel();
         shown_ = std::move(rows);
