@@ -36,6 +36,8 @@ VelmoraService::VelmoraService(AppGroupStore& store, WindowGuardService& windowG
                                MainThreadScheduler& scheduler, QObject* parent)
     : QObject(parent), store_(store), windowGuard_(windowGuard), loginItem_(loginItem), scheduler_(scheduler) {
     canHideWindows_ = windowGuard_.canHideWindows();
+    cannotHideReason_ = canHideWindows_ ? QString() : windowGuard_.cannotHideReason();
+    hidingSetup_ = canHideWindows_ ? HidingSetup::None : windowGuard_.hidingSetup();
     store_.onProblemChanged = [this] { refreshSettingsProblem(); };
     refreshSettingsProblem();
 }
@@ -68,12 +70,38 @@ VelmoraService& VelmoraService::shared() {
 
 bool VelmoraService::canHideWindows() const { return canHideWindows_; }
 
+// Told only when something changed: the desktop is asked on every poll.
 void VelmoraService::refreshCanHideWindows() {
     const bool now = windowGuard_.canHideWindows();
-    if (now == canHideWindows_)
+    const QString reason = now ? QString() : windowGuard_.cannotHideReason();
+    const HidingSetup setup = now ? HidingSetup::None : windowGuard_.hidingSetup();
+    if (reason != cannotHideReason_) {
+        cannotHideReason_ = reason;
+        emit cannotHideReasonChanged(reason);
+    }
+    if (setup != hidingSetup_) {
+        hidingSetup_ = setup;
+        emit hidingSetupChanged(setup);
+    }
+    if (now != canHideWindows_) {
+        canHideWindows_ = now;
+        emit canHideWindowsChanged(now);
+    }
+}
+
+void VelmoraService::installHidingSupport() {
+    if (hidingSetup_ != HidingSetup::Install)
         return;
-    canHideWindows_ = now;
-    emit canHideWindowsChanged(now);
+    const bool installed = windowGuard_.installHidingSupport();
+    if (installed == hidingSetupFailed_) {
+        hidingSetupFailed_ = !installed;
+        emit hidingSetupFailedChanged(hidingSetupFailed_);
+    }
+    const bool couldHide = canHideWindows_;
+    refreshCanHideWindows();
+    // A Guard switched on while nothing could be hidden takes hold now.
+    if (!couldHide && canHideWindows_ && guardEnabled_)
+        applyGuard(true, true);
 }
 
 // --- assignments: each one notifies, whether or not the value changed ---

@@ -55,6 +55,12 @@ class VelmoraService : public QObject, public GuardState {
     Q_PROPERTY(QString settingsProblem READ settingsProblem NOTIFY settingsProblemChanged)
     // Whether this desktop lets us hide other applications' windows at all.
     Q_PROPERTY(bool canHideWindows READ canHideWindows NOTIFY canHideWindowsChanged)
+    // Why not, in the desktop's own words, while canHideWindows is false; may be empty.
+    Q_PROPERTY(QString cannotHideReason READ cannotHideReason NOTIFY cannotHideReasonChanged)
+    // What the user can do about it from the main window (installHidingSupport for Install).
+    Q_PROPERTY(HidingSetup hidingSetup READ hidingSetup NOTIFY hidingSetupChanged)
+    // The last installHidingSupport failed; cleared by the next one that succeeds.
+    Q_PROPERTY(bool hidingSetupFailed READ hidingSetupFailed NOTIFY hidingSetupFailedChanged)
 
 public:
     static constexpr int visibilityPollIntervalMs = 2000;
@@ -80,6 +86,9 @@ public:
     bool hasLastError() const { return lastError_.has_value(); }
     bool showDisableConfirmation() const { return showDisableConfirmation_; }
     bool canHideWindows() const;
+    QString cannotHideReason() const { return cannotHideReason_; }
+    HidingSetup hidingSetup() const { return hidingSetup_; }
+    bool hidingSetupFailed() const { return hidingSetupFailed_; }
     QString settingsProblem() const { return settingsProblem_; }
 
     // True while the two-second poll is scheduled.
@@ -97,6 +106,9 @@ public:
     void addGuardedBundleID(const QString& bundleID);
     void removeGuardedBundleID(const QString& bundleID);
     void prepForRecording();
+    // Takes the Install step the desktop offers (hidingSetup is Install); once windows can be
+    // hidden, a Guard that is on takes hold at once.
+    void installHidingSupport();
 
 signals:
     void guardEnabledChanged(bool value);
@@ -110,6 +122,9 @@ signals:
     void lastErrorChanged();
     void showDisableConfirmationChanged(bool value);
     void canHideWindowsChanged(bool value);
+    void cannotHideReasonChanged(const QString& value);
+    void hidingSetupChanged(HidingSetup value);
+    void hidingSetupFailedChanged(bool value);
     void settingsProblemChanged(const QString& value);
 
 private:
@@ -152,6 +167,9 @@ private:
     std::optional<QString> lastError_;
     bool showDisableConfirmation_ = false;
     bool canHideWindows_ = false;
+    QString cannotHideReason_;
+    HidingSetup hidingSetup_ = HidingSetup::None;
+    bool hidingSetupFailed_ = false;
     QString settingsProblem_;
 
     AppGroupStore& store_;

@@ -41,6 +41,8 @@ public:
 
     bool canHideWindows() const { return workspace_.canHideWindows(); }
     QString cannotHideReason() const { return workspace_.cannotHideReason(); }
+    HidingSetup hidingSetup() const { return workspace_.hidingSetup(); }
+    bool installHidingSupport() { return workspace_.installHidingSupport(); }
 
 private:
     void removeObservers();

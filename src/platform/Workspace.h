@@ -27,6 +27,11 @@ struct OnScreenWindow {
     std::optional<RunningApplication> owner = std::nullopt;
 };
 
+// What the user can do, from the main window, so that a desktop that cannot hide windows yet
+// can: install the piece it needs (one click), or log out and back in once so the desktop
+// starts what was installed.
+enum class HidingSetup { None, Install, LogOutAndIn };
+
 // What the window guard needs of the desktop: running applications, hiding, launch and
 // activation events, and the on-screen window list. All calls and callbacks on the main thread.
 class Workspace {
@@ -43,6 +48,11 @@ public:
     virtual bool canHideWindows() const = 0;
     // What the main window tells the user when canHideWindows() is false.
     virtual QString cannotHideReason() const { return {}; }
+    // The step the user can take while canHideWindows() is false; None when there is nothing
+    // the program can do about it (or nothing to do).
+    virtual HidingSetup hidingSetup() const { return HidingSetup::None; }
+    // Takes the Install step. False when it failed; hidingSetup() then still offers it.
+    virtual bool installHidingSupport() { return false; }
 
     // Where an agent inside the compositor enforces the Guard itself (it hides a window in the
     // same turn that the window appears), the guard hands it the switch and the list here

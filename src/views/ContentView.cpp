@@ -10,6 +10,7 @@
 #include "views/FooterBar.h"
 #include "views/GuardStatusHeader.h"
 #include "views/GuardedAppsListView.h"
+#include "views/HidingSetupBanner.h"
 #include "views/SheetHost.h"
 
 #include <QFrame>
@@ -55,6 +56,7 @@ ContentView::ContentView(VelmoraService& service, const ApplicationFolders& fold
     setAccessibleName(QStringLiteral("Velmora"));
 
     header_ = new GuardStatusHeader(this);
+    setupBanner_ = new HidingSetupBanner(this);
     banner_ = new ErrorBanner(this);
     list_ = new GuardedAppsListView(true, this);
     footer_ = new FooterBar(service_.guardEnabled(), this);
@@ -63,6 +65,7 @@ ContentView::ContentView(VelmoraService& service, const ApplicationFolders& fold
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(header_);
+    column->addWidget(setupBanner_);
     column->addWidget(banner_);
     column->addWidget(list_, 1);
     column->addWidget(footer_);
@@ -72,6 +75,7 @@ ContentView::ContentView(VelmoraService& service, const ApplicationFolders& fold
     footer_->onAddApplication = [this] { setShowAppPicker(true); };
     footer_->onPrepForRecording = [this] { service_.prepForRecording(); };
     footer_->onToggleGuard = [this](bool on) { toggleGuardRequested(on); };
+    setupBanner_->onInstall = [this] { service_.installHidingSupport(); };
 
     connect(&service_, &VelmoraService::guardEnabledChanged, this, [this] {
         updateHeader();
@@ -79,7 +83,19 @@ ContentView::ContentView(VelmoraService& service, const ApplicationFolders& fold
     });
     connect(&service_, &VelmoraService::isGuardActiveChanged, this, [this] { updateHeader(); });
     connect(&service_, &VelmoraService::visibleGuardedCountChanged, this, [this] { updateHeader(); });
-    connect(&service_, &VelmoraService::canHideWindowsChanged, this, [this] { updateHeader(); });
+    connect(&service_, &VelmoraService::canHideWindowsChanged, this, [this] {
+        updateHeader();
+        updateSetupBanner();
+    });
+    connect(&service_, &VelmoraService::cannotHideReasonChanged, this, [this] {
+        updateHeader();
+        updateSetupBanner();
+    });
+    connect(&service_, &VelmoraService::hidingSetupChanged, this, [this] {
+        updateHeader();
+        updateSetupBanner();
+    });
+    connect(&service_, &VelmoraService::hidingSetupFailedChanged, this, [this] { updateSetupBanner(); });
     connect(&service_, &VelmoraService::guardedBundleIDsChanged, this, [this] {
         // The window's catalog copy is rescanned on a change only when it is empty.
         if (scannedApps_.isEmpty())
@@ -92,6 +108,7 @@ ContentView::ContentView(VelmoraService& service, const ApplicationFolders& fold
     connect(&service_, &VelmoraService::showDisableConfirmationChanged, this, [this] { syncSheets(); });
 
     updateHeader();
+    updateSetupBanner();
     updateBanner();
     updateList();
     updateFooter();
@@ -105,8 +122,18 @@ QList<AppModel> ContentView::guardedApps() const {
 }
 
 void ContentView::updateHeader() {
+    // Where the user can do something about it, the banner below gives the reason beside the
+    // step; the header names the state only.
+    const QString reason = service_.hidingSetup() == HidingSetup::None
+                               ? GuardStatusTexts::cannotHideReason(service_.cannotHideReason())
+                               : QString();
     header_->setState(service_.isGuardActive(), service_.guardEnabled(), int(service_.guardedBundleIDs().size()),
-                      service_.visibleGuardedCount(), service_.canHideWindows());
+                      service_.visibleGuardedCount(), service_.canHideWindows(), reason);
+}
+
+void ContentView::updateSetupBanner() {
+    const HidingSetup setup = service_.canHideWindows() ? HidingSetup::None : service_.hidingSetup();
+    setupBanner_->setState(service_.cannotHideReason(), setup, service_.hidingSetupFailed());
 }
 
 void ContentView::updateBanner() {

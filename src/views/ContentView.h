@@ -14,6 +14,7 @@ class ErrorBanner;
 class FooterBar;
 class GuardStatusHeader;
 class GuardedAppsListView;
+class HidingSetupBanner;
 class VelmoraService;
 
 // The main window's content (380 × 520, at least 360 × 480): status header, error banner,
@@ -80,6 +81,7 @@ public:
 
     GuardStatusHeader* header() const { return header_; }
     ErrorBanner* errorBanner() const { return banner_; }
+    HidingSetupBanner* hidingSetupBanner() const { return setupBanner_; }
     GuardedAppsListView* guardedAppsList() const { return list_; }
     FooterBar* footer() const { return footer_; }
 
@@ -101,6 +103,7 @@ protected:
 private:
     void scanOnShow();
     void updateHeader();
+    void updateSetupBanner();
     void updateBanner();
     void updateList();
     void updateFooter();
@@ -118,6 +121,7 @@ private:
     bool showOneTimeTip_ = false;
 
     GuardStatusHeader* header_ = nullptr;
+    HidingSetupBanner* setupBanner_ = nullptr;
     ErrorBanner* banner_ = nullptr;
     GuardedAppsListView* list_ = nullptr;
     FooterBar* footer_ = nullptr;

@@ -47,7 +47,9 @@ QString GuardStatusTexts::cannotHideTitle() {
     return GuardStatusHeader::tr("Can't hide windows on this desktop");
 }
 
-QString GuardStatusTexts::cannotHideReason() {
+QString GuardStatusTexts::cannotHideReason(const QString& desktopReason) {
+    if (!desktopReason.isEmpty())
+        return desktopReason;
     return GuardStatusHeader::tr(
         "This session does not let Velmora minimise other applications' windows, so guarded apps "
         "stay visible. Log in to an X11 session to guard them.");
@@ -86,7 +88,7 @@ GuardStatusHeader::GuardStatusHeader(QWidget* parent)
 }
 
 void GuardStatusHeader::setState(bool isGuardActive, bool guardEnabled, int guardedAppCount,
-                                 int visibleGuardedCount, bool canHideWindows) {
+                                 int visibleGuardedCount, bool canHideWindows, const QString& cannotHideReason) {
     const auto count = GuardStatusTexts::count(guardEnabled, guardedAppCount, visibleGuardedCount);
     icon_->setGuardActive(isGuardActive && canHideWindows);
     if (!canHideWindows) {
@@ -94,11 +96,11 @@ void GuardStatusHeader::setState(bool isGuardActive, bool guardEnabled, int guar
         // Said with the Guard off as well, so nobody switches it on expecting it to work.
         title_->setText(GuardStatusTexts::cannotHideTitle());
         setColour(title_, Theme::warning());
-        count_->setText(GuardStatusTexts::cannotHideReason());
+        count_->setText(cannotHideReason);
         setColour(count_, Theme::withOpacity(Theme::textSecondary(), 0.8));
-        count_->setVisible(true);
+        count_->setVisible(!cannotHideReason.isEmpty());
         setAccessibleName(GuardStatusTexts::cannotHideTitle());
-        setAccessibleDescription(GuardStatusTexts::cannotHideReason());
+        setAccessibleDescription(cannotHideReason);
         return;
     }
     title_->setText(GuardStatusTexts::title(isGuardActive, guardEnabled));

@@ -19,9 +19,9 @@ struct GuardStatusTexts {
     static QColor countColour(bool isGuardActive, bool guardEnabled, int visibleGuardedCount);
 
     // Where this desktop does not let the program hide windows: the title said instead of
-    // "Guard On", and the reason read to screen readers.
+    // "Guard On", and the reason under it: the desktop's own, else a general one.
     static QString cannotHideTitle();
-    static QString cannotHideReason();
+    static QString cannotHideReason(const QString& desktopReason = {});
 };
 
 // The top of the main window: the status symbol, a title naming the Guard's state, and a line
@@ -32,9 +32,10 @@ public:
     explicit GuardStatusHeader(QWidget* parent = nullptr);
 
     // `canHideWindows` false: nothing can be hidden on this desktop, and the header says so
-    // instead of claiming a state the Guard cannot keep.
+    // instead of claiming a state the Guard cannot keep, with `cannotHideReason` under the
+    // title (no line when empty: something below says it).
     void setState(bool isGuardActive, bool guardEnabled, int guardedAppCount, int visibleGuardedCount,
-                  bool canHideWindows = true);
+                  bool canHideWindows = true, const QString& cannotHideReason = {});
 
     GuardStatusIcon* icon() const { return icon_; }
     QString titleText() const;

@@ -14,6 +14,10 @@ public:
     QHash<quint64, bool> hidden;                    // by instanceKey
     std::optional<QList<OnScreenWindow>> windows = QList<OnScreenWindow>{};
     bool hidingAllowed = true;
+    QString reason;                                  // cannotHideReason()
+    HidingSetup setup = HidingSetup::None;           // offered while hiding is not allowed
+    bool installWorks = true;                        // installHidingSupport() makes hiding allowed
+    int installs = 0;
     bool refusesToHide = false;                      // hide requests are ignored
     int windowListCalls = 0;
     QList<quint64> hideRequests;
@@ -44,6 +48,14 @@ public:
     int observerCount() const { return int(observers_.size()); }
 
     bool canHideWindows() const override { return hidingAllowed; }
+    QString cannotHideReason() const override { return reason; }
+    HidingSetup hidingSetup() const override { return setup; }
+    bool installHidingSupport() override {
+        ++installs;
+        if (installWorks)
+            hidingAllowed = true;
+        return installWorks;
+    }
 
     QList<RunningApplication> runningApplications(const QString& bundleID) override {
         QList<RunningApplication> result;

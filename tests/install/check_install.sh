@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch folder and checks what a desktop needs of it: the desktop
-# entry and metainfo validate, and the D-Bus service, actions and icons are where desktops look.
+# entry and metainfo validate, and the D-Bus service, actions, icons and the GNOME Shell extension
+# are where desktops look.
 #   check_install.sh <build folder> <install prefix it was configured with>
 set -euo pipefail
 build=$1
@@ -32,4 +33,12 @@ for size in 16 22 24 32 48 64 128 256; do
   [ -f "$png" ] || fail "no ${size}px icon"
   file "$png" | grep -q "PNG image data, $size x $size" || fail "${size}px icon has the wrong size"
 done
+# The GNOME Shell extension system-wide, in the format Debian 12's GNOME 43 reads (legacy).
+ext=$root/share/gnome-shell/extensions/velmora@orrinvale.com
+for f in metadata.json extension.js agent.js; do
+  [ -f "$ext/$f" ] || fail "GNOME Shell extension lacks $f"
+done
+grep -q '"uuid": "velmora@orrinvale.com"' "$ext/metadata.json" || fail "extension metadata names another uuid"
+grep -q '"43"' "$ext/metadata.json" || fail "extension is not for GNOME 43"
+grep -q 'imports.misc.extensionUtils' "$ext/extension.js" || fail "extension is not in the legacy format"
 echo "installed files check out"

@@ -604,6 +604,63 @@ private slots:
         QVERIFY(f.service->canHideWindows());
         QCOMPARE(spy.size(), 1);
     }
+
+    // The desktop's reason and step are passed on while it cannot hide, and cleared once it can.
+    void hidingSetupComesFromTheDesktop() {
+        ServiceFixture f;
+        f.workspace.hidingAllowed = false;
+        f.workspace.reason = QStringLiteral("Window hiding on GNOME needs the Velmora Shell extension.");
+        f.workspace.setup = HidingSetup::LogOutAndIn;
+        f.service->start();
+        QCOMPARE(f.service->cannotHideReason(), f.workspace.reason);
+        QCOMPARE(f.service->hidingSetup(), HidingSetup::LogOutAndIn);
+        // Not offered: nothing to install.
+        f.service->installHidingSupport();
+        QCOMPARE(f.workspace.installs, 0);
+
+        f.workspace.hidingAllowed = true;
+        QSignalSpy reason(f.service.get(), &VelmoraService::cannotHideReasonChanged);
+        QSignalSpy setup(f.service.get(), &VelmoraService::hidingSetupChanged);
+        f.service->setGuardEnabled(true);
+        QVERIFY(f.service->cannotHideReason().isEmpty());
+        QCOMPARE(f.service->hidingSetup(), HidingSetup::None);
+        QCOMPARE(reason.size(), 1);
+        QCOMPARE(setup.size(), 1);
+    }
+
+    void installHidingSupport_data() {
+        QTest::addColumn<bool>("guardOn");
+        QTest::addColumn<bool>("works");
+        QTest::newRow("works, Guard on: hides now") << true << true;
+        QTest::newRow("works, Guard off") << false << true;
+        QTest::newRow("fails") << true << false;
+    }
+    void installHidingSupport() {
+        QFETCH(bool, guardOn);
+        QFETCH(bool, works);
+        SharedState stored;
+        stored.guardEnabled = guardOn;
+        stored.guardedBundleIDs = {"org.example.Mail"};
+        ServiceFixture f(stored);
+        f.workspace.hidingAllowed = false;
+        f.workspace.refusesToHide = true;  // nothing can be hidden before the install
+        f.workspace.setup = HidingSetup::Install;
+        f.workspace.installWorks = works;
+        const RunningApplication mail = f.runVisible("org.example.Mail", 10);
+        f.service->start();
+        QVERIFY(!f.workspace.hidden.value(mail.instanceKey));
+
+        f.workspace.refusesToHide = !works;
+        QSignalSpy failed(f.service.get(), &VelmoraService::hidingSetupFailedChanged);
+        f.service->installHidingSupport();
+        QCOMPARE(f.workspace.installs, 1);
+        QCOMPARE(f.service->canHideWindows(), works);
+        QCOMPARE(f.service->hidingSetupFailed(), !works);
+        QCOMPARE(f.service->hidingSetup(), works ? HidingSetup::None : HidingSetup::Install);
+        QCOMPARE(failed.size(), works ? 0 : 1);
+        QCOMPARE(f.workspace.hidden.value(mail.instanceKey), guardOn && works);
+        QCOMPARE(f.service->visibleGuardedCount(), guardOn && !works ? 1 : 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVelmoraService)

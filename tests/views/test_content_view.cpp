@@ -9,6 +9,7 @@
 #include "views/GuardToggle.h"
 #include "views/GuardedAppRow.h"
 #include "views/GuardedAppsListView.h"
+#include "views/HidingSetupBanner.h"
 
 #include <QAccessible>
 #include <QListView>
@@ -239,6 +240,83 @@ private slots:
         QCOMPARE(v.header()->titleText(), QStringLiteral("Can't hide windows on this desktop"));
         QCOMPARE(QAccessible::queryAccessibleInterface(v.header())->text(QAccessible::Name),
                  QStringLiteral("Can't hide windows on this desktop"));
+    }
+
+    // The desktop's own reason under the title; where it gives none, the general one.
+    void cannotHideHeaderGivesTheDesktopsReason_data() {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("desktop's") << QStringLiteral("This desktop doesn't let Velmora hide windows")
+                                   << QStringLiteral("This desktop doesn't let Velmora hide windows");
+        QTest::newRow("none") << QString() << GuardStatusTexts::cannotHideReason();
+    }
+    void cannotHideHeaderGivesTheDesktopsReason() {
+        QFETCH(QString, reason);
+        QFETCH(QString, shown);
+        ViewsFixture f(guarding({"org.x.Term"}, true));
+        f.fx.workspace.hidingAllowed = false;
+        f.fx.workspace.reason = reason;
+        ContentView& v = f.show();
+        QCOMPARE(v.header()->countText(), shown);
+        QVERIFY(v.hidingSetupBanner()->isHidden());
+    }
+
+    // GNOME without our Shell extension: the reason with an "Install" button; installed but not
+    // yet loaded by the shell: log out and back in once; a failed install says so.
+    void hidingSetupBanner_data() {
+        QTest::addColumn<int>("setup");
+        QTest::addColumn<bool>("installWorks");
+        QTest::addColumn<bool>("buttonBefore");
+        QTest::addColumn<QString>("stepBefore");
+        QTest::addColumn<bool>("shownAfterClick");
+        QTest::addColumn<QString>("stepAfter");
+        QTest::newRow("install works") << int(HidingSetup::Install) << true << true << QString() << false << QString();
+        QTest::newRow("install fails") << int(HidingSetup::Install) << false << true << QString() << true
+                                       << QStringLiteral("The extension could not be installed.");
+        QTest::newRow("log out first") << int(HidingSetup::LogOutAndIn) << true << false
+                                       << QStringLiteral("Log out and back in once") << true
+                                       << QStringLiteral("Log out and back in once");
+    }
+    void hidingSetupBanner() {
+        QFETCH(int, setup);
+        QFETCH(bool, installWorks);
+        QFETCH(bool, buttonBefore);
+        QFETCH(QString, stepBefore);
+        QFETCH(bool, shownAfterClick);
+        QFETCH(QString, stepAfter);
+        const QString reason = QStringLiteral("Window hiding on GNOME needs the Velmora Shell extension.");
+        ViewsFixture f(guarding({"org.x.Term"}, true));
+        f.fx.workspace.hidingAllowed = false;
+        f.fx.workspace.reason = reason;
+        f.fx.workspace.setup = HidingSetup(setup);
+        f.fx.workspace.installWorks = installWorks;
+        f.fx.workspace.refusesToHide = true;  // nothing can be hidden before the install
+        const RunningApplication term = f.fx.runVisible("org.x.Term", 40);
+        ContentView& v = f.show();
+        HidingSetupBanner* banner = v.hidingSetupBanner();
+        QVERIFY(banner->isVisible());
+        QCOMPARE(banner->messageText(), reason);
+        QCOMPARE(banner->stepText(), stepBefore);
+        QCOMPARE(banner->installButton()->isVisible(), buttonBefore);
+        // Said once: the header names the state, the banner the reason.
+        QCOMPARE(v.header()->titleText(), QStringLiteral("Can't hide windows on this desktop"));
+        QVERIFY(v.header()->countText().isEmpty());
+        QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(banner);
+        QVERIFY(a11y->text(QAccessible::Description).startsWith(reason));
+        QCOMPARE(QAccessible::queryAccessibleInterface(banner->installButton())->text(QAccessible::Name),
+                 QStringLiteral("Install"));
+        if (!buttonBefore)
+            return;
+
+        f.fx.workspace.refusesToHide = !installWorks;
+        QTest::mouseClick(banner->installButton(), Qt::LeftButton);
+        QCOMPARE(f.fx.workspace.installs, 1);
+        QCOMPARE(banner->isVisible(), shownAfterClick);
+        QCOMPARE(banner->stepText(), stepAfter);
+        // Once windows can be hidden, the Guard that was on takes hold at once.
+        QCOMPARE(f.fx.workspace.hidden.value(term.instanceKey), installWorks);
+        QCOMPARE(v.header()->titleText(),
+                 installWorks ? QStringLiteral("Guard On") : QStringLiteral("Can't hide windows on this desktop"));
     }
 
     void hooksForTheSettings() {

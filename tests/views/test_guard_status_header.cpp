@@ -76,19 +76,27 @@ private slots:
 
     void cannotHideIsSaidInsteadOfGuardOn_data() {
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("switched on") << true;
-        QTest::newRow("switched off") << false;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("switched on") << true << QStringLiteral("This desktop doesn't let Velmora hide windows");
+        QTest::newRow("switched off") << false << QStringLiteral("This desktop doesn't let Velmora hide windows");
+        QTest::newRow("reason said elsewhere") << true << QString();
     }
     void cannotHideIsSaidInsteadOfGuardOn() {
         QFETCH(bool, enabled);
+        QFETCH(QString, reason);
         GuardStatusHeader header;
-        header.setState(enabled, enabled, 2, 0, /*canHideWindows=*/false);
+        header.setState(enabled, enabled, 2, 0, /*canHideWindows=*/false, reason);
         QCOMPARE(header.titleText(), QStringLiteral("Can't hide windows on this desktop"));
-        QVERIFY(!header.countText().contains("hidden"));
+        QCOMPARE(header.countText(), reason);  // the reason in place of a count of hidden apps
         QVERIFY(!header.icon()->isGuardActive());  // no green "ready" symbol either
         QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(&header);
         QCOMPARE(a11y->text(QAccessible::Name), QStringLiteral("Can't hide windows on this desktop"));
-        QCOMPARE(a11y->text(QAccessible::Description), GuardStatusTexts::cannotHideReason());
+        QCOMPARE(a11y->text(QAccessible::Description), reason);
+    }
+
+    void desktopReasonElseTheGeneralOne() {
+        QCOMPARE(GuardStatusTexts::cannotHideReason(QStringLiteral("Because.")), QStringLiteral("Because."));
+        QVERIFY(GuardStatusTexts::cannotHideReason().startsWith(QStringLiteral("This session does not let Velmora")));
     }
 
     void iconReplacesItsSymbolOver350ms() {

@@ -155,6 +155,24 @@ private slots:
         save(f.show(), "06-cannot-hide");
     }
 
+    void gnomeNeedsExtension() {
+        ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, true));
+        setUpFolders(f);
+        f.fx.workspace.hidingAllowed = false;
+        f.fx.workspace.reason = QStringLiteral("Window hiding on GNOME needs the Velmora Shell extension.");
+        f.fx.workspace.setup = HidingSetup::Install;
+        save(f.show(), "06b-gnome-needs-extension");
+    }
+
+    void gnomeLogOutOnce() {
+        ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, true));
+        setUpFolders(f);
+        f.fx.workspace.hidingAllowed = false;
+        f.fx.workspace.reason = QStringLiteral("Window hiding on GNOME needs the Velmora Shell extension.");
+        f.fx.workspace.setup = HidingSetup::LogOutAndIn;
+        save(f.show(), "06c-gnome-log-out-once");
+    }
+
     void disableSheet() {
         ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, true));
         setUpFolders(f);

@@ -27,6 +27,12 @@ public:
         run(QStringLiteral("windows().forEach(function (w) { send(String(w.desktopFileName), w.minimized ? '1' : '0'); });"));
         return reported_;
     }
+    // Whether each window is off the task switcher, the task bar and the pager, by app id.
+    QMultiMap<QString, bool> offSwitcherAndTaskbar() {
+        run(QStringLiteral("windows().forEach(function (w) { send(String(w.desktopFileName),"
+                           " w.skipSwitcher && w.skipTaskbar && w.skipPager ? '1' : '0'); });"));
+        return reported_;
+    }
     bool allHidden(const QString& appId, int atLeast = 1) { return allMinimized(appId, atLeast); }
     bool noneHidden(const QString& appId) { return noneMinimized(appId); }
     void bringBack(const QString& appId) { activate(appId); }

@@ -71,6 +71,15 @@ gnome-shell)
     mkdir -p "${XDG_DATA_HOME:-$HOME/.local/share}/gnome-shell/extensions/${e%%=*}"
     cp -r "${e#*=}/." "${XDG_DATA_HOME:-$HOME/.local/share}/gnome-shell/extensions/${e%%=*}/"
   done
+  # VELMORA_SHELL_SYSTEM_EXTENSIONS, the same form: put where a package puts them, in a data
+  # folder of the system's (XDG_DATA_DIRS) rather than the user's.
+  IFS=: read -r -a system_extensions <<<"${VELMORA_SHELL_SYSTEM_EXTENSIONS:-}"
+  for e in "${system_extensions[@]}"; do
+    mkdir -p "$work/system-data/gnome-shell/extensions/${e%%=*}"
+    cp -r "${e#*=}/." "$work/system-data/gnome-shell/extensions/${e%%=*}/"
+    extensions+=("$e")
+  done
+  export XDG_DATA_DIRS=$work/system-data:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
   gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display velmora-shell \
     >"$work/shell.log" 2>&1 &
   comp_pid=$!

@@ -9,6 +9,7 @@
 #include "platform/linux/wayland/GnomeShellWorkspace.h"
 #include "platform/linux/wayland/WorkspaceChoice.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 #include "Patience.h"
@@ -38,9 +39,13 @@ private slots:
         QVERIFY(!workspace_->canHideWindows());
         QCOMPARE(workspace_->cannotHideReason(),
                  QStringLiteral("Window hiding on GNOME needs the Velmora Shell extension."));
-        QVERIFY(workspace_->installExtension());
+        QCOMPARE(workspace_->hidingSetup(), HidingSetup::Install);
+        // The package's copy, system-wide: Install only enables it, and it runs at once.
+        QCOMPARE(workspace_->installExtension(), GnomeShellWorkspace::Installed::Running);
         QVERIFY(workspace_->canHideWindows());
         QVERIFY(workspace_->cannotHideReason().isEmpty());
+        QCOMPARE(workspace_->hidingSetup(), HidingSetup::None);
+        QVERIFY(!QFileInfo::exists(GnomeShellWorkspace::userExtensionFolder()));
         guard_ = std::make_unique<WindowGuardService>(*workspace_);
     }
 

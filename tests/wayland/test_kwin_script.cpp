@@ -57,15 +57,22 @@ private slots:
         // Reports never carry a title.
         QVERIFY(!on.contains("caption"));
 
-        const QByteArray off = kwinAgentScript(target, "velmora-agent-b/2", false, rules);
+        QVERIFY(on.contains("var concealed = {};"));
+
+        const QByteArray off = kwinAgentScript(target, "velmora-agent-b/2", false, rules, {"{2222}", "{1111}"});
         QVERIFY(off.contains("var guardEnabled = false;"));
-        QCOMPARE(kwinAgentScript(target, "velmora-agent-b/2", false, rules), off);
+        QVERIFY(off.contains(R"(var concealed = {"{1111}":true,"{2222}":true};)"));
+        QCOMPARE(kwinAgentScript(target, "velmora-agent-b/2", false, rules, {"{1111}", "{2222}"}), off);
     }
 
     void hideScriptNamesOnlyItsWindows() {
         const QByteArray script = kwinHideScript(target, "velmora-hide-3", {"{1111}", "{2222}"});
         QVERIFY(script.contains(R"(var keys = {"{1111}":true,"{2222}":true};)"));
         QVERIFY(script.contains(R"(report("done", null))"));
+        const QByteArray reveal = kwinRevealScript(target, "velmora-reveal", {"{1111}"});
+        QVERIFY(reveal.contains(R"(var keys = {"{1111}":true};)"));
+        QVERIFY(reveal.contains("w.skipTaskbar = false"));
+        QVERIFY(reveal.contains(R"(report("done", null))"));
     }
 };
 

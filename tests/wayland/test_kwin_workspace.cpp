@@ -80,6 +80,23 @@ private slots:
         QCOMPARE(guard_->countVisible({secret}), 0);
     }
 
+    // A minimised window would still show in the task switcher and the task bar, with a
+    // thumbnail of its last frame: guarded windows leave them while the Guard is on, come back
+    // when it goes off, and a replaced agent keeps them off.
+    void guardedWindowsLeaveTheSwitcherAndTaskBar() {
+        QVERIFY(start(secret, 2) && start(other));
+        setGuard(true, {secret});
+        QTRY_COMPARE(probe_.offSwitcherAndTaskbar().values(secret), QList<bool>({true, true}));
+        QCOMPARE(probe_.offSwitcherAndTaskbar().values(other), QList<bool>({false}));
+
+        setGuard(true, {secret, QStringLiteral("org.example.Notes")});  // a new agent
+        QTest::qWait(300);
+        QCOMPARE(probe_.offSwitcherAndTaskbar().values(secret), QList<bool>({true, true}));
+
+        setGuard(false, {});
+        QTRY_COMPARE(probe_.offSwitcherAndTaskbar().values(secret), QList<bool>({false, false}));
+    }
+
     // An unguarded window coming to the front is reported as an activation of its application.
     void activationsAreReported() {
         setGuard(true, {secret});
@@ -116,6 +133,20 @@ private slots:
         QTest::qWait(300);
         QVERIFY(probe_.noneMinimized(secret));
         QTRY_COMPARE(guard_->countVisible({secret}), 1);
+    }
+
+    // Quitting with the Guard on puts them back: nothing of ours stays behind in KWin.
+    void quittingPutsThemBack() {
+        QVERIFY(start(secret));
+        setGuard(true, {secret});
+        QTRY_COMPARE(probe_.offSwitcherAndTaskbar().values(secret), QList<bool>({true}));
+        guard_.reset();
+        workspace_.reset();
+        QCOMPARE(probe_.offSwitcherAndTaskbar().values(secret), QList<bool>({false}));
+        workspace_ = KWinWorkspace::connect(QDBusConnection::sessionBus(), installed);
+        QVERIFY(workspace_);
+        QTRY_VERIFY(workspace_->isReady());
+        guard_ = std::make_unique<WindowGuardService>(*workspace_);
     }
 
 private:

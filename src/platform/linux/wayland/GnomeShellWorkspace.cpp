@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -62,10 +64,14 @@ bool GnomeShellWorkspace::probe() {
     const QDBusMessage reply = bus_.call(agentCall(QStringLiteral("ListWindows")), QDBus::Block, 1000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         ready_ = false;
+        const bool awaitingLogin = facts_.awaitingLogin;
+        facts_ = readFacts();
+        facts_.awaitingLogin = awaitingLogin;
         return false;
     }
     const bool wasReady = ready_;
     ready_ = true;
+    facts_.answering = true;
     const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
     list.beginArray();
     while (!list.atEnd()) {
@@ -137,21 +143,51 @@ void GnomeShellWorkspace::windowEvent(const QString& event, const QString& key, 
     agentReported(event, MirroredWindow{key, appId, pid.toLongLong(), minimized, ordinary, false});
 }
 
-bool GnomeShellWorkspace::installExtension() {
+HidingSetup GnomeShellWorkspace::hidingSetup() const {
+    extensionReady();
+    return gnomeHidingSetup(facts_);
+}
+
+QString GnomeShellWorkspace::userExtensionFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/gnome-shell/extensions/") + extensionUuid;
+}
+
+GnomeExtensionFacts GnomeShellWorkspace::readFacts() const {
+    GnomeExtensionFacts facts;
+    facts.userCopyPresent = QFileInfo::exists(userExtensionFolder() + QStringLiteral("/metadata.json"));
+    const QDBusMessage reply = bus_.call(
+        QDBusMessage::createMethodCall(shellService, QStringLiteral("/org/gnome/Shell"),
+                                       QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("GetExtensionInfo"))
+            << extensionUuid,
+        QDBus::Block, 1000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return facts;
+    const QVariantMap info = qdbus_cast<QVariantMap>(reply.arguments().first());
+    // An extension the shell never found comes back as an empty map.
+    facts.knownToShell = info.value(QStringLiteral("uuid")).toString() == extensionUuid;
+    facts.type = int(info.value(QStringLiteral("type")).toDouble());
+    facts.state = int(info.value(QStringLiteral("state")).toDouble());
+    return facts;
+}
+
+QString GnomeShellWorkspace::shellVersion() const {
     QDBusMessage versionCall = QDBusMessage::createMethodCall(
         shellService, QStringLiteral("/org/gnome/Shell"), QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
     versionCall.setArguments({QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("ShellVersion")});
     const QDBusMessage version = bus_.call(versionCall, QDBus::Block, 2000);
-    const QString shellVersion = version.arguments().value(0).value<QDBusVariant>().variant().toString();
+    return version.arguments().value(0).value<QDBusVariant>().variant().toString();
+}
+
+bool GnomeShellWorkspace::copyToUserFolder() {
     // 45 changed the extension format to modules.
-    const QString format = shellVersion.section(QLatin1Char('.'), 0, 0).toInt() >= 45 ? QStringLiteral("module")
-                                                                                      : QStringLiteral("legacy");
-    const QString target = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                           + QStringLiteral("/gnome-shell/extensions/") + extensionUuid;
-    QDir().mkpath(target);
-    const QString source = QStringLiteral(":/gnome-shell/") + format;
-    QDirIterator files(source, QDir::Files);
+    const QString format = shellVersion().section(QLatin1Char('.'), 0, 0).toInt() >= 45 ? QStringLiteral("module")
+                                                                                       : QStringLiteral("legacy");
+    const QString target = userExtensionFolder();
+    if (!QDir().mkpath(target))
+        return false;
+    QDirIterator files(QStringLiteral(":/gnome-shell/") + format, QDir::Files);
     bool copied = false;
     while (files.hasNext()) {
         const QString from = files.next();
@@ -162,20 +198,81 @@ bool GnomeShellWorkspace::installExtension() {
         QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         copied = true;
     }
-    if (!copied)
-        return false;
+    return copied;
+}
+
+// The shell enables only extensions it has found, and finds them only when it starts: our uuid
+// goes into its list of enabled extensions (and out of the disabled ones) so that it runs from
+// the next login without another click.
+bool GnomeShellWorkspace::enableAtNextLogin() {
+    const auto run = [](const QStringList& args, QString* out) {
+        QProcess gsettings;
+        gsettings.start(QStringLiteral("gsettings"), args);
+        if (!gsettings.waitForFinished(5000) || gsettings.exitStatus() != QProcess::NormalExit
+            || gsettings.exitCode() != 0)
+            return false;
+        if (out)
+            *out = QString::fromUtf8(gsettings.readAllStandardOutput());
+        return true;
+    };
+    const QString schema = QStringLiteral("org.gnome.shell");
+    bool ok = true;
+    for (const bool enabledKey : {true, false}) {
+        const QString key = enabledKey ? QStringLiteral("enabled-extensions") : QStringLiteral("disabled-extensions");
+        QString text;
+        if (!run({QStringLiteral("get"), schema, key}, &text)) {
+            ok = false;
+            continue;
+        }
+        // A list we cannot read is left as it is rather than overwritten.
+        std::optional<QStringList> list = parseGVariantStringList(text);
+        if (!list) {
+            ok = false;
+            continue;
+        }
+        if (enabledKey == list->contains(extensionUuid))
+            continue;
+        if (enabledKey)
+            list->append(extensionUuid);
+        else
+            list->removeAll(extensionUuid);
+        ok = run({QStringLiteral("set"), schema, key, formatGVariantStringList(*list)}, nullptr) && ok;
+    }
+    return ok;
+}
+
+GnomeShellWorkspace::Installed GnomeShellWorkspace::installExtension() {
+    if (probe())
+        return Installed::Running;
+    const GnomeExtensionFacts facts = readFacts();
+    const bool copy = gnomeExtensionNeedsCopy(facts);
+    if (copy && !copyToUserFolder())
+        return Installed::Failed;
+    if (!facts.knownToShell) {
+        // Copied; a user who had it switched off finds it on after logging in. Should the
+        // settings not take the change, the Install step after login enables it.
+        enableAtNextLogin();
+        facts_ = readFacts();
+        facts_.awaitingLogin = true;
+        return Installed::AtNextLogin;
+    }
     const QDBusMessage enabled = bus_.call(
         QDBusMessage::createMethodCall(shellService, QStringLiteral("/org/gnome/Shell"),
                                        QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("EnableExtension"))
             << extensionUuid,
         QDBus::Block, 2000);
-    if (enabled.type() != QDBusMessage::ReplyMessage || !enabled.arguments().value(0).toBool())
-        return false;
-    // The shell enables it once its settings say so, a moment after answering.
-    for (int tries = 0; tries < 30; ++tries) {
-        if (probe())
-            return true;
-        QThread::msleep(100);
+    if (enabled.type() == QDBusMessage::ReplyMessage && enabled.arguments().value(0).toBool()) {
+        // The shell enables it once its settings say so, a moment after answering.
+        for (int tries = 0; tries < 30; ++tries) {
+            if (probe())
+                return Installed::Running;
+            QThread::msleep(100);
+        }
     }
-    return false;
+    // A broken copy replaced by ours runs once the shell loads it again, at the next login.
+    if (copy) {
+        facts_.awaitingLogin = true;
+        return Installed::AtNextLogin;
+    }
+    return Installed::Failed;
 }

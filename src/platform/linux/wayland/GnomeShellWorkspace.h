@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/linux/wayland/GnomeExtensionSetup.h"
 #include "platform/linux/wayland/MirroredWorkspace.h"
 
 #include <QDBusConnection>
@@ -22,16 +23,23 @@ public:
 
     bool canHideWindows() const override;
     QString cannotHideReason() const override;
+    HidingSetup hidingSetup() const override;
+    bool installHidingSupport() override { return installExtension() != Installed::Failed; }
     void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) override;
     void applicationsChanged() override;
 
     // Whether the extension answers now (asked again at most every two seconds while it does not).
     bool extensionReady() const;
 
-    // Copies the extension into the user's extensions folder (the format this shell reads) and
-    // asks the shell to enable it. True when the shell runs it now; false when it will only
-    // find it after the user logs out and back in, or the copy failed.
-    bool installExtension();
+    enum class Installed { Running, AtNextLogin, Failed };
+    // Makes the extension run: a copy the shell already found (the package's, system-wide, or
+    // the user's) is enabled over the shell's D-Bus API and runs now. Otherwise our files go
+    // into the user's extensions folder (the format this shell reads) and into the shell's list
+    // of enabled extensions: the shell finds them when the user next logs in.
+    Installed installExtension();
+
+    // Where installExtension copies the extension for this user.
+    static QString userExtensionFolder();
 
 protected:
     void minimizeWindows(const QStringList& keys) override;
@@ -44,11 +52,16 @@ private:
     GnomeShellWorkspace(QDBusConnection bus, std::function<QList<DesktopAppInfo>()> apps);
     bool probe();
     void sendPolicy();
+    GnomeExtensionFacts readFacts() const;
+    QString shellVersion() const;
+    bool copyToUserFolder();
+    bool enableAtNextLogin();
 
     QDBusConnection bus_;
     QString shellOwner_;
     mutable bool ready_ = false;
     mutable QElapsedTimer lastProbe_;
+    GnomeExtensionFacts facts_;  // read again with each probe that gets no answer
     bool guardEnabled_ = false;
     QStringList guardedBundleIDs_;
 };

@@ -51,12 +51,13 @@ function report(event, w) {
 QByteArray javaScriptLiteral(const QString& value) { return jsonLiteral(value); }
 
 QByteArray kwinAgentScript(const KWinReportTarget& target, const QString& generation, bool guardEnabled,
-                           const AgentRules& rules) {
+                           const AgentRules& rules, const QSet<QString>& concealed) {
     QByteArray script = "(function () {\n\"use strict\";\nvar target = " + targetLiteral(target, generation)
                         + ";\nvar guardEnabled = " + (guardEnabled ? "true" : "false")
                         + ";\nvar hide = " + jsonLiteral(lookup(rules.hide))
                         + ";\nvar keep = " + jsonLiteral(lookup(rules.keep))
-                        + ";\nvar folded = " + jsonLiteral(lookup(rules.folded)) + ";\n" + commonPart;
+                        + ";\nvar folded = " + jsonLiteral(lookup(rules.folded))
+                        + ";\nvar concealed = " + jsonLiteral(lookup(concealed)) + ";\n" + commonPart;
     script += R"JS(
 function has(table, id) { return Object.prototype.hasOwnProperty.call(table, id); }
 function guardedId(id) {
@@ -72,7 +73,28 @@ function guarded(w) {
   var id = text(w.desktopFileName);
   return id ? guardedId(id) : guardedId(text(w.resourceClass));
 }
-function enforce(w) { if (!w.minimized && guarded(w)) w.minimized = true; }
+// Off the task switcher, task bar and pager while guarded, so no thumbnail of its last frame
+// shows there; a window that keeps itself off any of them is left as it is.
+function conceal(w) {
+  var key = text(w.internalId);
+  if (has(concealed, key)) return;
+  if (w.skipSwitcher || w.skipTaskbar || w.skipPager) return;
+  concealed[key] = true;
+  w.skipSwitcher = true; w.skipTaskbar = true; w.skipPager = true;
+  report("concealed", w);
+}
+function reveal(w) {
+  var key = text(w.internalId);
+  if (!has(concealed, key)) return;
+  delete concealed[key];
+  w.skipSwitcher = false; w.skipTaskbar = false; w.skipPager = false;
+  report("revealed", w);
+}
+function enforce(w) {
+  if (!guarded(w)) { reveal(w); return; }
+  if (!w.minimized) w.minimized = true;
+  conceal(w);
+}
 var tracked = {};
 function track(w) {
   var key = text(w.internalId);
@@ -100,6 +122,7 @@ function activated(w) {
 function removed(w) {
   if (!w) return;
   delete tracked[text(w.internalId)];
+  delete concealed[text(w.internalId)];
   report("removed", w);
 }
 (ws.windowAdded || ws.clientAdded).connect(added);
@@ -107,6 +130,23 @@ function removed(w) {
 (ws.windowRemoved || ws.clientRemoved).connect(removed);
 windows().forEach(function (w) { track(w); enforce(w); report("present", w); });
 report("ready", null);
+})();
+)JS";
+    return script;
+}
+
+QByteArray kwinRevealScript(const KWinReportTarget& target, const QString& generation, const QStringList& keys) {
+    QJsonObject wanted;
+    for (const QString& key : keys)
+        wanted.insert(key, true);
+    QByteArray script = "(function () {\n\"use strict\";\nvar target = " + targetLiteral(target, generation)
+                        + ";\nvar keys = " + jsonLiteral(wanted) + ";\n" + commonPart;
+    script += R"JS(
+windows().forEach(function (w) {
+  if (!Object.prototype.hasOwnProperty.call(keys, text(w.internalId))) return;
+  w.skipSwitcher = false; w.skipTaskbar = false; w.skipPager = false;
+});
+report("done", null);
 })();
 )JS";
     return script;

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <unistd.h>
@@ -93,7 +94,7 @@ bool KWinWorkspace::loadAgent() {
     ++generation_;
     const QString generation = plugin + QLatin1Char('/') + QString::number(generation_);
     const QByteArray source =
-        kwinAgentScript(target_, generation, guardEnabled_, agentRules(guardedBundleIDs_, applications()));
+        kwinAgentScript(target_, generation, guardEnabled_, agentRules(guardedBundleIDs_, applications()), concealed_);
     if (!loadScript(plugin, source))
         return false;
     agentPlugin_ = plugin;
@@ -130,6 +131,19 @@ void KWinWorkspace::unloadScript(const QString& pluginName) {
 }
 
 void KWinWorkspace::unloadScripts() {
+    // Windows we took off the task switcher, task bar and pager go back before we leave.
+    // KWin reads and runs a script after `start` returns: we wait for its word, briefly.
+    if (!concealed_.isEmpty()) {
+        const QString plugin = QStringLiteral("velmora-reveal");
+        if (loadScript(plugin, kwinRevealScript(target_, plugin, QStringList(concealed_.cbegin(), concealed_.cend())))) {
+            pendingHideScripts_.insert(plugin);
+            QElapsedTimer waited;
+            waited.start();
+            while (pendingHideScripts_.contains(plugin) && waited.elapsed() < 1000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        concealed_.clear();
+    }
     if (!agentPlugin_.isEmpty())
         unloadScript(agentPlugin_);
     agentPlugin_.clear();
@@ -169,9 +183,23 @@ void KWinWorkspace::report(const QString& generation, const QString& event, cons
             unloadScript(generation);
         return;
     }
+    // What any agent of ours did to a window's task bar entries, the one going included: the
+    // next one, or our quitting, puts it back.
+    if (generation.startsWith(agentPrefix)) {
+        if (event == QLatin1String("concealed")) {
+            concealed_.insert(key);
+            return;
+        }
+        if (event == QLatin1String("revealed")) {
+            concealed_.remove(key);
+            return;
+        }
+    }
     // Only the script now loaded speaks for the windows.
     if (generation.isEmpty() || generation != agentGeneration_)
         return;
+    if (event == QLatin1String("removed"))
+        concealed_.remove(key);
     if (event == QLatin1String("ready")) {
         ready_ = true;
         // Windows that went while the scripts changed places: the old one's word is not taken.

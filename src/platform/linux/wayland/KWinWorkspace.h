@@ -61,6 +61,7 @@ private:
     QString agentGeneration_;              // what that script signs its reports with
     QSet<QString> reportedByAgent_;        // windows that script has spoken of
     QSet<QString> pendingHideScripts_;     // one-shot scripts not yet reported done
+    QSet<QString> concealed_;              // windows our agents took off the switcher, task bar, pager
     bool ready_ = false;
     QString kwinOwner_;                    // unique name of org.kde.KWin's owner
 };
