@@ -7,7 +7,11 @@
 //         announcement to minimised (Date.now(), millisecond resolution);
 //   sway: microseconds from sway's "new" window event to its "move" event (the window reaching
 //         the scratchpad), taken on an IPC connection of our own; the window is on the output
-//         in between, as sway shows it before any client hears of it.
+//         in between, as sway shows it before any client hears of it;
+//   GNOME Shell: microseconds from the shell's window-created to minimised, and whether mutter
+//         ever showed the window ('shown'; one minimised before that is never composited), taken
+//         by a measuring extension of the benchmark's own (gnome-measure) loaded beside ours.
+//         UNGUARDED=1 runs the same launches with nothing guarded: every window must be shown.
 #include "WaylandClient.h"
 
 #include "guard/WindowGuardService.h"
@@ -15,6 +19,7 @@
 #include "platform/linux/wayland/WorkspaceChoice.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
@@ -102,6 +107,46 @@ private:
     QTemporaryDir dir_;
 };
 
+// The measuring extension's record of every window of the application.
+class GnomeMeasure {
+public:
+    struct Window {
+        bool minimised = false;
+        bool shown = false;
+        qint64 us = -1;
+    };
+
+    static bool enable() {
+        QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                                                        QStringLiteral("org.gnome.Shell.Extensions"),
+                                                        QStringLiteral("EnableExtension"));
+        m << QStringLiteral("velmora-bench@example.org");
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(m);
+        return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+    }
+
+    QList<Window> results() const {
+        QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/example/VelmoraBench"),
+                                                        QStringLiteral("org.example.VelmoraBench"), QStringLiteral("Results"));
+        m << bench;
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(m, QDBus::Block, 2000);
+        QList<Window> out;
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return out;
+        const QDBusArgument list = reply.arguments().value(0).value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            Window w;
+            list.beginStructure();
+            list >> w.minimised >> w.shown >> w.us;
+            list.endStructure();
+            out.append(w);
+        }
+        list.endArray();
+        return out;
+    }
+};
+
 // sway's window events on a connection of our own: "new" to "move" per container.
 class SwayMeasure : public QObject {
 public:
@@ -155,10 +200,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no Wayland backend in this session\n");
         return 1;
     }
-    struct : GuardState {
-        bool guardEnabled() const override { return true; }
-        QStringList guardedBundleIDs() const override { return {bench}; }
+    // GNOME: the measuring extension first, so it sees each window as soon as ours does, then
+    // ours, enabled as the main window's Install does.
+    GnomeMeasure gnome;
+    if (backend == WorkspaceBackend::GnomeShell) {
+        if (!GnomeMeasure::enable() || !workspace->installHidingSupport() || !workspace->canHideWindows()) {
+            std::fprintf(stderr, "GNOME Shell: the extensions did not start\n");
+            return 1;
+        }
+    }
+    // UNGUARDED=1 (GNOME): nothing guarded, to see that the measure catches a shown window.
+    const bool unguarded = qEnvironmentVariableIntValue("UNGUARDED") == 1;
+    struct Guarded : GuardState {
+        bool on = true;
+        bool guardEnabled() const override { return on; }
+        QStringList guardedBundleIDs() const override { return on ? QStringList{bench} : QStringList{}; }
     } guarded;
+    guarded.on = !unguarded;
     WindowGuardService guard(*workspace);
     guard.startObserving(guarded);
     guard.hideAll(guarded.guardedBundleIDs());
@@ -177,7 +235,18 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "client %d did not start\n", i);
             return 1;
         }
-        waitUntil([&] { return (backend == WorkspaceBackend::KWin ? kwin.latencies.size() : sway.latencies.size()) > i; }, 3000);
+        waitUntil([&] {
+            switch (backend) {
+            case WorkspaceBackend::KWin: return kwin.latencies.size() > i;
+            case WorkspaceBackend::GnomeShell: {
+                const auto windows = gnome.results();
+                return windows.size() > i && (unguarded ? windows.last().shown : windows.last().minimised);
+            }
+            default: return sway.latencies.size() > i;
+            }
+        }, 3000);
+        if (backend == WorkspaceBackend::GnomeShell)
+            waitUntil([] { return false; }, 50);  // time to be shown, were it going to be
         client.reset();
     }
     waitUntil([] { return false; }, 200);
@@ -187,6 +256,22 @@ int main(int argc, char** argv) {
                     "(in the same announcement: zero frames), announcement to minimised: median %.0f ms, p95 %.0f ms, max %.0f ms\n",
                     launches, kwin.announced, kwin.minimizedAtAnnouncement, percentile(kwin.latencies, 0.5),
                     percentile(kwin.latencies, 0.95), percentile(kwin.latencies, 1.0));
+    } else if (backend == WorkspaceBackend::GnomeShell) {
+        const QList<GnomeMeasure::Window> windows = gnome.results();
+        QList<double> us;
+        int minimised = 0, shown = 0, unseen = 0;
+        for (const auto& w : windows) {
+            minimised += w.minimised;
+            shown += w.shown;
+            unseen += w.minimised && !w.shown;
+            if (w.minimised)
+                us.append(double(w.us));
+        }
+        std::printf("GNOME Shell: %d launches, %lld windows created, %d minimised, %d ever shown "
+                    "(%d hidden before they were shown: zero frames), created to minimised: median %.0f us, "
+                    "p95 %.0f us, max %.0f us\n",
+                    launches, qlonglong(windows.size()), minimised, shown, unseen, percentile(us, 0.5),
+                    percentile(us, 0.95), percentile(us, 1.0));
     } else {
         std::printf("sway: %d launches, %d windows announced, %lld moved to the scratchpad, new to moved: "
                     "median %.0f us, p95 %.0f us, max %.0f us (shown on the output in between)\n",

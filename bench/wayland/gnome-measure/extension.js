@@ -1,0 +1,46 @@
+// For the benchmark only. For every window: microseconds from the shell's window-created to
+// minimised, and whether mutter ever showed it ('shown': the window became visible on the stage;
+// a window minimised before that is never composited, so no frame of it reaches the output).
+const {Gio, GLib} = imports.gi;
+
+const MEASURE_INTERFACE = `<node><interface name="org.example.VelmoraBench">
+  <method name="Results"><arg type="s" direction="in" name="appId"/><arg type="a(bbx)" direction="out"/></method>
+</interface></node>`;
+
+function init() {
+    let exported = null;
+    let created = null;
+    const windows = [];  // {appId, t0, minimisedAt, shown}
+
+    const impl = {
+        // One entry per window of the app: minimised at all, ever shown, µs to minimised (-1: never).
+        Results(appId) {
+            return windows.filter(w => w.appId === appId).map(w =>
+                [w.minimisedAt !== null, w.shown, w.minimisedAt === null ? -1 : w.minimisedAt - w.t0]);
+        },
+    };
+
+    return {
+        enable() {
+            exported = Gio.DBusExportedObject.wrapJSObject(MEASURE_INTERFACE, impl);
+            exported.export(Gio.DBus.session, '/org/example/VelmoraBench');
+            created = global.display.connect('window-created', (d, win) => {
+                const entry = {appId: win.get_wm_class() || '', t0: GLib.get_monotonic_time(), minimisedAt: null, shown: false};
+                if (win.minimized)
+                    entry.minimisedAt = entry.t0;
+                // A Wayland window's app id arrives after window-created.
+                win.connect('notify::wm-class', () => { entry.appId = win.get_wm_class() || entry.appId; });
+                win.connect('notify::minimized', () => {
+                    if (win.minimized && entry.minimisedAt === null)
+                        entry.minimisedAt = GLib.get_monotonic_time();
+                });
+                win.connect('shown', () => { entry.shown = true; });
+                windows.push(entry);
+            });
+        },
+        disable() {
+            global.display.disconnect(created);
+            exported.unexport();
+        },
+    };
+}
