@@ -1,5 +1,7 @@
-# A .deb of the installed files (scripts/package.sh). Its dependencies come from dpkg-shlibdeps,
-# so they name exactly the libraries the program links against, at the versions it was built with.
+# A .deb of the installed files (scripts/package.sh), the GNOME Shell extension among them
+# (system-wide, in the format VELMORA_SHELL_EXTENSION_FORMAT names; see CMakeLists.txt). Its
+# dependencies come from dpkg-shlibdeps, so they name exactly the libraries the program links
+# against, at the versions it was built with.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR Orrinvale)

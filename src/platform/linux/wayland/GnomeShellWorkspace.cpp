@@ -72,6 +72,7 @@ bool GnomeShellWorkspace::probe() {
     const bool wasReady = ready_;
     ready_ = true;
     facts_.answering = true;
+    facts_.awaitingLogin = false;  // loaded: should it go away later, it is to be enabled again
     const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
     list.beginArray();
     while (!list.atEnd()) {
