@@ -97,6 +97,10 @@ void VelmoraService::installHidingSupport() {
         hidingSetupFailed_ = !installed;
         emit hidingSetupFailedChanged(hidingSetupFailed_);
     }
+    refreshHidingSupport();
+}
+
+void VelmoraService::refreshHidingSupport() {
     const bool couldHide = canHideWindows_;
     refreshCanHideWindows();
     // A Guard switched on while nothing could be hidden takes hold now.

@@ -109,6 +109,9 @@ public:
     // Takes the Install step the desktop offers (hidingSetup is Install); once windows can be
     // hidden, a Guard that is on takes hold at once.
     void installHidingSupport();
+    // Asks the desktop again whether windows can be hidden (the user may have switched our
+    // desktop piece on or off elsewhere); a Guard that is on takes hold once they can.
+    void refreshHidingSupport();
 
 signals:
     void guardEnabledChanged(bool value);

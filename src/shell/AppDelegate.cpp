@@ -77,7 +77,11 @@ bool AppDelegate::applicationOpenUntitledFile() {
     return true;
 }
 
-void AppDelegate::applicationDidBecomeActive() { service_.refreshLaunchAtLoginStatus(); }
+void AppDelegate::applicationDidBecomeActive() {
+    service_.refreshLaunchAtLoginStatus();
+    // Coming back from the desktop's settings, where the user may have switched our extension on.
+    service_.refreshHidingSupport();
+}
 
 AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate() {
     if (!shouldRefuseQuit(store_.load()))

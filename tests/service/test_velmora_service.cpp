@@ -628,6 +628,29 @@ private slots:
         QCOMPARE(setup.size(), 1);
     }
 
+    // Switched on elsewhere while the Guard was on and nothing could be hidden: asked again,
+    // the Guard takes hold.
+    void refreshHidingSupportLetsTheGuardTakeHold() {
+        SharedState stored;
+        stored.guardEnabled = true;
+        stored.guardedBundleIDs = {"org.example.Mail"};
+        ServiceFixture f(stored);
+        f.workspace.hidingAllowed = false;
+        f.workspace.refusesToHide = true;
+        const RunningApplication mail = f.runVisible("org.example.Mail", 10);
+        f.service->start();
+        f.service->refreshHidingSupport();
+        QVERIFY(!f.service->canHideWindows());
+        QCOMPARE(f.service->visibleGuardedCount(), 1);
+
+        f.workspace.hidingAllowed = true;
+        f.workspace.refusesToHide = false;
+        f.service->refreshHidingSupport();
+        QVERIFY(f.service->canHideWindows());
+        QVERIFY(f.workspace.hidden.value(mail.instanceKey));
+        QCOMPARE(f.service->visibleGuardedCount(), 0);
+    }
+
     void installHidingSupport_data() {
         QTest::addColumn<bool>("guardOn");
         QTest::addColumn<bool>("works");

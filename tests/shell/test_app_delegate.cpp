@@ -190,11 +190,17 @@ private slots:
         QCOMPARE(d.platform.madeKey.size(), windowsShown + 1);
     }
 
+    // ... and whether the desktop lets us hide windows now (switched on in its own settings).
     void becomingActiveRereadsTheLoginItem() {
         DelegateFixture d(stored(false));
+        d.fx.workspace.hidingAllowed = false;
+        d.delegate.applicationDidBecomeActive();
+        QVERIFY(!d.fx.service->canHideWindows());
         const int reads = d.fx.loginItem.statusReads;
+        d.fx.workspace.hidingAllowed = true;
         d.delegate.applicationDidBecomeActive();
         QVERIFY(d.fx.loginItem.statusReads > reads);
+        QVERIFY(d.fx.service->canHideWindows());
     }
 
     // Which closing window counts as the main one, and what closing it does.
