@@ -118,6 +118,7 @@ private:
     void stopVisibilityTimer();
     void visibilityTick();
     void updateVisibleGuardedCount();
+    void recountSoon();
     void replaceGuardedBundleIDs(const QStringList& list);
     bool reconcileLoginItem(bool wanted);
     std::optional<QString> setLoginItemRegistered(bool on);
@@ -153,6 +154,7 @@ private:
     bool showDisableConfirmation_ = false;
     bool canHideWindows_ = false;
     QString settingsProblem_;
+    bool recountPosted_ = false;
 
     AppGroupStore& store_;
     WindowGuardService& windowGuard_;
