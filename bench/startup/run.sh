@@ -18,12 +18,16 @@ cmake --build "$build" -j2 --target velmora minimal_window first_window_probe >/
     echo "velmora $("$probe" Velmora "$velmora")"
     echo "minimal $("$probe" Empty "$minimal")"
   done' bench "$build/bench/startup/first_window_probe" "$build/velmora" "$build/bench/startup/minimal_window" "$runs" \
-  | awk '{ t[$1] = t[$1] " " $2 }
+  | sort -k1,1 -k2,2n \
+  | awk '# sorted by program, then time: the median and the ends of each program'"'"'s run
+         { n[$1]++; v[$1, n[$1]] = $2 }
          END {
-           for (k in t) {
-             n = split(substr(t[k], 2), v, " ")
-             asort(v)
-             m = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-             printf "%-8s median %7.1f ms  min %7.1f  max %7.1f  (%d runs)\n", k, m, v[1], v[n], n
+           for (k in n) {
+             c = n[k]
+             m = (c % 2) ? v[k, (c + 1) / 2] : (v[k, c / 2] + v[k, c / 2 + 1]) / 2
+             printf "%-8s median %7.1f ms  min %7.1f  max %7.1f  (%d runs)\n", k, m, v[k, 1], v[k, c], c
+             med[k] = m
            }
+           if (med["minimal"] > 0)
+             printf "ratio    %.2fx the empty Qt window\n", med["velmora"] / med["minimal"]
          }'

@@ -40,10 +40,12 @@ VelmoraService::VelmoraService(AppGroupStore& store, WindowGuardService& windowG
     hidingSetup_ = canHideWindows_ ? HidingSetup::None : windowGuard_.hidingSetup();
     store_.onProblemChanged = [this] { refreshSettingsProblem(); };
     refreshSettingsProblem();
+    windowGuard_.onGuardedShownChanged = [this] { recountSoon(); };
 }
 
 VelmoraService::~VelmoraService() {
     store_.onProblemChanged = nullptr;
+    windowGuard_.onGuardedShownChanged = nullptr;
     windowGuard_.stopObserving();  // it reads this object's state
 }
 
@@ -269,6 +271,21 @@ void VelmoraService::applyGuard(bool on, bool hideNow) {
 
 void VelmoraService::updateVisibleGuardedCount() {
     assignVisibleGuardedCount(guardEnabled_ ? windowGuard_.countVisible(guardedBundleIDs_) : 0);
+}
+
+// The window manager answers hides after they were asked for: the count taken with them is
+// out of date the moment the windows go. One recount for however many windows changed.
+void VelmoraService::recountSoon() {
+    if (recountPosted_)
+        return;
+    recountPosted_ = true;
+    QPointer<VelmoraService> weak(this);
+    scheduler_.post([weak] {
+        if (!weak)
+            return;
+        weak->recountPosted_ = false;
+        weak->updateVisibleGuardedCount();
+    });
 }
 
 void VelmoraService::startVisibilityTimer() {

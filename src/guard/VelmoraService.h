@@ -136,6 +136,7 @@ private:
     void stopVisibilityTimer();
     void visibilityTick();
     void updateVisibleGuardedCount();
+    void recountSoon();
     void replaceGuardedBundleIDs(const QStringList& list);
     bool reconcileLoginItem(bool wanted);
     std::optional<QString> setLoginItemRegistered(bool on);
@@ -174,6 +175,7 @@ private:
     HidingSetup hidingSetup_ = HidingSetup::None;
     bool hidingSetupFailed_ = false;
     QString settingsProblem_;
+    bool recountPosted_ = false;
 
     AppGroupStore& store_;
     WindowGuardService& windowGuard_;

@@ -27,6 +27,10 @@ void WindowGuardService::startObserving(const GuardState& state) {
         if (auto guard = weak.lock())
             (*guard)->handleReassign(app);
     });
+    shownObserver_ = workspace_.addObserver(Workspace::Event::ShownChanged, [weak](const auto& app) {
+        if (auto guard = weak.lock())
+            (*guard)->handleShownChanged(app);
+    });
 }
 
 void WindowGuardService::stopObserving() {
@@ -57,6 +61,10 @@ void WindowGuardService::removeObservers() {
         workspace_.removeObserver(*reassignObserver_);
         reassignObserver_.reset();
     }
+    if (shownObserver_) {
+        workspace_.removeObserver(*shownObserver_);
+        shownObserver_.reset();
+    }
 }
 
 void WindowGuardService::handleWorkspaceEvent(const std::optional<RunningApplication>& app) {
@@ -75,6 +83,13 @@ void WindowGuardService::handleReassign(const std::optional<RunningApplication>&
         hideApplication(app->bundleIdentifier);
     else
         workspace_.restoreReassigned(*app);
+}
+
+void WindowGuardService::handleShownChanged(const std::optional<RunningApplication>& app) {
+    if (!app || !state_ || !onGuardedShownChanged)
+        return;
+    if (state_->guardEnabled() && state_->guardedBundleIDs().contains(app->bundleIdentifier))
+        onGuardedShownChanged();
 }
 
 void WindowGuardService::hideApplication(const QString& bundleID) {

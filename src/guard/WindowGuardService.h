@@ -3,6 +3,7 @@
 #include "platform/Workspace.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,10 @@ public:
     void hideAll(const QStringList& bundleIDs);
     int countVisible(const QStringList& bundleIDs);
 
+    // While observing: a window of a guarded application was minimised or shown again, so the
+    // visible count may have changed (the window manager answers a hide after the hide returns).
+    std::function<void()> onGuardedShownChanged;
+
     bool canHideWindows() const { return workspace_.canHideWindows(); }
     QString cannotHideReason() const { return workspace_.cannotHideReason(); }
     HidingSetup hidingSetup() const { return workspace_.hidingSetup(); }
@@ -49,6 +54,7 @@ private:
     void handPolicy();
     void handleWorkspaceEvent(const std::optional<RunningApplication>& app);
     void handleReassign(const std::optional<RunningApplication>& app);
+    void handleShownChanged(const std::optional<RunningApplication>& app);
 
     static inline WindowGuardService* shared_ = nullptr;
     friend class VelmoraApp;
@@ -58,6 +64,7 @@ private:
     std::optional<Workspace::ObserverToken> launchObserver_;
     std::optional<Workspace::ObserverToken> activateObserver_;
     std::optional<Workspace::ObserverToken> reassignObserver_;
+    std::optional<Workspace::ObserverToken> shownObserver_;
     // Handlers hold this weakly, so a registration never outlives or keeps the guard.
     std::shared_ptr<WindowGuardService*> self_ = std::make_shared<WindowGuardService*>(this);
 };

@@ -38,7 +38,9 @@ class Workspace {
 public:
     // Reassign: a window hidden for one application turned out to be another's (its class or
     // application id came after the hide); reported for the application it now belongs to.
-    enum class Event { Launch, Activate, Reassign };
+    // ShownChanged: a window of the application was minimised or shown again, by anyone (the
+    // window manager answering a hide arrives this way), so a count of visible ones is stale.
+    enum class Event { Launch, Activate, Reassign, ShownChanged };
     using ObserverToken = quint64;
     using Handler = std::function<void(const std::optional<RunningApplication>&)>;
 

@@ -325,7 +325,33 @@ private slots:
         f.workspace.fire(Workspace::Event::Launch, later);
         QVERIFY(f.workspace.isHidden(later));  // the guard reads the new list
         QVERIFY(f.guard.isObserving());
-        QCOMPARE(f.workspace.observerCount(), 3);  // launch, activation, reassignment: one each
+        QCOMPARE(f.workspace.observerCount(), 4);  // launch, activation, reassignment, shown: one each
+    }
+
+    // The window manager iconifies after the hide request returns: the count taken with the
+    // request still sees the window, and must not wait for the next poll to stop saying so.
+    void theCountFollowsTheWindowManagersAnswer() {
+        ServiceFixture f(record(true, {"org.example.Mail"}));
+        f.workspace.refusesToHide = true;  // not answered yet
+        const RunningApplication mail = f.runVisible("org.example.Mail", 100);
+        const RunningApplication notes = f.runVisible("org.example.Notes", 200);
+        f.service->start();
+        f.scheduler.runPostedTasks();
+        QCOMPARE(f.service->visibleGuardedCount(), 1);
+
+        f.workspace.hidden[mail.instanceKey] = true;  // answered
+        f.workspace.fire(Workspace::Event::ShownChanged, notes);
+        QCOMPARE(f.scheduler.pendingTasks(), 0);      // not guarded: no recount
+        f.workspace.fire(Workspace::Event::ShownChanged, mail);
+        f.workspace.fire(Workspace::Event::ShownChanged, mail);
+        QCOMPARE(f.scheduler.pendingTasks(), 1);      // one recount for both
+        f.scheduler.runPostedTasks();
+        QCOMPARE(f.service->visibleGuardedCount(), 0);
+        QCOMPARE(f.scheduler.liveTimers().size(), 1);  // the poll is unchanged
+
+        f.service->setGuardEnabled(false);
+        f.workspace.fire(Workspace::Event::ShownChanged, mail);
+        QCOMPARE(f.scheduler.pendingTasks(), 0);
     }
 
     void addingWhileOffHidesNothing() {

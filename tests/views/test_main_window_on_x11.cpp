@@ -83,7 +83,8 @@ private slots:
         QTest::mouseClick(view.footer()->guardToggle(), Qt::LeftButton);
         QVERIFY(service.guardEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(iconic(window), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(view.header()->countText(), QStringLiteral("1 app hidden"), 6000);
+        // Told by the window manager's answer, not by the next poll two seconds after Guard on.
+        QTRY_COMPARE_WITH_TIMEOUT(view.header()->countText(), QStringLiteral("1 app hidden"), 1500);
         QCOMPARE(view.header()->titleText(), QStringLiteral("Guard On"));
 
         QTest::mouseClick(row->removeButton(), Qt::LeftButton);

@@ -99,7 +99,7 @@ private slots:
         const FixedGuardState state(true, {"org.example.Mail"});
         guard.startObserving(state);
         guard.startObserving(state);
-        QCOMPARE(ws.observerCount(), 3);
+        QCOMPARE(ws.observerCount(), 4);
         QVERIFY(guard.isObserving());
 
         // One handler per event: the app is asked to hide once, not twice.

@@ -167,6 +167,7 @@ private:
     bool dispatchScheduled_ = false;
     bool flushScheduled_ = false;
     QList<xcb_window_t> reactivated_;
+    QList<xcb_window_t> shownChanged_;
 
     std::map<ObserverToken, std::pair<Event, Handler>> observers_;
     ObserverToken nextToken_ = 0;

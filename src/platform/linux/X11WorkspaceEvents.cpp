@@ -173,6 +173,7 @@ void X11Workspace::dispatchPending() {
     const QList<xcb_window_t> reactivated = std::exchange(reactivated_, {});
     const bool activated = std::exchange(activated_, false);
     const QList<xcb_window_t> reassignedWindows = std::exchange(reassignedWindows_, {});
+    const QList<xcb_window_t> shownChanged = std::exchange(shownChanged_, {});
 
     QList<RunningApplication> launches;
     for (xcb_window_t id : launched)
@@ -203,6 +204,13 @@ void X11Workspace::dispatchPending() {
         notify(Event::Activate, app);
     for (const RunningApplication& app : reassigned)
         notify(Event::Reassign, app);
+    QList<RunningApplication> changed;
+    for (xcb_window_t id : shownChanged)
+        if (Window* w = find(id); w && w->match)
+            if (RunningApplication app = instanceOf(*w); !changed.contains(app))
+                changed.append(app);
+    for (const RunningApplication& app : changed)
+        notify(Event::ShownChanged, app);
     // Not shown again by a handler: it stays hidden, now as its new application's.
     for (xcb_window_t id : reassignedWindows)
         if (Window* w = find(id); w && w->reassigned) {

@@ -284,6 +284,8 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
     // WM_STATE is set by the window manager alone, when it takes a window on.
     if (!w.listed && (icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC))
         becomeManaged(w);
+    if (wasShown != shows(w) && (wasShown || wasIconic))
+        shownChanged_.append(w.id);
     // Shown again without being launched: the application brought itself back.
     if (wasIconic && !w.iconic && !w.withdrawn && !wasShown)
         reactivated_.append(w.id);

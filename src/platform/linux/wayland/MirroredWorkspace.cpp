@@ -144,10 +144,13 @@ void MirroredWorkspace::agentReported(const QString& event, const MirroredWindow
         return;
     }
     const bool isNew = !hasWindow(window.key);
+    const bool wasMinimized = !isNew && windows_.value(window.key).window.minimized;
     windowChanged(window);
     // A window first heard of through another event is a launch all the same.
     if (event == QLatin1String("added") || (isNew && event != QLatin1String("present")))
         notify(Event::Launch, window.key);
     if (event == QLatin1String("activated"))
         notify(Event::Activate, window.key);
+    if (!isNew && wasMinimized != window.minimized)
+        notify(Event::ShownChanged, window.key);
 }
