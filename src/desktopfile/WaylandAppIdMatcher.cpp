@@ -1,5 +1,7 @@
 #include "desktopfile/WaylandAppIdMatcher.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -10,53 +12,49 @@ QString withoutDesktopSuffix(QString id) {
     return id;
 }
 
-// Several entries may claim one StartupWMClass: the one whose ID is the class itself wins, then
-// one shown in menus, then the first (as for X11 windows).
-const DesktopAppInfo* byStartupWMClass(const QList<DesktopAppInfo>& apps, const QString& cls) {
-    const DesktopAppInfo* shown = nullptr;
-    const DesktopAppInfo* any = nullptr;
+// Several entries may claim one StartupWMClass: all of them fit, the one whose ID is the class
+// itself first, then those shown in menus, then the rest (as for X11 windows).
+QStringList byStartupWMClass(const QList<DesktopAppInfo>& apps, const QString& cls) {
+    QStringList exact, shown, rest;
     for (const DesktopAppInfo& app : apps) {
         if (app.startupWMClass != cls)
             continue;
-        if (app.id == cls)
-            return &app;
-        if (!shown && app.shown)
-            shown = &app;
-        if (!any)
-            any = &app;
+        (app.id == cls ? exact : app.shown ? shown : rest).append(app.id);
     }
-    return shown ? shown : any;
+    return exact + shown + rest;
 }
 
-// Shown entries first: a hidden helper entry should not claim a window that differs from a
-// visible application only in case.
-const DesktopAppInfo* byFoldedId(const QList<DesktopAppInfo>& apps, const QString& id) {
-    const DesktopAppInfo* any = nullptr;
-    for (const DesktopAppInfo& app : apps) {
-        if (app.id.compare(id, Qt::CaseInsensitive) != 0)
-            continue;
-        if (app.shown)
-            return &app;
-        if (!any)
-            any = &app;
-    }
-    return any;
+// Entries whose IDs differ only in case all fit, shown ones first: a hidden helper entry should
+// not be the likeliest for a window that differs from a visible application only in case.
+QStringList byFoldedId(const QList<DesktopAppInfo>& apps, const QString& id) {
+    QStringList shown, rest;
+    for (const DesktopAppInfo& app : apps)
+        if (app.id.compare(id, Qt::CaseInsensitive) == 0)
+            (app.shown ? shown : rest).append(app.id);
+    return shown + rest;
+}
+
+bool anyGuarded(const QStringList& ids, const QSet<QString>& guarded) {
+    return std::any_of(ids.cbegin(), ids.cend(), [&](const QString& id) { return guarded.contains(id); });
 }
 
 } // namespace
 
-std::optional<QString> matchWaylandAppId(const QString& rawAppId, const QList<DesktopAppInfo>& apps) {
+QStringList matchWaylandAppIdCandidates(const QString& rawAppId, const QList<DesktopAppInfo>& apps) {
     const QString appId = withoutDesktopSuffix(rawAppId);
     if (appId.isEmpty())
-        return std::nullopt;
+        return {};
     for (const DesktopAppInfo& app : apps)
         if (app.id == appId)
-            return app.id;
-    if (const DesktopAppInfo* app = byStartupWMClass(apps, appId))
-        return app->id;
-    if (const DesktopAppInfo* app = byFoldedId(apps, appId))
-        return app->id;
-    return std::nullopt;
+            return {app.id};
+    if (const QStringList ids = byStartupWMClass(apps, appId); !ids.isEmpty())
+        return ids;
+    return byFoldedId(apps, appId);
+}
+
+std::optional<QString> matchWaylandAppId(const QString& appId, const QList<DesktopAppInfo>& apps) {
+    const QStringList ids = matchWaylandAppIdCandidates(appId, apps);
+    return ids.isEmpty() ? std::nullopt : std::optional<QString>(ids.first());
 }
 
 AgentRules agentRules(const QStringList& guardedBundleIDs, const QList<DesktopAppInfo>& apps) {
@@ -78,16 +76,13 @@ AgentRules agentRules(const QStringList& guardedBundleIDs, const QList<DesktopAp
         if (!app.startupWMClass.isEmpty())
             exact.insert(app.startupWMClass);
     }
-    for (const QString& id : std::as_const(exact)) {
-        const std::optional<QString> match = matchWaylandAppId(id, known);
-        if (match && guarded.contains(*match))
+    for (const QString& id : std::as_const(exact))
+        if (anyGuarded(matchWaylandAppIdCandidates(id, known), guarded))
             rules.hide.insert(id);
-    }
-    // Any other id goes to the case-folded lookup, whose pick depends only on the lower case.
+    // Any other id goes to the case-folded lookup, whose candidates depend only on the lower case.
     for (const DesktopAppInfo& app : known) {
         const QString lower = app.id.toLower();
-        const DesktopAppInfo* pick = byFoldedId(known, lower);
-        if (pick && guarded.contains(pick->id))
+        if (anyGuarded(byFoldedId(known, lower), guarded))
             rules.folded.insert(lower);
     }
     for (const QString& id : std::as_const(exact))

@@ -13,14 +13,19 @@
 // the id as a desktop file ID, then the entries' StartupWMClass, then the id as a desktop file
 // ID ignoring case. Flatpak and snap applications need nothing special: a Flatpak's app id is
 // its exported file ID, a snap's is "<snap>_<app>", its exported file's name. A trailing
-// ".desktop" is ignored. An id no installed entry claims matches nothing.
+// ".desktop" is ignored. An id no installed entry claims matches nothing. Where the deciding
+// lookup fits several entries (a StartupWMClass several claim, IDs differing only in case), all
+// of them are given, the likeliest first, so a window that may be a guarded application's is
+// treated as one.
+QStringList matchWaylandAppIdCandidates(const QString& appId, const QList<DesktopAppInfo>& apps);
+// The likeliest of them, or nothing.
 std::optional<QString> matchWaylandAppId(const QString& appId, const QList<DesktopAppInfo>& apps);
 
 // The same decision for a fixed guarded list, reduced to three lookups an agent inside the
 // compositor can make in the same turn that a window appears, without the installed entries:
 //   guarded(id) = hide contains id || (!keep contains id && folded contains lower(id))
-// (after a trailing ".desktop" is dropped). Exactly the ids for which matchWaylandAppId gives a
-// guarded application, or which are themselves a guarded ID.
+// (after a trailing ".desktop" is dropped). Exactly the ids for which matchWaylandAppIdCandidates
+// gives a guarded application, or which are themselves a guarded ID.
 struct AgentRules {
     QSet<QString> hide;    // exact ids (file IDs and StartupWMClass values) that are guarded
     QSet<QString> keep;    // exact ids that are not guarded although a case-folded one is

@@ -1,3 +1,4 @@
+#include "platform/linux/DisplayLoss.h"
 #include "platform/linux/QuitSignals.h"
 #include "platform/linux/SessionBus.h"
 #include "platform/linux/SessionBusProbe.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QGuiApplication::setDesktopFileName(applicationID);
+    exitWhenDisplayLost();
 
     const CommandLine line = parseCommandLine(QCoreApplication::arguments());
     if (!line.error.isEmpty()) {

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 QList<DesktopAppInfo> installedApps() {
@@ -49,7 +51,25 @@ private slots:
         QCOMPARE(matchWaylandAppId(appId, installedApps()).value_or(QString()), expected);
     }
 
-    // The agent's lookups decide every id as the matcher does for the guarded list.
+    // Where the deciding lookup fits several entries, all of them: a window that may be a guarded
+    // application's is hidden as one.
+    void candidates_data() {
+        QTest::addColumn<QString>("appId");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("shared StartupWMClass") << "Code" << QStringList{"visual-studio-code", "code-url-handler"};
+        QTest::newRow("case twins, shown first") << "SIGNAL" << QStringList{"signal", "Signal"};
+        QTest::newRow("exact ID alone") << "Signal" << QStringList{"Signal"};
+        QTest::newRow("file ID before a class") << "org.kde.okular" << QStringList{"org.kde.okular"};
+        QTest::newRow("unknown") << "org.example.Unknown" << QStringList{};
+    }
+    void candidates() {
+        QFETCH(QString, appId);
+        QFETCH(QStringList, expected);
+        QCOMPARE(matchWaylandAppIdCandidates(appId, installedApps()), expected);
+    }
+
+    // The agent's lookups decide every id as the matcher does for the guarded list: hidden when
+    // any application it may belong to is guarded.
     void agentRulesAgreeWithMatcher_data() {
         QTest::addColumn<QStringList>("guarded");
         QTest::newRow("one") << QStringList{"org.gnome.Evolution"};
@@ -73,8 +93,9 @@ private slots:
                                  "SIGNAL", "okular", "OKULAR", "okular-viewer", "org.example.removed",
                                  "org.example.Removed", "org.example.Removed.desktop", "", "unknown"};
         for (const QString& id : probes) {
-            const std::optional<QString> match = matchWaylandAppId(id, known);
-            const bool expected = match && guarded.contains(*match);
+            const QStringList matches = matchWaylandAppIdCandidates(id, known);
+            const bool expected = std::any_of(matches.cbegin(), matches.cend(),
+                                              [&](const QString& m) { return guarded.contains(m); });
             QVERIFY2(agentRulesGuard(rules, id) == expected, qPrintable(id));
         }
     }

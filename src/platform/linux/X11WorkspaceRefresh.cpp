@@ -3,6 +3,7 @@
 #include "platform/linux/X11Workspace.h"
 
 #include "desktopfile/WindowMatcher.h"
+#include "desktopfile/WindowProperties.h"
 
 #include <QDeadlineTimer>
 #include <QSet>
@@ -14,9 +15,9 @@
 
 namespace {
 
-constexpr uint32_t PropertyLongs = 1024;   // 4 KiB: more than any identity property needs
-// WM_CLASS is read whole up to this much: its class comes after an instance of any length.
-constexpr uint32_t WmClassLongs = 16384;   // 64 KiB
+// As much as the decoding takes in (4 KiB of text; WM_CLASS whole up to 64 KiB).
+constexpr uint32_t PropertyLongs = MaxPropertyTextBytes / 4;
+constexpr uint32_t WmClassLongs = MaxWmClassBytes / 4;
 
 xcb_get_property_cookie_t getProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t atom,
                                       xcb_atom_t type = XCB_GET_PROPERTY_TYPE_ANY,
@@ -37,41 +38,27 @@ XcbReply<xcb_get_property_reply_t> propertyReply(xcb_connection_t* c, xcb_get_pr
     return reply;
 }
 
+// The reply's value as the X server sent it: its format and its bytes.
+QByteArrayView valueOf(const xcb_get_property_reply_t* reply) {
+    return QByteArrayView(static_cast<const char*>(xcb_get_property_value(reply)),
+                          xcb_get_property_value_length(reply));
+}
+
 std::optional<quint32> cardinal(const xcb_get_property_reply_t* reply) {
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply) < 4)
-        return std::nullopt;
-    return *static_cast<const quint32*>(xcb_get_property_value(reply));
+    return reply ? propertyCardinal(reply->format, valueOf(reply)) : std::nullopt;
 }
 
 QList<xcb_atom_t> atoms(const xcb_get_property_reply_t* reply) {
-    QList<xcb_atom_t> result;
-    if (!reply || reply->format != 32)
-        return result;
-    const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    const int count = xcb_get_property_value_length(reply) / 4;
-    for (int i = 0; i < count; ++i)
-        result.append(values[i]);
-    return result;
+    return reply ? propertyCardinals(reply->format, valueOf(reply)) : QList<xcb_atom_t>();
 }
 
 QString text(const xcb_get_property_reply_t* reply) {
-    if (!reply || reply->format != 8)
-        return {};
-    QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)),
-                     xcb_get_property_value_length(reply));
-    const int nul = bytes.indexOf('\0');
-    if (nul >= 0)
-        bytes.truncate(nul);
-    return QString::fromUtf8(bytes);
+    return reply ? propertyText(reply->format, valueOf(reply)) : QString();
 }
 
 std::vector<xcb_window_t> windowList(const xcb_get_property_reply_t* reply) {
-    std::vector<xcb_window_t> result;
-    if (!reply || reply->format != 32)
-        return result;
-    const auto* values = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-    result.assign(values, values + xcb_get_property_value_length(reply) / 4);
-    return result;
+    const QList<quint32> ids = atoms(reply);
+    return std::vector<xcb_window_t>(ids.cbegin(), ids.cend());
 }
 
 } // namespace
@@ -200,12 +187,7 @@ qint64 layerOf(const QList<xcb_atom_t>& types, const xcb_ewmh_connection_t* ewmh
 
 // WM_CLASS: instance and class, NUL-separated, in the client's locale encoding.
 QPair<QString, QString> wmClassOf(const xcb_get_property_reply_t* reply) {
-    if (!reply || reply->format != 8)
-        return {};
-    const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)),
-                           xcb_get_property_value_length(reply));
-    const QList<QByteArray> parts = bytes.split('\0');
-    return {QString::fromLocal8Bit(parts.value(0)), QString::fromLocal8Bit(parts.value(1))};
+    return reply ? propertyWmClass(reply->format, valueOf(reply)) : QPair<QString, QString>();
 }
 
 } // namespace

@@ -8,16 +8,16 @@ MirroredWorkspace::MirroredWorkspace(std::function<QList<DesktopAppInfo>()> apps
         apps_ = appsProvider_();
 }
 
-QString MirroredWorkspace::match(const MirroredWindow& window) const {
-    return matchWaylandAppId(window.appId, apps_).value_or(QString());
+QStringList MirroredWorkspace::match(const MirroredWindow& window) const {
+    return matchWaylandAppIdCandidates(window.appId, apps_);
 }
 
-RunningApplication MirroredWorkspace::instanceOf(const Entry& entry) {
-    const QString name = QString::number(entry.window.pid) + QLatin1Char('/') + entry.bundleIdentifier;
+RunningApplication MirroredWorkspace::instanceOf(const Entry& entry, const QString& bundleIdentifier) {
+    const QString name = QString::number(entry.window.pid) + QLatin1Char('/') + bundleIdentifier;
     auto it = instanceKeys_.find(name);
     if (it == instanceKeys_.end())
         it = instanceKeys_.insert(name, ++nextInstanceKey_);
-    return RunningApplication{*it, entry.window.pid, entry.bundleIdentifier};
+    return RunningApplication{*it, entry.window.pid, bundleIdentifier};
 }
 
 QList<RunningApplication> MirroredWorkspace::runningApplications(const QString& bundleIdentifier) {
@@ -26,9 +26,9 @@ QList<RunningApplication> MirroredWorkspace::runningApplications(const QString& 
         return result;
     for (const QString& key : std::as_const(order_)) {
         const Entry& e = windows_[key];
-        if (e.bundleIdentifier != bundleIdentifier)
+        if (!e.bundleIdentifiers.contains(bundleIdentifier))
             continue;
-        const RunningApplication app = instanceOf(e);
+        const RunningApplication app = instanceOf(e, bundleIdentifier);
         if (!result.contains(app))
             result.append(app);
     }
@@ -41,7 +41,7 @@ std::optional<RunningApplication> MirroredWorkspace::runningApplication(qint64 p
     for (const QString& key : std::as_const(order_)) {
         const Entry& e = windows_[key];
         if (e.window.pid == pid)
-            return instanceOf(e);
+            return instanceOf(e, e.bundleIdentifiers.value(0));
     }
     return std::nullopt;
 }
@@ -50,7 +50,8 @@ bool MirroredWorkspace::isHidden(const RunningApplication& app) {
     bool any = false;
     for (const QString& key : std::as_const(order_)) {
         const Entry& e = windows_[key];
-        if (!e.window.ordinary || instanceOf(e) != app)
+        if (!e.window.ordinary || !e.bundleIdentifiers.contains(app.bundleIdentifier)
+            || instanceOf(e, app.bundleIdentifier) != app)
             continue;
         any = true;
         if (!e.window.minimized)
@@ -63,7 +64,8 @@ void MirroredWorkspace::hide(const RunningApplication& app) {
     QStringList keys;
     for (const QString& key : std::as_const(order_)) {
         const Entry& e = windows_[key];
-        if (e.window.ordinary && !e.window.minimized && instanceOf(e) == app)
+        if (e.window.ordinary && !e.window.minimized && e.bundleIdentifiers.contains(app.bundleIdentifier)
+            && instanceOf(e, app.bundleIdentifier) == app)
             keys.append(key);
     }
     if (!keys.isEmpty())
@@ -80,8 +82,12 @@ std::optional<QList<OnScreenWindow>> MirroredWorkspace::onScreenWindows() {
         w.layer = e.window.ordinary ? 0 : 1;
         // The owner is named below, so a window without a known process still counts.
         w.ownerPID = e.window.pid;
-        w.owner = instanceOf(e);
-        result.append(w);
+        // Shown once for each application it may belong to: it shows each of them.
+        const QStringList ids = e.bundleIdentifiers.isEmpty() ? QStringList{QString()} : e.bundleIdentifiers;
+        for (const QString& id : ids) {
+            w.owner = instanceOf(e, id);
+            result.append(w);
+        }
     }
     return result;
 }
@@ -99,7 +105,7 @@ void MirroredWorkspace::applicationsChanged() {
         return;
     apps_ = appsProvider_();
     for (Entry& e : windows_)
-        e.bundleIdentifier = match(e.window);
+        e.bundleIdentifiers = match(e.window);
 }
 
 void MirroredWorkspace::windowChanged(const MirroredWindow& window) {
@@ -108,8 +114,8 @@ void MirroredWorkspace::windowChanged(const MirroredWindow& window) {
         it = windows_.insert(window.key, Entry{});
         order_.append(window.key);
     }
-    if (it->window.appId != window.appId || it->bundleIdentifier.isEmpty())
-        it->bundleIdentifier = match(window);
+    if (it->window.appId != window.appId || it->bundleIdentifiers.isEmpty())
+        it->bundleIdentifiers = match(window);
     it->window = window;
 }
 
@@ -127,13 +133,17 @@ void MirroredWorkspace::notify(Event event, const QString& key) {
     const auto it = windows_.constFind(key);
     if (it == windows_.constEnd())
         return;
-    const std::optional<RunningApplication> app =
-        it->bundleIdentifier.isEmpty() ? std::nullopt : std::optional(instanceOf(*it));
+    QList<std::optional<RunningApplication>> apps;
+    for (const QString& id : it->bundleIdentifiers)
+        apps.append(instanceOf(*it, id));
+    if (apps.isEmpty())
+        apps.append(std::nullopt);
     // Copy: a handler may add or remove observers.
     const auto current = observers_;
-    for (const auto& [token, entry] : current)
-        if (entry.first == event && observers_.count(token))
-            entry.second(app);
+    for (const std::optional<RunningApplication>& app : std::as_const(apps))
+        for (const auto& [token, entry] : current)
+            if (entry.first == event && observers_.count(token))
+                entry.second(app);
 }
 
 void MirroredWorkspace::agentReported(const QString& event, const MirroredWindow& window) {

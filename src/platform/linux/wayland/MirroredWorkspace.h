@@ -22,7 +22,8 @@ struct MirroredWindow {
 
 // A workspace kept from the compositor's reports: the backends feed it windows as they appear,
 // change and go, and ask it to be told when windows must be hidden. Instances are the windows of
-// one process matched to one application; an instance is hidden when all its windows are.
+// one process matched to one application; an instance is hidden when all its windows are. A
+// window whose app id fits several applications is in an instance of each of them.
 class MirroredWorkspace : public Workspace {
 public:
     explicit MirroredWorkspace(std::function<QList<DesktopAppInfo>()> apps);
@@ -52,8 +53,9 @@ protected:
     // Tell the observers: a window appeared (a launch of its application), or came to the front.
     void notify(Event event, const QString& key);
     bool hasWindow(const QString& key) const { return windows_.contains(key); }
-    // The application the window was matched to, empty when none (or no such window).
-    QString bundleIdentifierOf(const QString& key) const { return windows_.value(key).bundleIdentifier; }
+    // The applications the window may belong to, the likeliest first; empty when none (or no
+    // such window).
+    QStringList bundleIdentifiersOf(const QString& key) const { return windows_.value(key).bundleIdentifiers; }
     QStringList windowKeys() const { return order_; }
     bool isMinimized(const QString& key) const { return windows_.value(key).window.minimized; }
     void markMinimized(const QString& key) {
@@ -64,10 +66,10 @@ protected:
 private:
     struct Entry {
         MirroredWindow window;
-        QString bundleIdentifier;  // empty when no application matched
+        QStringList bundleIdentifiers;  // the likeliest first; empty when no application matched
     };
-    RunningApplication instanceOf(const Entry& entry);
-    QString match(const MirroredWindow& window) const;
+    RunningApplication instanceOf(const Entry& entry, const QString& bundleIdentifier);
+    QStringList match(const MirroredWindow& window) const;
 
     std::function<QList<DesktopAppInfo>()> appsProvider_;
     QList<DesktopAppInfo> apps_;

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -186,8 +187,11 @@ void SwayWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guarded
 }
 
 bool SwayWorkspace::isGuarded(const QString& key) const {
-    const QString id = bundleIdentifierOf(key);
-    return guardEnabled_ && !id.isEmpty() && guarded_.contains(id);
+    if (!guardEnabled_)
+        return false;
+    // When in doubt, hide: any application the window may belong to.
+    const QStringList ids = bundleIdentifiersOf(key);
+    return std::any_of(ids.cbegin(), ids.cend(), [this](const QString& id) { return guarded_.contains(id); });
 }
 
 void SwayWorkspace::enforce(const QStringList& keys) {

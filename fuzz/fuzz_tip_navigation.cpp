@@ -1,0 +1,81 @@
+// Addresses a page inside the tip view may ask for, as any page may write them.
+// Invariants: what stays in the view is the blank page or a page of an allowed host (the tipping
+// service, its subdomains, the bot-challenge host) by the host the engine will load; what goes to
+// the default browser is only ever an http or https address; a new window is never made.
+#include "support/SupportConfig.h"
+#include "support/TipNavigationPolicy.h"
+
+#include <QUrl>
+
+#include <cstdlib>
+
+namespace {
+
+void check(bool ok) {
+    if (!ok)
+        std::abort();
+}
+
+const TipHosts& hosts() {
+    static const TipHosts h = TipHosts::from(SupportConfig::standard());
+    return h;
+}
+
+// The allowed hosts spelled out here, not taken from the policy.
+bool allowedHost(const QString& host) {
+    const QString h = host.toLower();
+    return h == QLatin1String("ko-fi.com") || h.endsWith(QLatin1String(".ko-fi.com"))
+           || h == QLatin1String("challenges.cloudflare.com");
+}
+
+bool webScheme(const QUrl& url) {
+    const QString s = url.scheme().toLower();
+    return s == QLatin1String("http") || s == QLatin1String("https");
+}
+
+// What may load inside the view: "about:" pages (no host to reach), or an allowed host.
+void checkStaysInView(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    check(url.isValid());
+    if (address.startsWith(QLatin1String("about:")))
+        return;
+    check(allowedHost(url.host()));
+    // The engine takes the address as the policy saw it: its host, parsed again, is the same.
+    check(allowedHost(QUrl(url.toString(QUrl::FullyEncoded)).host()));
+}
+
+void checkAddress(const QString& text) {
+    const NavigationDecision nav = navigationDecision(text, hosts());
+    if (nav.policy == NavigationPolicy::Allow) {
+        check(!nav.openInBrowser);
+        checkStaysInView(text);
+    }
+    if (nav.openInBrowser) {
+        check(nav.policy == NavigationPolicy::Cancel);
+        check(webScheme(*nav.openInBrowser) && nav.openInBrowser->isValid());
+        check(!allowedHost(nav.openInBrowser->host()) || nav.openInBrowser->scheme() == QLatin1String("about"));
+    }
+
+    const NewWindowDecision win = newWindowDecision(text, hosts());
+    check(!(win.loadInView && win.openInBrowser));
+    if (win.loadInView)
+        checkStaysInView(text);
+    if (win.openInBrowser)
+        check(webScheme(*win.openInBrowser));
+    // Both decisions agree on what stays inside.
+    check(bool(win.loadInView) == (nav.policy == NavigationPolicy::Allow));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 4096)
+        return 0;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    checkAddress(text);
+    // As the engine hands a request over: parsed leniently, then written out in full.
+    const QUrl engine(text);
+    if (const std::optional<QString> address = requestAddress(engine))
+        checkAddress(*address);
+    return 0;
+}
