@@ -135,35 +135,34 @@ report("ready", null);
     return script;
 }
 
-QByteArray kwinRevealScript(const KWinReportTarget& target, const QString& generation, const QStringList& keys) {
+namespace {
+
+// A one-off script over the windows whose keys are given, reporting "done" to the program.
+QByteArray keyedScript(const KWinReportTarget& target, const QString& generation, const QStringList& keys,
+                       const char* body) {
     QJsonObject wanted;
     for (const QString& key : keys)
         wanted.insert(key, true);
-    QByteArray script = "(function () {\n\"use strict\";\nvar target = " + targetLiteral(target, generation)
-                        + ";\nvar keys = " + jsonLiteral(wanted) + ";\n" + commonPart;
-    script += R"JS(
+    return "(function () {\n\"use strict\";\nvar target = " + targetLiteral(target, generation)
+           + ";\nvar keys = " + jsonLiteral(wanted) + ";\n" + commonPart + body
+           + "report(\"done\", null);\n})();\n";
+}
+
+} // namespace
+
+QByteArray kwinRevealScript(const KWinReportTarget& target, const QString& generation, const QStringList& keys) {
+    return keyedScript(target, generation, keys, R"JS(
 windows().forEach(function (w) {
   if (!Object.prototype.hasOwnProperty.call(keys, text(w.internalId))) return;
   w.skipSwitcher = false; w.skipTaskbar = false; w.skipPager = false;
 });
-report("done", null);
-})();
-)JS";
-    return script;
+)JS");
 }
 
 QByteArray kwinHideScript(const KWinReportTarget& target, const QString& generation, const QStringList& keys) {
-    QJsonObject wanted;
-    for (const QString& key : keys)
-        wanted.insert(key, true);
-    QByteArray script = "(function () {\n\"use strict\";\nvar target = " + targetLiteral(target, generation)
-                        + ";\nvar keys = " + jsonLiteral(wanted) + ";\n" + commonPart;
-    script += R"JS(
+    return keyedScript(target, generation, keys, R"JS(
 windows().forEach(function (w) {
   if (Object.prototype.hasOwnProperty.call(keys, text(w.internalId))) w.minimized = true;
 });
-report("done", null);
-})();
-)JS";
-    return script;
+)JS");
 }
