@@ -5,6 +5,8 @@
 #include "state/AppGroupStore.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -29,6 +31,12 @@ int main(int argc, char** argv) {
     SharedState record;
     record.guardEnabled = true;
     store.save(record);
-    std::printf("%d\n", openSockets() - before);
+    const int sockets = openSockets() - before;
+    std::printf("%d\n", sockets);
+    std::fflush(stdout);
+    // The signal is queued, not yet written: a round trip on the same connection sends it before
+    // this process ends (a busy machine could otherwise end the process first).
+    if (sockets > 0)
+        QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
     return 0;
 }

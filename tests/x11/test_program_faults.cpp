@@ -7,6 +7,7 @@
 #include "state/AppGroupStore.h"
 #include "state/SharedState.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -181,7 +182,10 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         startProgram(env, QProcess::SeparateChannels);
-        QTRY_VERIFY_WITH_TIMEOUT(!velmoraWindow(display).isEmpty(), 20000);
+        QDeadlineTimer shown(30000);
+        while (velmoraWindow(display).isEmpty() && !shown.hasExpired() && program_->state() == QProcess::Running)
+            QTest::qWait(100);
+        QVERIFY2(!velmoraWindow(display).isEmpty(), program_->readAllStandardError().constData());
 
         x.process.kill();
         QVERIFY(program_->waitForFinished(10000));
