@@ -169,6 +169,19 @@ bool X11Workspace::isHidden(const RunningApplication& app) {
     return hidden;
 }
 
+// A client message to the root window, where the window manager takes requests about a window.
+void X11Workspace::askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy_n(data.begin(), std::min<size_t>(data.size(), 5), message.data.data32);
+    xcb_send_event(conn_->raw(), 0, conn_->root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+}
+
 void X11Workspace::hide(const RunningApplication& app) {
     if (!refresh())
         return;
@@ -178,15 +191,7 @@ void X11Workspace::hide(const RunningApplication& app) {
         w->hiddenAs = app.bundleIdentifier;
         w->reassigned = false;
         // ICCCM 4.1.4: ask the window manager to iconify the window.
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = w->id;
-        message.type = conn_->wmChangeState;
-        message.data.data32[0] = XCB_ICCCM_WM_STATE_ICONIC;
-        xcb_send_event(conn_->raw(), 0, conn_->root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
+        askWindowManager(w->id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_ICONIC});
     }
     // Sent once the caller's pass is over: sent at once, the window manager's answers would
     // arrive while the pass still asks about the next instances, each costing a round trip.
@@ -204,23 +209,10 @@ void X11Workspace::restoreReassigned(const RunningApplication& app) {
         // The way back from our own request, so the window manager shows the window where it
         // was without activating it (a _NET_ACTIVE_WINDOW or a map request would also give it
         // the focus). Window managers that honour only one of the two ignore the other.
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = w->id;
-        message.type = conn_->wmChangeState;
-        message.data.data32[0] = XCB_ICCCM_WM_STATE_NORMAL;
-        xcb_send_event(conn_->raw(), 0, conn_->root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
-        message.type = conn_->ewmh()->_NET_WM_STATE;
-        message.data.data32[0] = XCB_EWMH_WM_STATE_REMOVE;
-        message.data.data32[1] = conn_->ewmh()->_NET_WM_STATE_HIDDEN;
-        message.data.data32[2] = 0;
-        message.data.data32[3] = 2;  // as a pager does, on the user's behalf
-        xcb_send_event(conn_->raw(), 0, conn_->root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
+        askWindowManager(w->id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_NORMAL});
+        // Source 2: as a pager does, on the user's behalf.
+        askWindowManager(w->id, conn_->ewmh()->_NET_WM_STATE,
+                         {XCB_EWMH_WM_STATE_REMOVE, conn_->ewmh()->_NET_WM_STATE_HIDDEN, 0, 2});
     }
     scheduleFlush();
 }

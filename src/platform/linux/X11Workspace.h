@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -102,6 +103,7 @@ private:
     void onDestroyNotify(const xcb_destroy_notify_event_t& e);
     void scheduleDispatch();
     void scheduleFlush();
+    void askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data);
     void dispatchPending();
     void notify(Event event, const RunningApplication& app);
 
