@@ -70,7 +70,9 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
         emit installedApplicationsChanged();
     });
 
-    // Shares starting and ending, from the PipeWire graph.
+    // Shares starting and ending, from the PipeWire graph. On GNOME Shell this sees Mutter's casts
+    // too; the Shell extension, which could hide windows in the turn a cast starts, would report
+    // through a second ShareDetector beside this one.
     shareDetector_ = std::make_unique<PipeWireShareDetector>(PipeWireShareDetector::isWaylandSession());
     service_ = std::make_unique<VelmoraService>(*store_, *windowGuard_, *loginItem_, *scheduler_);
 
