@@ -59,6 +59,16 @@ namespace {
 
 using Loop = PipeWireShareDetector::Loop;
 
+const char* makerName(ScreenCastMaker maker) {
+    switch (maker) {
+    case ScreenCastMaker::Mutter: return "Mutter";
+    case ScreenCastMaker::KWin: return "KWin";
+    case ScreenCastMaker::WlrPortal: return "xdg-desktop-portal-wlr";
+    case ScreenCastMaker::None: break;
+    }
+    return "nobody";
+}
+
 void onNodeInfo(void* data, const pw_node_info* info) {
     auto* node = static_cast<Loop::Node*>(data);
     node->loop->nodeInfo(*node, info);
@@ -207,8 +217,10 @@ void Loop::nodeInfo(Node& node, const pw_node_info* info) {
     if (cast == node.cast)
         return;
     node.cast = cast;
-    qCDebug(lcSharing()) << "PipeWire node" << node.id << (cast ? "is a screen cast, made by" : "is no longer a screen cast")
-                         << int(maker);
+    if (cast)
+        qCDebug(lcSharing()) << "PipeWire node" << node.id << "is a screen cast, made by" << makerName(maker);
+    else
+        qCDebug(lcSharing()) << "PipeWire node" << node.id << "is no longer a screen cast";
     post([o = owner, g = generation, id = node.id, cast] {
         if (cast)
             o->castAppeared(g, id);
