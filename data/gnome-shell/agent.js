@@ -2,6 +2,15 @@
 // appear, are un-minimised or focused, and on request; reports windows and events to Velmora.
 // It answers only the process that owns com.orrinvale.Velmora and never sends window titles.
 // Shared by the extension for GNOME 43/44 (legacy imports) and 45+ (modules).
+//
+// Nothing here waits: the owner of Velmora's name is watched (not asked for at each event), and
+// every handler does a fixed amount of work for the one window it is about.
+//
+// When Velmora goes away without a word (a crash, a kill): windows that are hidden stay hidden,
+// since a share may still be running; Velmora's policy stays in force for a grace period, so a
+// Velmora started again within it takes over without a gap; after it, nothing is hidden again
+// and everything the agent changed in the shell is put back. On a clean quit Velmora calls
+// Release and that happens at once.
 
 var AGENT_INTERFACE = `<node>
   <interface name="com.orrinvale.Velmora.ShellAgent">
@@ -11,6 +20,8 @@ var AGENT_INTERFACE = `<node>
       <arg type="as" direction="in" name="keep"/>
       <arg type="as" direction="in" name="folded"/>
     </method>
+    <method name="SetGrace"><arg type="u" direction="in" name="milliseconds"/></method>
+    <method name="Release"/>
     <method name="Hide"><arg type="as" direction="in" name="keys"/></method>
     <method name="ListWindows"><arg type="a(sssbb)" direction="out" name="windows"/></method>
     <signal name="WindowEvent">
@@ -22,24 +33,49 @@ var AGENT_INTERFACE = `<node>
 
 var AGENT_PATH = '/com/orrinvale/Velmora/ShellAgent';
 var OWNER_NAME = 'com.orrinvale.Velmora';
+var DEFAULT_GRACE_MS = 30000;
 
 function makeAgent(Gio, GLib, Meta, Shell, global) {
     const tracker = Shell.WindowTracker.get_default();
-    let policy = {enabled: false, hide: new Set(), keep: new Set(), folded: new Set()};
+
+    // --- The policy: what Velmora asked for -------------------------------------------------
+    function noPolicy() {
+        return {enabled: false, hide: new Set(), keep: new Set(), folded: new Set()};
+    }
+    let policy = noPolicy();
+
+    // --- Velmora: who it is now, and what happens when it goes ------------------------------
+    const contact = {
+        owner: null,        // unique bus name of com.orrinvale.Velmora's owner, kept by a watch
+        watchId: 0,
+        graceMs: DEFAULT_GRACE_MS,
+        graceTimer: 0,      // running while Velmora is away and its policy still holds
+    };
+
+    // --- Shell functions the agent replaces while enabled -----------------------------------
+    // wrap() keeps the original so that restoreShell() puts each one back on disable; a
+    // function this shell version does not have is logged and left alone.
+    const wrapped = [];
+    function wrap(owner, name, makeReplacement, label) {
+        if (!owner || typeof owner[name] !== 'function') {
+            log(`Velmora: ${label || name} not found in this GNOME Shell; left as it is`);
+            return false;
+        }
+        const original = owner[name];
+        owner[name] = makeReplacement(original);
+        wrapped.push({owner, name, original});
+        return true;
+    }
+    function restoreShell() {
+        while (wrapped.length > 0) {
+            const {owner, name, original} = wrapped.pop();
+            owner[name] = original;
+        }
+    }
+
     let exported = null;
     let displaySignals = [];
     const windowSignals = new Map();  // MetaWindow -> signal ids
-
-    function ownerOfName() {
-        try {
-            const reply = Gio.DBus.session.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus',
-                'org.freedesktop.DBus', 'GetNameOwner', new GLib.Variant('(s)', [OWNER_NAME]),
-                new GLib.VariantType('(s)'), Gio.DBusCallFlags.NONE, 500, null);
-            return reply.deepUnpack()[0];
-        } catch (e) {
-            return null;
-        }
-    }
 
     function appIdOf(win) {
         const app = tracker.get_window_app(win);
@@ -63,21 +99,29 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
         return policy.folded.has(id.toLowerCase());
     }
 
+    function isGuarded(win) {
+        return policy.enabled && isOrdinary(win) && guardedId(appIdOf(win));
+    }
+
     function enforce(win) {
-        if (policy.enabled && !win.minimized && isOrdinary(win) && guardedId(appIdOf(win)))
+        if (!win.minimized && isGuarded(win))
             win.minimize();
     }
 
     function report(event, win) {
-        const owner = ownerOfName();
-        if (!owner)
+        // Nobody to tell while Velmora is away.
+        if (!contact.owner)
             return;
         const args = win
             ? [event, String(win.get_id()), appIdOf(win), String(win.get_pid()), win.minimized, isOrdinary(win)]
             : [event, '', '', '', false, false];
         // To Velmora alone: other programs on the bus do not see which windows exist.
-        Gio.DBus.session.emit_signal(owner, AGENT_PATH, 'com.orrinvale.Velmora.ShellAgent', 'WindowEvent',
-            new GLib.Variant('(ssssbb)', args));
+        try {
+            Gio.DBus.session.emit_signal(contact.owner, AGENT_PATH, 'com.orrinvale.Velmora.ShellAgent',
+                'WindowEvent', new GLib.Variant('(ssssbb)', args));
+        } catch (e) {
+            log(`Velmora: cannot report to Velmora: ${e.message}`);
+        }
     }
 
     function windows() {
@@ -107,9 +151,41 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
         windowSignals.delete(win);
     }
 
+    // Velmora's policy stops; hidden windows stay as they are.
+    function letGo() {
+        stopGrace();
+        policy = noPolicy();
+    }
+
+    function stopGrace() {
+        if (contact.graceTimer) {
+            GLib.source_remove(contact.graceTimer);
+            contact.graceTimer = 0;
+        }
+    }
+
+    function velmoraAppeared(connection, name, owner) {
+        contact.owner = owner;
+        stopGrace();
+        // A Velmora started (again): it lists the windows and sends its policy.
+        report('ready', null);
+    }
+
+    function velmoraVanished() {
+        contact.owner = null;
+        if (!policy.enabled || contact.graceTimer)
+            return;
+        contact.graceTimer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, contact.graceMs, () => {
+            contact.graceTimer = 0;
+            log('Velmora: Velmora went away; its Guard ends here');
+            letGo();
+            return GLib.SOURCE_REMOVE;
+        });
+    }
+
     // Methods answer only Velmora.
     function fromVelmora(invocation) {
-        if (invocation.get_sender() === ownerOfName())
+        if (contact.owner && invocation.get_sender() === contact.owner)
             return true;
         invocation.return_dbus_error('org.freedesktop.DBus.Error.AccessDenied', 'Only Velmora may ask');
         return false;
@@ -121,7 +197,20 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
                 return;
             const [enabled, hide, keep, folded] = params;
             policy = {enabled, hide: new Set(hide), keep: new Set(keep), folded: new Set(folded)};
+            // A change of policy is the one time every window is looked at.
             windows().forEach(enforce);
+            invocation.return_value(null);
+        },
+        SetGraceAsync(params, invocation) {
+            if (!fromVelmora(invocation))
+                return;
+            contact.graceMs = Math.max(100, params[0]);
+            invocation.return_value(null);
+        },
+        ReleaseAsync(params, invocation) {
+            if (!fromVelmora(invocation))
+                return;
+            letGo();
             invocation.return_value(null);
         },
         HideAsync(params, invocation) {
@@ -162,13 +251,22 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
                 }),
             ];
             windows().forEach(w => { track(w); enforce(w); });
-            report('ready', null);
+            // Tells us (asynchronously) who Velmora is, now and whenever that changes; its
+            // first answer sends 'ready'.
+            contact.watchId = Gio.bus_watch_name_on_connection(Gio.DBus.session, OWNER_NAME,
+                Gio.BusNameWatcherFlags.NONE, velmoraAppeared, velmoraVanished);
         },
         disable() {
+            if (contact.watchId) {
+                Gio.bus_unwatch_name(contact.watchId);
+                contact.watchId = 0;
+            }
+            contact.owner = null;
+            letGo();
+            restoreShell();
             displaySignals.forEach(id => global.display.disconnect(id));
             displaySignals = [];
             Array.from(windowSignals.keys()).forEach(untrack);
-            policy = {enabled: false, hide: new Set(), keep: new Set(), folded: new Set()};
             if (exported) {
                 exported.unexport();
                 exported = null;

@@ -23,9 +23,9 @@ private slots:
         QVERIFY(!workspace.canHideWindows());
         QCOMPARE(workspace.cannotHideReason(),
                  QStringLiteral("Window hiding on GNOME needs the Velmora Shell extension."));
-        QCOMPARE(workspace.hidingSetup(), HidingSetup::Install);
+        QTRY_COMPARE(workspace.hidingSetup(), HidingSetup::Install);
         // The package's copy, system-wide: Install only enables it, and it runs at once.
-        QCOMPARE(workspace.installExtension(), GnomeShellWorkspace::Installed::Running);
+        QCOMPARE(install(workspace), GnomeShellWorkspace::Installed::Running);
         QVERIFY(workspace.canHideWindows());
         QVERIFY(workspace.cannotHideReason().isEmpty());
         QCOMPARE(workspace.hidingSetup(), HidingSetup::None);
@@ -60,6 +60,13 @@ private slots:
     void guardOffLeavesNewWindowsAlone() { f_.guardOffLeavesNewWindowsAlone(); }
 
 private:
+    static GnomeShellWorkspace::Installed install(GnomeShellWorkspace& workspace) {
+        std::optional<GnomeShellWorkspace::Installed> result;
+        workspace.installExtension([&](GnomeShellWorkspace::Installed r) { result = r; });
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000); }();
+        return result.value_or(GnomeShellWorkspace::Installed::Failed);
+    }
+
     Fixture f_;
 };
 
