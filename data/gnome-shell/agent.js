@@ -77,7 +77,19 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
     let displaySignals = [];
     const windowSignals = new Map();  // MetaWindow -> signal ids
 
+    // A window's app id, looked up once and again only when the window names itself anew.
+    const appIds = new Map();  // MetaWindow -> app id
     function appIdOf(win) {
+        let id = appIds.get(win);
+        if (id === undefined) {
+            id = lookUpAppId(win);
+            if (windowSignals.has(win))
+                appIds.set(win, id);
+        }
+        return id;
+    }
+
+    function lookUpAppId(win) {
         const app = tracker.get_window_app(win);
         let id = app ? app.get_id() || '' : '';
         // Windows the tracker could not place get a made-up "window:N" app: use their class.
@@ -133,9 +145,10 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
             return;
         const ids = [
             // A Wayland window's app id arrives after it was created.
-            win.connect('notify::wm-class', () => { enforce(win); report('changed', win); }),
-            win.connect('notify::gtk-application-id', () => { enforce(win); report('changed', win); }),
-            win.connect('shown', () => { enforce(win); report('changed', win); }),
+            win.connect('notify::wm-class', () => { appIds.delete(win); enforce(win); report('changed', win); }),
+            win.connect('notify::gtk-application-id', () => { appIds.delete(win); enforce(win); report('changed', win); }),
+            // By the time it is shown the tracker has placed it: looked up again.
+            win.connect('shown', () => { appIds.delete(win); enforce(win); report('changed', win); }),
             win.connect('notify::minimized', () => { enforce(win); report('changed', win); }),
             win.connect('focus', () => { enforce(win); report('activated', win); }),
             win.connect('unmanaged', () => { untrack(win); report('removed', win); }),
@@ -149,6 +162,7 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
             return;
         ids.forEach(id => win.disconnect(id));
         windowSignals.delete(win);
+        appIds.delete(win);
     }
 
     // Velmora's policy stops; hidden windows stay as they are.
