@@ -35,7 +35,9 @@ var AGENT_PATH = '/com/orrinvale/Velmora/ShellAgent';
 var OWNER_NAME = 'com.orrinvale.Velmora';
 var DEFAULT_GRACE_MS = 30000;
 
-function makeAgent(Gio, GLib, Meta, Shell, global) {
+// shellUi: the shell's own modules the agent changes while enabled (any may be missing on a
+// shell version that lacks it): {Main, Workspace, WorkspaceThumbnail, AltTab}.
+function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
     const tracker = Shell.WindowTracker.get_default();
 
     // --- The policy: what Velmora asked for -------------------------------------------------
@@ -69,7 +71,12 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
     function restoreShell() {
         while (wrapped.length > 0) {
             const {owner, name, original} = wrapped.pop();
-            owner[name] = original;
+            // A function found on the prototype was shadowed on the object: removing ours shows
+            // it again.
+            if (Object.getPrototypeOf(owner) && Object.getPrototypeOf(owner)[name] === original)
+                delete owner[name];
+            else
+                owner[name] = original;
         }
     }
 
@@ -115,9 +122,48 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
         return policy.enabled && isOrdinary(win) && guardedId(appIdOf(win));
     }
 
+    // Minimised without the shell's minimise animation: during it the window's content would
+    // be on screen, frame after frame, for anyone watching a share.
+    function hide(win) {
+        const actor = win.get_compositor_private();
+        if (actor && shellUi.Main && shellUi.Main.wm && typeof shellUi.Main.wm.skipNextEffect === 'function')
+            shellUi.Main.wm.skipNextEffect(actor);
+        win.minimize();
+    }
+
     function enforce(win) {
         if (!win.minimized && isGuarded(win))
-            win.minimize();
+            hide(win);
+    }
+
+    // Guarded windows leave the shell's window lists while the Guard holds: the overview, the
+    // workspace thumbnails, and the window and application switchers (Alt+Tab, Alt+`), which
+    // all take their windows from the display's tab list.
+    function metaWindowOf(w) {
+        if (!w) return null;
+        if (typeof w.get_meta_window === 'function') return w.get_meta_window();
+        return w.meta_window || w;
+    }
+    function leaveWindowLists() {
+        const keep = original => function (...args) {
+            const win = metaWindowOf(args[0]);
+            if (win && windowSignals.has(win) && isGuarded(win))
+                return false;
+            return original.apply(this, args);
+        };
+        const W = shellUi.Workspace && shellUi.Workspace.Workspace;
+        wrap(W && W.prototype, '_isOverviewWindow', keep, 'Workspace._isOverviewWindow');
+        const T = shellUi.WorkspaceThumbnail && shellUi.WorkspaceThumbnail.WorkspaceThumbnail;
+        wrap(T && T.prototype, '_isOverviewWindow', keep, 'WorkspaceThumbnail._isOverviewWindow');
+        const visible = w => !(windowSignals.has(w) && isGuarded(w));
+        wrap(global.display, 'get_tab_list', original => function (...args) {
+            return original.apply(this, args).filter(visible);
+        }, 'display.get_tab_list');
+        // Cycling through one application's windows takes them from the application itself.
+        const G = shellUi.AltTab && shellUi.AltTab.GroupCyclerPopup;
+        wrap(G && G.prototype, '_getWindows', original => function (...args) {
+            return original.apply(this, args).filter(visible);
+        }, 'GroupCyclerPopup._getWindows');
     }
 
     function report(event, win) {
@@ -231,7 +277,7 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
             if (!fromVelmora(invocation))
                 return;
             const keys = new Set(params[0]);
-            windows().forEach(w => { if (keys.has(String(w.get_id())) && !w.minimized) w.minimize(); });
+            windows().forEach(w => { if (keys.has(String(w.get_id())) && !w.minimized) hide(w); });
             invocation.return_value(null);
         },
         ListWindowsAsync(params, invocation) {
@@ -265,6 +311,7 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
                 }),
             ];
             windows().forEach(w => { track(w); enforce(w); });
+            leaveWindowLists();
             // Tells us (asynchronously) who Velmora is, now and whenever that changes; its
             // first answer sends 'ready'.
             contact.watchId = Gio.bus_watch_name_on_connection(Gio.DBus.session, OWNER_NAME,

@@ -2,6 +2,7 @@
 
 #include "desktopfile/WaylandAppIdMatcher.h"
 #include "platform/LogCategories.h"
+#include "platform/linux/wayland/BusDaemon.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -70,17 +71,16 @@ GnomeShellWorkspace::~GnomeShellWorkspace() { release(); }
 
 std::unique_ptr<GnomeShellWorkspace> GnomeShellWorkspace::connect(QDBusConnection bus,
                                                                   std::function<QList<DesktopAppInfo>()> apps) {
-    if (!bus.isConnected() || !bus.interface())
+    if (!bus.isConnected())
         return nullptr;
-    // Questions to the bus itself, which answers at once; the shell is never waited for.
-    const QDBusReply<QString> owner = bus.interface()->serviceOwner(shellService);
-    if (!owner.isValid())
+    // Questions to the bus itself; the shell is never waited for.
+    const std::optional<QString> owner = busNameOwner(bus, shellService);
+    if (!owner)
         return nullptr;
     std::unique_ptr<GnomeShellWorkspace> shell(new GnomeShellWorkspace(bus, std::move(apps)));
-    shell->shellOwner_ = owner.value();
+    shell->shellOwner_ = *owner;
     // The extension answers only the owner of our name. A second instance does not get it.
-    if (bus.interface()->serviceOwner(ownName).value() != bus.baseService()
-        && !bus.registerService(ownName))
+    if (busNameOwner(bus, ownName) != bus.baseService() && !busRequestName(bus, ownName))
         qCWarning(lcGnome) << "cannot own" << ownName << "(is Velmora already running?)";
     // Events come from the shell alone.
     bus.connect(shell->shellOwner_, agentPath, agentInterface, QStringLiteral("WindowEvent"), shell.get(),

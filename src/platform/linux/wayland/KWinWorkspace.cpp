@@ -1,6 +1,7 @@
 #include "platform/linux/wayland/KWinWorkspace.h"
 
 #include "platform/LogCategories.h"
+#include "platform/linux/wayland/BusDaemon.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -59,29 +60,26 @@ KWinWorkspace::KWinWorkspace(QDBusConnection bus, std::function<QList<DesktopApp
 
 std::unique_ptr<KWinWorkspace> KWinWorkspace::connect(QDBusConnection bus,
                                                       std::function<QList<DesktopAppInfo>()> apps) {
-    if (!bus.isConnected() || !bus.interface())
+    if (!bus.isConnected())
         return nullptr;
-    // Questions to the bus itself, which answers at once; KWin is only ever called without waiting.
-    const QDBusReply<QString> owner = bus.interface()->serviceOwner(kwinService);
-    if (!owner.isValid()) {
+    // Questions to the bus itself; KWin is only ever called without waiting.
+    const std::optional<QString> owner = busNameOwner(bus, kwinService);
+    if (!owner) {
         qCWarning(lcKWin) << "KWin is not on the session bus";
         return nullptr;
     }
     // The script calls this name (the program owns it already, as its single instance); a
     // Velmora already running keeps it.
     bool registered = false;
-    if (bus.interface()->serviceOwner(ownName).value() != bus.baseService()) {
-        const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> named =
-            bus.interface()->registerService(ownName, QDBusConnectionInterface::DontQueueService,
-                                             QDBusConnectionInterface::DontAllowReplacement);
-        if (!named.isValid() || named.value() != QDBusConnectionInterface::ServiceRegistered) {
+    if (busNameOwner(bus, ownName) != bus.baseService()) {
+        if (!busRequestName(bus, ownName)) {
             qCWarning(lcKWin) << "cannot own" << ownName << "(is Velmora already running?)";
             return nullptr;
         }
         registered = true;
     }
     std::unique_ptr<KWinWorkspace> workspace(new KWinWorkspace(bus, std::move(apps)));
-    workspace->kwinOwner_ = owner.value();
+    workspace->kwinOwner_ = *owner;
     workspace->registeredName_ = registered;
     if (!bus.registerObject(objectPath, workspace.get(), QDBusConnection::ExportScriptableSlots)) {
         qCWarning(lcKWin) << "cannot export" << objectPath;
