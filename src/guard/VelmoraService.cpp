@@ -46,7 +46,11 @@ VelmoraService::VelmoraService(AppGroupStore& store, WindowGuardService& windowG
 }
 
 VelmoraService::~VelmoraService() {
-    attachShareDetector(nullptr);
+    if (shareDetector_) {
+        shareDetector_->onShareStarted = nullptr;
+        shareDetector_->onShareEnded = nullptr;
+        shareDetector_->onCoverageChanged = nullptr;
+    }
     store_.onProblemChanged = nullptr;
     windowGuard_.onGuardedShownChanged = nullptr;
     windowGuard_.stopObserving();  // it reads this object's state
