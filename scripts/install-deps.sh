@@ -9,10 +9,10 @@
 set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
        qt6-webengine-dev libqt6webenginecore6-bin
-       libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-res0-dev)
+       libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-res0-dev libpipewire-0.3-dev)
 test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth wmctrl libglib2.0-bin xdotool trayer
       desktop-file-utils appstream file kwin-wayland sway gnome-shell qt6-wayland
-      qt6-declarative-dev)
+      qt6-declarative-dev pipewire wireplumber)
 bench=(devilspie2 xdotool)
 fuzz=(clang libclang-rt-14-dev)
 package=(dpkg-dev file)

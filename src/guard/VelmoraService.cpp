@@ -1,11 +1,13 @@
 #include "guard/VelmoraService.h"
 
 #include "guard/WindowGuardService.h"
+#include "platform/LogCategories.h"
 #include "state/AppGroupStore.h"
 #include "state/SharedState.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 
 LoginItemDecision decideLoginItem(bool wanted, LoginItem::Status status) {
     const bool registered = status == LoginItem::Enabled || status == LoginItem::RequiresApproval;
@@ -44,6 +46,11 @@ VelmoraService::VelmoraService(AppGroupStore& store, WindowGuardService& windowG
 }
 
 VelmoraService::~VelmoraService() {
+    if (shareDetector_) {
+        shareDetector_->onShareStarted = nullptr;
+        shareDetector_->onShareEnded = nullptr;
+        shareDetector_->onCoverageChanged = nullptr;
+    }
     store_.onProblemChanged = nullptr;
     windowGuard_.onGuardedShownChanged = nullptr;
     windowGuard_.stopObserving();  // it reads this object's state
@@ -168,6 +175,8 @@ void VelmoraService::start() {
     assignAppQuitProtectionEnabled(r.appQuitProtectionEnabled);
     assignEnableGuardOnLaunch(r.enableGuardOnLaunch);
     assignLaunchAtLogin(r.launchAtLogin);
+    guardOnWhenSharing_ = store_.loadFlag(guardOnWhenSharingKey, true);
+    emit guardOnWhenSharingChanged(guardOnWhenSharing_);
 
     applyGuard(guardEnabled_, guardEnabled_);
     if (guardEnabled_)
@@ -187,6 +196,12 @@ void VelmoraService::refreshLaunchAtLoginStatus() {
 }
 
 void VelmoraService::setGuardEnabled(bool on) {
+    // The user decided (also to keep it as it is): a share's end leaves the Guard alone.
+    guardOnBySharing_ = false;
+    switchGuard(on);
+}
+
+void VelmoraService::switchGuard(bool on) {
     if (on == guardEnabled_)
         return;
     assignGuardEnabled(on);
@@ -246,6 +261,7 @@ void VelmoraService::removeGuardedBundleID(const QString& bundleID) {
 }
 
 void VelmoraService::prepForRecording() {
+    guardOnBySharing_ = false;  // the user asked for the Guard
     if (guardEnabled_)
         windowGuard_.hideAll(guardedBundleIDs_);
     else
@@ -253,6 +269,62 @@ void VelmoraService::prepForRecording() {
     updateVisibleGuardedCount();
     // Written back unchanged so other processes hear the change notification once more.
     store_.save(store_.load());
+}
+
+// --- shares ---
+
+ShareDetector::Coverage VelmoraService::sharingCoverage() const {
+    return shareDetector_ ? shareDetector_->coverage() : ShareDetector::Coverage::None;
+}
+
+void VelmoraService::attachShareDetector(ShareDetector* detector) {
+    if (shareDetector_) {
+        shareDetector_->onShareStarted = nullptr;
+        shareDetector_->onShareEnded = nullptr;
+        shareDetector_->onCoverageChanged = nullptr;
+    }
+    shareDetector_ = detector;
+    if (detector) {
+        detector->onShareStarted = [this](const QString& id) { shareStarted(id); };
+        detector->onShareEnded = [this](const QString& id) { shareEnded(id); };
+        detector->onCoverageChanged = [this] { emit sharingCoverageChanged(); };
+    }
+    emit sharingCoverageChanged();
+}
+
+void VelmoraService::setGuardOnWhenSharing(bool on) {
+    if (on == guardOnWhenSharing_)
+        return;
+    guardOnWhenSharing_ = on;
+    emit guardOnWhenSharingChanged(on);
+    store_.saveFlag(guardOnWhenSharingKey, on);
+}
+
+void VelmoraService::shareStarted(const QString& shareId) {
+    if (activeShares_.contains(shareId))
+        return;
+    activeShares_.insert(shareId);
+    qCDebug(lcSharing()) << "A share started;" << activeShares_.size() << "on now";
+    if (activeShares_.size() == 1)
+        emit isSharingChanged(true);
+    // Every share that starts, not only the first: one started after the user switched the Guard
+    // off during another is a new exposure.
+    if (guardOnWhenSharing_ && !guardEnabled_) {
+        qCDebug(lcSharing()) << "Turning the Guard on for the share";
+        switchGuard(true);
+        guardOnBySharing_ = true;
+    }
+}
+
+void VelmoraService::shareEnded(const QString& shareId) {
+    if (!activeShares_.remove(shareId) || !activeShares_.isEmpty())
+        return;
+    qCDebug(lcSharing()) << "The last share ended";
+    emit isSharingChanged(false);
+    if (std::exchange(guardOnBySharing_, false)) {
+        qCDebug(lcSharing()) << "Turning the Guard off again: a share turned it on";
+        switchGuard(false);
+    }
 }
 
 // --- internal steps ---

@@ -3,8 +3,10 @@
 #include "guard/WindowGuardService.h"
 #include "platform/LoginItem.h"
 #include "platform/MainThreadScheduler.h"
+#include "platform/ShareDetector.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -61,10 +63,15 @@ class VelmoraService : public QObject, public GuardState {
     Q_PROPERTY(HidingSetup hidingSetup READ hidingSetup NOTIFY hidingSetupChanged)
     // The last installHidingSupport failed; cleared by the next one that succeeds.
     Q_PROPERTY(bool hidingSetupFailed READ hidingSetupFailed NOTIFY hidingSetupFailedChanged)
+    // A screen share or recording is on, as far as this desktop lets us see.
+    Q_PROPERTY(bool isSharing READ isSharing NOTIFY isSharingChanged)
+    // The setting: a share starting turns the Guard on (kept under its own key, default on).
+    Q_PROPERTY(bool guardOnWhenSharing READ guardOnWhenSharing NOTIFY guardOnWhenSharingChanged)
 
 public:
     static constexpr int visibilityPollIntervalMs = 2000;
     static inline const QString loginItemErrorPrefix = QStringLiteral("Could not update Open at login: ");
+    static inline const QString guardOnWhenSharingKey = QStringLiteral("velmora.guardOnWhenSharing");
 
     VelmoraService(AppGroupStore& store, WindowGuardService& windowGuard, LoginItem& loginItem,
                    MainThreadScheduler& scheduler, QObject* parent = nullptr);
@@ -90,6 +97,10 @@ public:
     HidingSetup hidingSetup() const { return hidingSetup_; }
     bool hidingSetupFailed() const { return hidingSetupFailed_; }
     QString settingsProblem() const { return settingsProblem_; }
+    bool isSharing() const { return !activeShares_.isEmpty(); }
+    bool guardOnWhenSharing() const { return guardOnWhenSharing_; }
+    // What the desktop lets us see of shares; None without a detector.
+    ShareDetector::Coverage sharingCoverage() const;
 
     // True while the two-second poll is scheduled.
     bool isVisibilityTimerRunning() const { return visibilityTimer_ != nullptr; }
@@ -113,6 +124,11 @@ public:
     // desktop piece on or off elsewhere); a Guard that is on takes hold once they can.
     void refreshHidingSupport();
 
+    // Shares starting and ending come from here from now on (nullptr: from nowhere). The
+    // detector must outlive the service or be detached first.
+    void attachShareDetector(ShareDetector* detector);
+    void setGuardOnWhenSharing(bool on);
+
 signals:
     void guardEnabledChanged(bool value);
     void guardedBundleIDsChanged(const QStringList& value);
@@ -129,8 +145,15 @@ signals:
     void hidingSetupChanged(HidingSetup value);
     void hidingSetupFailedChanged(bool value);
     void settingsProblemChanged(const QString& value);
+    void isSharingChanged(bool value);
+    void guardOnWhenSharingChanged(bool value);
+    void sharingCoverageChanged();
 
 private:
+    // The Guard's switch, by whoever: the user's paths (setGuardEnabled) and a share's.
+    void switchGuard(bool on);
+    void shareStarted(const QString& shareId);
+    void shareEnded(const QString& shareId);
     void applyGuard(bool on, bool hideNow);
     void startVisibilityTimer();
     void stopVisibilityTimer();
@@ -176,6 +199,12 @@ private:
     bool hidingSetupFailed_ = false;
     QString settingsProblem_;
     bool recountPosted_ = false;
+    bool guardOnWhenSharing_ = true;
+    QSet<QString> activeShares_;
+    // The Guard is on because a share started, and nobody touched it since: the last share's
+    // end turns it off again.
+    bool guardOnBySharing_ = false;
+    ShareDetector* shareDetector_ = nullptr;
 
     AppGroupStore& store_;
     WindowGuardService& windowGuard_;

@@ -16,6 +16,7 @@
 #include "platform/linux/QtMainThreadScheduler.h"
 #include "platform/linux/SessionBus.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
+#include "platform/linux/sharing/PipeWireShareDetector.h"
 #include "shell/DesktopShell.h"
 #include "shell/WindowLifecycleManager.h"
 #include "state/AppGroupStore.h"
@@ -69,6 +70,10 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
         emit installedApplicationsChanged();
     });
 
+    // Shares starting and ending, from the PipeWire graph. On GNOME Shell this sees Mutter's casts
+    // too; the Shell extension, which could hide windows in the turn a cast starts, would report
+    // through a second ShareDetector beside this one.
+    shareDetector_ = std::make_unique<PipeWireShareDetector>(PipeWireShareDetector::isWaylandSession());
     service_ = std::make_unique<VelmoraService>(*store_, *windowGuard_, *loginItem_, *scheduler_);
 
     // The delegate exists, bound to the service, before the service starts.
@@ -87,6 +92,9 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
 
     // Before any window: a Guard stored on is applied at once.
     service_->start();
+    // After the stored Guard: a share already on when the program starts is seen as starting now.
+    service_->attachShareDetector(shareDetector_.get());
+    shareDetector_->start();
 }
 
 VelmoraApp::~VelmoraApp() {

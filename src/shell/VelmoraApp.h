@@ -12,13 +12,14 @@ class ApplicationFoldersWatcher;
 class BackgroundApplicationScan;
 class LoginItem;
 class MainThreadScheduler;
+class PipeWireShareDetector;
 class VelmoraService;
 class WindowGuardService;
 class Workspace;
 
 // The program's composition root: builds every real part on this desktop, in dependency order
 // (application folders, defaults suite, notifier, store, workspace or its unavailable stand-in,
-// window guard, login item, scheduler, folder watcher, service, then the desktop shell with its
+// window guard, login item, scheduler, folder watcher, share detector, service, then the desktop shell with its
 // application delegate, bound to that service), starts the service once, and
 // tears everything down in reverse order, so destructors and the workspace's last flush run.
 // The process-wide accessors (VelmoraService::shared() and the others) return what it built,
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<LoginItem> loginItem_;
     std::unique_ptr<MainThreadScheduler> scheduler_;
     std::unique_ptr<ApplicationFoldersWatcher> foldersWatcher_;
+    std::unique_ptr<PipeWireShareDetector> shareDetector_;  // outlives the service that listens
     std::unique_ptr<VelmoraService> service_;
     std::unique_ptr<ShellPlatform> shellPlatform_;
     std::unique_ptr<DesktopNotifier> desktopNotifier_;

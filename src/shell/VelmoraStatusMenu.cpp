@@ -14,6 +14,7 @@ VelmoraStatusMenu::VelmoraStatusMenu(VelmoraService& service, WindowLifecycleMan
     rebuild();
     // Queued: a choice in the menu can change the Guard while its action is still being delivered.
     connect(&service_, &VelmoraService::guardEnabledChanged, this, &VelmoraStatusMenu::rebuild, Qt::QueuedConnection);
+    connect(&service_, &VelmoraService::isSharingChanged, this, &VelmoraStatusMenu::rebuild, Qt::QueuedConnection);
 }
 
 VelmoraStatusMenu::~VelmoraStatusMenu() = default;
@@ -22,7 +23,10 @@ void VelmoraStatusMenu::rebuild() {
     const bool on = service_.guardEnabled();
     menu_->clear();
 
-    QAction* status = menu_->addAction(on ? tr("Guard On") : tr("Guard Off"));
+    QString state = on ? tr("Guard On") : tr("Guard Off");
+    if (service_.isSharing())
+        state = on ? tr("Guard On · Sharing") : tr("Guard Off · Sharing");
+    QAction* status = menu_->addAction(state);
     status->setEnabled(false);  // a status line, not a command
 
     QAction* show = menu_->addAction(tr("Show Velmora"));

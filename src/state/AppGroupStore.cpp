@@ -51,6 +51,29 @@ void AppGroupStore::save(const SharedState& record) {
         write(record);
 }
 
+bool AppGroupStore::loadFlag(const QString& key, bool fallback) const {
+    const auto bytes = defaults_ ? defaults_->dataForKey(key) : std::nullopt;
+    if (bytes == QByteArrayLiteral("true"))
+        return true;
+    if (bytes == QByteArrayLiteral("false"))
+        return false;
+    return fallback;
+}
+
+void AppGroupStore::saveFlag(const QString& key, bool value) {
+    if (!defaults_)
+        return;
+    if (!defaults_->setData(value ? QByteArrayLiteral("true") : QByteArrayLiteral("false"), key)) {
+        // Only the failure is news: a flag written says nothing about the record.
+        Problem next = problem_;
+        next.cannotWrite = true;
+        setProblem(next);
+        return;
+    }
+    if (notifier_)
+        notifier_->post(changeNotificationName);
+}
+
 bool AppGroupStore::holdsUnreadableRecord() const {
     if (const auto current = defaults_->dataForKey(stateKey))
         return !decodeSharedState(*current);

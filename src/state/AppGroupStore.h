@@ -43,6 +43,12 @@ public:
     SharedState load();
     void save(const SharedState& record);
 
+    // Settings kept beside the record, each under a key of its own (other programs read the
+    // record, so its members are fixed), stored as "true" or "false". Absent or anything else:
+    // the fallback. A save is announced like the record's.
+    bool loadFlag(const QString& key, bool fallback) const;
+    void saveFlag(const QString& key, bool value);
+
     const Problem& problem() const { return problem_; }
     // Called whenever problem() changes.
     std::function<void()> onProblemChanged;

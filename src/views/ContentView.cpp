@@ -83,6 +83,7 @@ ContentView::ContentView(VelmoraService& service, const ApplicationFolders& fold
     });
     connect(&service_, &VelmoraService::isGuardActiveChanged, this, [this] { updateHeader(); });
     connect(&service_, &VelmoraService::visibleGuardedCountChanged, this, [this] { updateHeader(); });
+    connect(&service_, &VelmoraService::isSharingChanged, this, [this] { updateHeader(); });
     connect(&service_, &VelmoraService::canHideWindowsChanged, this, [this] {
         updateHeader();
         updateSetupBanner();
@@ -128,7 +129,7 @@ void ContentView::updateHeader() {
                                ? GuardStatusTexts::cannotHideReason(service_.cannotHideReason())
                                : QString();
     header_->setState(service_.isGuardActive(), service_.guardEnabled(), int(service_.guardedBundleIDs().size()),
-                      service_.visibleGuardedCount(), service_.canHideWindows(), reason);
+                      service_.visibleGuardedCount(), service_.canHideWindows(), reason, service_.isSharing());
 }
 
 void ContentView::updateSetupBanner() {

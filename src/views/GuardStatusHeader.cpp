@@ -7,7 +7,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-QString GuardStatusTexts::title(bool isGuardActive, bool guardEnabled) {
+QString GuardStatusTexts::title(bool isGuardActive, bool guardEnabled, bool sharing) {
+    if (sharing) {
+        if (!guardEnabled)
+            return GuardStatusHeader::tr("Guard Off · Sharing");
+        return isGuardActive ? GuardStatusHeader::tr("Guard On · Sharing") : GuardStatusHeader::tr("Guard Pending · Sharing");
+    }
     if (!guardEnabled)
         return QStringLiteral("Guard Off");
     return isGuardActive ? QStringLiteral("Guard On") : QStringLiteral("Guard Pending");
@@ -27,8 +32,8 @@ std::optional<QString> GuardStatusTexts::count(bool guardEnabled, int guardedApp
 }
 
 QString GuardStatusTexts::accessibility(bool isGuardActive, bool guardEnabled, int guardedAppCount,
-                                        int visibleGuardedCount) {
-    const QString t = title(isGuardActive, guardEnabled);
+                                        int visibleGuardedCount, bool sharing) {
+    const QString t = title(isGuardActive, guardEnabled, sharing);
     const auto c = count(guardEnabled, guardedAppCount, visibleGuardedCount);
     return c ? t + QStringLiteral(". ") + *c : t;
 }
@@ -88,7 +93,8 @@ GuardStatusHeader::GuardStatusHeader(QWidget* parent)
 }
 
 void GuardStatusHeader::setState(bool isGuardActive, bool guardEnabled, int guardedAppCount,
-                                 int visibleGuardedCount, bool canHideWindows, const QString& cannotHideReason) {
+                                 int visibleGuardedCount, bool canHideWindows, const QString& cannotHideReason,
+                                 bool sharing) {
     const auto count = GuardStatusTexts::count(guardEnabled, guardedAppCount, visibleGuardedCount);
     icon_->setGuardActive(isGuardActive && canHideWindows);
     if (!canHideWindows) {
@@ -103,13 +109,13 @@ void GuardStatusHeader::setState(bool isGuardActive, bool guardEnabled, int guar
         setAccessibleDescription(cannotHideReason);
         return;
     }
-    title_->setText(GuardStatusTexts::title(isGuardActive, guardEnabled));
+    title_->setText(GuardStatusTexts::title(isGuardActive, guardEnabled, sharing));
     setColour(title_, GuardStatusTexts::titleColour(isGuardActive));
     count_->setText(count.value_or(QString()));
     setColour(count_, GuardStatusTexts::countColour(isGuardActive, guardEnabled, visibleGuardedCount));
     count_->setVisible(count.has_value());
     setAccessibleName(GuardStatusTexts::accessibility(isGuardActive, guardEnabled, guardedAppCount,
-                                                      visibleGuardedCount));
+                                                      visibleGuardedCount, sharing));
     setAccessibleDescription(QString());
 }
 

@@ -10,11 +10,12 @@ class QLabel;
 
 // What the header shows, as plain functions of its inputs.
 struct GuardStatusTexts {
-    static QString title(bool isGuardActive, bool guardEnabled);
+    // `sharing`: a screen share or recording is on; the title says so beside the Guard's state.
+    static QString title(bool isGuardActive, bool guardEnabled, bool sharing = false);
     // Absent when the Guard is off or nothing is guarded.
     static std::optional<QString> count(bool guardEnabled, int guardedAppCount, int visibleGuardedCount);
     static QString accessibility(bool isGuardActive, bool guardEnabled, int guardedAppCount,
-                                 int visibleGuardedCount);
+                                 int visibleGuardedCount, bool sharing = false);
     static QColor titleColour(bool isGuardActive);
     static QColor countColour(bool isGuardActive, bool guardEnabled, int visibleGuardedCount);
 
@@ -35,7 +36,7 @@ public:
     // instead of claiming a state the Guard cannot keep, with `cannotHideReason` under the
     // title (no line when empty: something below says it).
     void setState(bool isGuardActive, bool guardEnabled, int guardedAppCount, int visibleGuardedCount,
-                  bool canHideWindows = true, const QString& cannotHideReason = {});
+                  bool canHideWindows = true, const QString& cannotHideReason = {}, bool sharing = false);
 
     GuardStatusIcon* icon() const { return icon_; }
     QString titleText() const;

@@ -4,6 +4,7 @@
 #include "theme/Theme.h"
 #include "views/PlainRowButton.h"
 #include "views/SettingsSwitch.h"
+#include "views/SharingSettingsRow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,6 +71,13 @@ SettingsView::SettingsView(const Values& values, QWidget* parent, const SupportC
     onLaunch_ = onLaunch->control();
     atLogin_ = atLogin->control();
     stack->addWidget(onLaunch);
+    // A share starting turns the Guard on.
+    sharing_ = new SharingSettingsRow(this);
+    sharing_->onRequest = [this](bool v) {
+        if (onGuardOnWhenSharingChange)
+            onGuardOnWhenSharingChange(v);
+    };
+    stack->addWidget(sharing_);
     stack->addWidget(atLogin);
 
     // 5: only while the login item waits for the user's approval.
@@ -134,6 +142,7 @@ void SettingsView::setValues(const Values& values) {
     onLaunch_->setOn(values.enableGuardOnLaunch);
     atLogin_->setOn(values.launchAtLogin);
     quitProtection_->setOn(values.appQuitProtectionEnabled);
+    sharing_->setState(values.guardOnWhenSharing, values.sharingCoverage);
     if (approvalNote_->isVisibleTo(this) == values.launchAtLoginRequiresApproval)
         return;
     approvalNote_->setVisible(values.launchAtLoginRequiresApproval);

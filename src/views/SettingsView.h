@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ShareDetector.h"
 #include "support/SupportConfig.h"
 #include "support/UrlOpener.h"
 
@@ -7,6 +8,7 @@
 #include <functional>
 
 class QLabel;
+class SharingSettingsRow;
 class SwitchControl;
 
 // The settings panel. It owns no setting: it shows the values it is given and reports each
@@ -19,6 +21,8 @@ public:
         bool launchAtLogin = false;
         bool launchAtLoginRequiresApproval = false;
         bool appQuitProtectionEnabled = false;
+        bool guardOnWhenSharing = true;
+        ShareDetector::Coverage sharingCoverage = ShareDetector::Coverage::Unknown;
         friend bool operator==(const Values&, const Values&) = default;
     };
 
@@ -29,6 +33,7 @@ public:
     std::function<void()> onShowOneTimeTip;
     std::function<void(bool)> onEnableGuardOnLaunchChange;
     std::function<void(bool)> onLaunchAtLoginChange;
+    std::function<void(bool)> onGuardOnWhenSharingChange;
     UrlOpener openURL = desktopUrlOpener();
 
     // Shows new values, as a panel built afresh from them would.
@@ -42,6 +47,7 @@ public:
     SwitchControl* launchAtLoginSwitch() const { return atLogin_; }
     SwitchControl* appQuitProtectionSwitch() const { return quitProtection_; }
     QLabel* approvalNote() const { return approvalNote_; }
+    SharingSettingsRow* sharingRow() const { return sharing_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,5 +58,6 @@ private:
     SwitchControl* onLaunch_;
     SwitchControl* atLogin_;
     SwitchControl* quitProtection_;
+    SharingSettingsRow* sharing_;
     QLabel* approvalNote_;
 };

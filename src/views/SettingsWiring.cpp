@@ -9,8 +9,11 @@
 namespace {
 
 SettingsView::Values valuesOf(const VelmoraService& service) {
-    return {service.enableGuardOnLaunch(), service.launchAtLogin(), service.launchAtLoginRequiresApproval(),
-            service.appQuitProtectionEnabled()};
+    SettingsView::Values values{service.enableGuardOnLaunch(), service.launchAtLogin(),
+                                service.launchAtLoginRequiresApproval(), service.appQuitProtectionEnabled()};
+    values.guardOnWhenSharing = service.guardOnWhenSharing();
+    values.sharingCoverage = service.sharingCoverage();
+    return values;
 }
 
 } // namespace
@@ -26,12 +29,15 @@ void wireSettings(ContentView& content, VelmoraService& service, UrlOpener openU
         panel->onShowOneTimeTip = [view] { view->oneTimeTipRequested(); };
         panel->onEnableGuardOnLaunchChange = [view](bool on) { view->enableGuardOnLaunchChangeRequested(on); };
         panel->onLaunchAtLoginChange = [view](bool on) { view->launchAtLoginChangeRequested(on); };
+        panel->onGuardOnWhenSharingChange = [&service](bool on) { service.setGuardOnWhenSharing(on); };
         // The switches follow the service while the panel is open.
         const auto refresh = [panel, &service] { panel->setValues(valuesOf(service)); };
         QObject::connect(&service, &VelmoraService::enableGuardOnLaunchChanged, panel, refresh);
         QObject::connect(&service, &VelmoraService::launchAtLoginChanged, panel, refresh);
         QObject::connect(&service, &VelmoraService::launchAtLoginRequiresApprovalChanged, panel, refresh);
         QObject::connect(&service, &VelmoraService::appQuitProtectionEnabledChanged, panel, refresh);
+        QObject::connect(&service, &VelmoraService::guardOnWhenSharingChanged, panel, refresh);
+        QObject::connect(&service, &VelmoraService::sharingCoverageChanged, panel, refresh);
         return panel;
     });
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Tells when a screen share or a recording of the screen starts and ends, as the desktop reports
+// it (a screen-cast stream appearing in the media graph, the compositor's own signal). Events
+// only, never a poll. All calls and callbacks on the main thread.
+class ShareDetector {
+public:
+    // What this session lets us see.
+    enum class Coverage {
+        Unknown,      // still asking the desktop; treated as Everything until it answers
+        None,         // nothing: sharing cannot be detected here
+        Everything,   // every capture of the screen goes through what we watch
+        PortalOnly,   // captures through the desktop's portal only: on X11, capture by XShm or
+                      // XComposite (an X11 grabber) reads the screen without telling anyone
+    };
+
+    virtual ~ShareDetector() = default;
+
+    virtual Coverage coverage() const = 0;
+    // Why sharing cannot be detected (coverage None), or what is not covered; for the log and
+    // for bug reports, in English. Empty when there is nothing to say.
+    virtual QString reason() const = 0;
+
+    // A share began or ended. The id is unique among the shares this detector reports at once;
+    // every started id is ended exactly once (when the desktop piece we watch goes away, all of
+    // its shares end).
+    std::function<void(const QString& shareId)> onShareStarted;
+    std::function<void(const QString& shareId)> onShareEnded;
+    // coverage() or reason() changed.
+    std::function<void()> onCoverageChanged;
+};

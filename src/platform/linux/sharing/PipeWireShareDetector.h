@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/ShareDetector.h"
+
+#include <QObject>
+#include <QSet>
+#include <memory>
+
+class QFileSystemWatcher;
+
+// Screen casts seen in the PipeWire graph: a node that a compositor or a portal backend makes for
+// a cast (see ScreenCastNode.h) appearing is a share starting; the node going away, its end.
+//
+// PipeWire's own loop runs on a thread of its own (pw_thread_loop): connecting, reading the
+// graph and asking nodes for their properties all happen there, and results are posted to the
+// main thread, which never waits on PipeWire. When PipeWire goes away, every share it reported
+// ends, and the detector connects again once PipeWire's socket reappears in the runtime folder.
+class PipeWireShareDetector final : public QObject, public ShareDetector {
+    Q_OBJECT
+public:
+    // waylandSession: whether every capture of the screen goes through the compositor (a Wayland
+    // session), or an X11 grabber can read the screen unseen.
+    explicit PipeWireShareDetector(bool waylandSession, QObject* parent = nullptr);
+    ~PipeWireShareDetector() override;
+
+    // Connects on PipeWire's thread; results arrive later through the callbacks.
+    void start();
+
+    Coverage coverage() const override { return coverage_; }
+    QString reason() const override { return reason_; }
+
+    // Whether this session is a Wayland one, as the environment says.
+    static bool isWaylandSession();
+
+    struct Loop;  // what lives on PipeWire's thread
+
+private:
+    // On the main thread, posted from PipeWire's.
+    void connected(quint64 generation);
+    void connectFailed(const QString& why);
+    void lost(quint64 generation, const QString& why);
+    void castAppeared(quint64 generation, quint32 node);
+    void castGone(quint64 generation, quint32 node);
+    void runtimeFolderChanged();
+
+    void setCoverage(Coverage coverage, const QString& reason);
+    void endAll();
+
+    const bool waylandSession_;
+    Coverage coverage_ = Coverage::Unknown;
+    QString reason_;
+    bool connectedNow_ = false;
+    bool connecting_ = false;
+    quint64 generation_ = 0;  // of the connection whose shares are current
+    QSet<QString> active_;
+    QFileSystemWatcher* runtimeWatcher_ = nullptr;
+    std::unique_ptr<Loop> loop_;
+};

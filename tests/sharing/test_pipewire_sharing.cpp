@@ -1,0 +1,154 @@
+#include "PipeWireProcesses.h"
+#include "platform/linux/sharing/PipeWireShareDetector.h"
+#include "service/ServiceFixture.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString mail = QStringLiteral("org.example.Mail");
+const QString helper = QStringLiteral(FAKE_SCREEN_CAST_PATH);
+constexpr int patience = 10000;
+
+SharedState guarding(bool guardOn) {
+    SharedState r;
+    r.guardEnabled = guardOn;
+    r.guardedBundleIDs = {mail};
+    return r;
+}
+
+// The program's parts on fakes, except the detector: the real one, on the test's PipeWire.
+struct Program {
+    PipeWireShareDetector detector{true};  // outlives the service, as in the program
+    ServiceFixture f;
+    RunningApplication app;
+
+    explicit Program(bool guardOn = false) : f(guarding(guardOn)) {
+        app = f.runVisible(mail, 100);
+        f.service->start();
+        f.service->attachShareDetector(&detector);
+        detector.start();
+    }
+    VelmoraService& service() { return *f.service; }
+};
+
+} // namespace
+
+class TestPipeWireSharing : public QObject {
+    Q_OBJECT
+
+    PrivatePipeWire pipewire;
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(!pipewire.runtimeDir().isEmpty(), "needs the harness's private XDG_RUNTIME_DIR");
+        QVERIFY2(pipewire.start(), "the private PipeWire daemon did not start");
+    }
+
+    // Each desktop's cast, as its maker names it, turns the Guard on and its end turns it off.
+    void aCastTurnsTheGuardOnAndItsEndOff_data() {
+        QTest::addColumn<QString>("mediaName");
+        QTest::addColumn<QString>("mediaClass");
+        QTest::newRow("GNOME Shell") << "meta-screen-cast-src" << "";
+        QTest::newRow("KWin") << "kwin-screencast-Virtual-1" << "";
+        QTest::newRow("wlr portal") << "xdpw-stream-AbC123" << "Video/Source";
+    }
+    void aCastTurnsTheGuardOnAndItsEndOff() {
+        QFETCH(QString, mediaName);
+        QFETCH(QString, mediaClass);
+        Program p;
+        QTRY_COMPARE_WITH_TIMEOUT(p.detector.coverage(), ShareDetector::Coverage::Everything, patience);
+        QVERIFY(!p.service().guardEnabled());
+
+        FakeCast share(helper, pipewire.runtimeDir());
+        share.start(mediaName, mediaClass);
+        QTRY_VERIFY_WITH_TIMEOUT(p.service().guardEnabled(), patience);
+        QVERIFY(p.service().isSharing());
+        QVERIFY(p.f.workspace.isHidden(p.app));
+        QVERIFY(p.f.stored().guardEnabled);
+
+        share.end();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.service().guardEnabled(), patience);
+        QVERIFY(!p.service().isSharing());
+        QVERIFY(!p.f.stored().guardEnabled);
+    }
+
+    void aGuardSwitchedOnByHandStaysOn() {
+        Program p;
+        QTRY_COMPARE_WITH_TIMEOUT(p.detector.coverage(), ShareDetector::Coverage::Everything, patience);
+        p.service().setGuardEnabled(true);
+
+        FakeCast share(helper, pipewire.runtimeDir());
+        share.start("meta-screen-cast-src");
+        QTRY_VERIFY_WITH_TIMEOUT(p.service().isSharing(), patience);
+        share.end();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.service().isSharing(), patience);
+
+        QVERIFY(p.service().guardEnabled());
+        QVERIFY(p.f.stored().guardEnabled);
+    }
+
+    // A camera and a player's video stay up throughout: only the cast counts, so its end (its
+    // maker dying, here) is the end of sharing.
+    void otherVideoNodesAreNoShare() {
+        Program p;
+        QTRY_COMPARE_WITH_TIMEOUT(p.detector.coverage(), ShareDetector::Coverage::Everything, patience);
+        FakeCast camera(helper, pipewire.runtimeDir()), player(helper, pipewire.runtimeDir());
+        camera.start("Integrated Camera", "Video/Source");
+        player.start("mpv");
+        FakeCast share(helper, pipewire.runtimeDir());
+        share.start("meta-screen-cast-src");
+        QTRY_VERIFY_WITH_TIMEOUT(p.service().guardEnabled(), patience);
+
+        share.crash();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.service().isSharing(), patience);
+        QVERIFY(!p.service().guardEnabled());
+        QVERIFY(camera.isRunning());
+        QVERIFY(player.isRunning());
+    }
+
+    // Started in the middle of a share: the share is seen at once.
+    void aShareAlreadyOnAtStart() {
+        FakeCast share(helper, pipewire.runtimeDir());
+        share.start("kwin-screencast-Virtual-1");
+        // The helper prints the node's id once the daemon has it.
+        QTRY_VERIFY_WITH_TIMEOUT(share.process().peek(4096).contains("node "), patience);
+
+        Program p;
+        QTRY_VERIFY_WITH_TIMEOUT(p.service().guardEnabled(), patience);
+        share.end();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.service().guardEnabled(), patience);
+    }
+
+    // No PipeWire: sharing cannot be detected, and it says why. PipeWire starting later is
+    // noticed without polling, and a daemon that goes away ends its shares.
+    void pipewireAbsentThenStartedThenGone() {
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        qputenv("PIPEWIRE_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        const auto restore = qScopeGuard([] { qunsetenv("PIPEWIRE_RUNTIME_DIR"); });
+
+        Program p;
+        QTRY_COMPARE_WITH_TIMEOUT(p.detector.coverage(), ShareDetector::Coverage::None, patience);
+        QVERIFY(!p.detector.reason().isEmpty());
+        QCOMPARE(p.service().sharingCoverage(), ShareDetector::Coverage::None);
+
+        PrivatePipeWire late(runtime.path());
+        QVERIFY(late.start());
+        QTRY_COMPARE_WITH_TIMEOUT(p.detector.coverage(), ShareDetector::Coverage::Everything, patience);
+
+        FakeCast share(helper, runtime.path());
+        share.start("meta-screen-cast-src");
+        QTRY_VERIFY_WITH_TIMEOUT(p.service().guardEnabled(), patience);
+
+        late.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(p.detector.coverage(), ShareDetector::Coverage::None, patience);
+        QVERIFY(!p.service().isSharing());
+        QVERIFY(!p.service().guardEnabled());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPipeWireSharing)
+#include "test_pipewire_sharing.moc"
