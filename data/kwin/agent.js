@@ -4,8 +4,9 @@
 // script is ever reloaded for a change.
 //
 // It minimises every window the policy guards in the handler of the event that shows it (added,
-// activated, un-minimised, app id set), takes such windows off the task switcher, task bar and
-// pager, and reports windows and events to Velmora; never a window title.
+// activated, un-minimised, app id set), without letting the minimise effect show its content,
+// takes such windows off the task switcher, task bar and pager, and reports windows and events
+// to Velmora; never a window title.
 //
 // When Velmora goes silent (quit, crash, killed): windows that are hidden stay hidden, since a
 // share may still be running; after the grace period of the policy nothing is hidden again and
@@ -42,6 +43,7 @@ var contact = {
 
 var tracked = {};    // key -> window, for every window we follow
 var concealed = {};  // key -> true: windows we took off the switcher, task bar and pager
+var faded = {};      // key -> the opacity a window had before we made it transparent
 
 function text(v) { return v === undefined || v === null ? "" : String(v); }
 function keyOf(w) { return text(w.internalId); }
@@ -93,16 +95,30 @@ function reveal(w) {
   delete concealed[key];
   w.skipSwitcher = false; w.skipTaskbar = false; w.skipPager = false;
 }
+// KWin's minimise effect would show the window's content while it shrinks: a guarded window is
+// made fully transparent before it is minimised, and gets its opacity back once it is no longer
+// guarded.
+function fade(w) {
+  var key = keyOf(w);
+  if (has(faded, key) || typeof w.opacity !== "number") return;
+  faded[key] = w.opacity;
+  w.opacity = 0;
+}
+function unfade(w) {
+  var key = keyOf(w);
+  if (!has(faded, key)) return;
+  w.opacity = faded[key];
+  delete faded[key];
+}
 function revealAll() {
-  Object.keys(concealed).forEach(function (key) {
-    if (has(tracked, key)) reveal(tracked[key]);
-    else delete concealed[key];
-  });
+  Object.keys(tracked).forEach(function (key) { reveal(tracked[key]); unfade(tracked[key]); });
+  concealed = {};
+  faded = {};
 }
 // Hidden stays hidden: a window no longer guarded only gets its flags back.
 function enforce(w) {
-  if (!guarded(w)) { reveal(w); return; }
-  if (!w.minimized) w.minimized = true;
+  if (!guarded(w)) { reveal(w); unfade(w); return; }
+  if (!w.minimized) { fade(w); w.minimized = true; }
   conceal(w);
 }
 
@@ -136,6 +152,7 @@ function removed(w) {
   var key = keyOf(w);
   delete tracked[key];
   delete concealed[key];
+  delete faded[key];
   report("removed", w);
 }
 

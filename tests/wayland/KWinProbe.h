@@ -27,10 +27,13 @@ public:
         run(QStringLiteral("windows().forEach(function (w) { send(String(w.desktopFileName), w.minimized ? '1' : '0'); });"));
         return reported_;
     }
-    // Whether each window is off the task switcher, the task bar and the pager, by app id.
+    // Whether each window is off the task switcher, the task bar and the pager, and fully
+    // transparent (so no minimise effect shows its content), by app id; false when it is on all
+    // three and opaque, and no entry at all for anything in between.
     QMultiMap<QString, bool> offSwitcherAndTaskbar() {
-        run(QStringLiteral("windows().forEach(function (w) { send(String(w.desktopFileName),"
-                           " w.skipSwitcher && w.skipTaskbar && w.skipPager ? '1' : '0'); });"));
+        run(QStringLiteral("windows().forEach(function (w) { var off = w.skipSwitcher && w.skipTaskbar && w.skipPager"
+                           " && w.opacity === 0, on = !w.skipSwitcher && !w.skipTaskbar && !w.skipPager && w.opacity === 1;"
+                           " if (off || on) send(String(w.desktopFileName), off ? '1' : '0'); });"));
         return reported_;
     }
     bool allHidden(const QString& appId, int atLeast = 1) { return allMinimized(appId, atLeast); }

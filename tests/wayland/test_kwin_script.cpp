@@ -48,7 +48,7 @@ function tick(ms) {
 }
 function makeWindow(id, appId, minimized) {
   var w = {internalId: "{" + id + "}", desktopFileName: appId, resourceClass: "", pid: 42, normalWindow: true,
-           dialog: false, utility: false, skipSwitcher: false, skipTaskbar: false, skipPager: false,
+           dialog: false, utility: false, skipSwitcher: false, skipTaskbar: false, skipPager: false, opacity: 1,
            minimizedChanged: new Signal(), desktopFileNameChanged: new Signal(), _min: !!minimized};
   Object.defineProperty(w, "minimized", {get: function () { return this._min; },
     set: function (v) { if (this._min !== v) { this._min = v; this.minimizedChanged.fire(); } }});
@@ -103,8 +103,12 @@ public:
     }
     int openCalls() { return js(QStringLiteral("policyCalls.length")).toInt(); }
     bool minimized(int id) { return js(QStringLiteral("win%1.minimized").arg(id)).toBool(); }
+    // Off the task bar, pager and switcher, and transparent (so no minimise effect shows it).
     bool offTaskbar(int id) {
-        return js(QStringLiteral("win%1.skipTaskbar && win%1.skipPager && win%1.skipSwitcher").arg(id)).toBool();
+        return js(QStringLiteral("win%1.skipTaskbar && win%1.skipPager && win%1.skipSwitcher && win%1.opacity === 0").arg(id)).toBool();
+    }
+    bool untouched(int id) {
+        return js(QStringLiteral("!win%1.skipTaskbar && !win%1.skipPager && !win%1.skipSwitcher && win%1.opacity === 1").arg(id)).toBool();
     }
     void activate(int id) { js(QStringLiteral("win%1.minimized = false; activated.fire(win%1);").arg(id)); }
 
@@ -172,7 +176,7 @@ private slots:
         kwin.js("var win2 = makeWindow(2, 'org.example.Secret', false); added.fire(win2);"
                 "var win3 = makeWindow(3, 'org.example.Other', false); added.fire(win3);");
         QVERIFY(kwin.minimized(2));
-        QVERIFY(!kwin.minimized(3) && !kwin.offTaskbar(3));
+        QVERIFY(!kwin.minimized(3) && kwin.untouched(3));
         kwin.activate(2);
         QVERIFY(kwin.minimized(2));
         QCOMPARE(kwin.js("reports('activated').length").toInt(), 1);
@@ -181,7 +185,7 @@ private slots:
 
         // Guard off: the flags come back, hidden windows stay hidden, nothing is hidden again.
         kwin.answer(message(":1.5#1", 2, false, {"org.example.Secret"}));
-        QVERIFY(!kwin.offTaskbar(1) && !kwin.offTaskbar(2));
+        QVERIFY(kwin.untouched(1) && kwin.untouched(2));
         QVERIFY(kwin.minimized(1));
         kwin.activate(1);
         QVERIFY(!kwin.minimized(1));
@@ -219,7 +223,7 @@ private slots:
         for (int s = 0; s < 32; ++s)
             kwin.js("tick(1000);");
         QVERIFY(kwin.minimized(1));  // hidden stays hidden
-        QVERIFY(!kwin.offTaskbar(1));
+        QVERIFY(kwin.untouched(1));
         kwin.activate(1);
         QVERIFY(!kwin.minimized(1));
         kwin.js("var win2 = makeWindow(2, 'org.example.Secret', false); added.fire(win2);");
@@ -246,7 +250,7 @@ private slots:
         kwin.answer(message(":1.5#1", 1, true, {"org.example.Secret"}));
         kwin.js("var win1 = existing[0];");
         kwin.answer(message(":1.5#1", 2, false, {"org.example.Secret"}, 30000, true));
-        QVERIFY(!kwin.offTaskbar(1));
+        QVERIFY(kwin.untouched(1));
         QCOMPARE(kwin.js("reports('released').length").toInt(), 1);
         kwin.activate(1);
         QVERIFY(!kwin.minimized(1));
