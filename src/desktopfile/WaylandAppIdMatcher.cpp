@@ -76,27 +76,33 @@ AgentRules agentRules(const QStringList& guardedBundleIDs, const QList<DesktopAp
     for (const DesktopAppInfo& app : apps)
         ids.insert(app.id);
     // A guarded ID no installed entry has (the application was removed) still names its
-    // windows by their app id.
-    QList<DesktopAppInfo> known = apps;
+    // windows by their app id: it counts as an entry of that ID with no class.
+    QStringList removed;
     for (const QString& id : guardedBundleIDs)
         if (!id.isEmpty() && !ids.contains(id)) {
             ids.insert(id);
-            known.append(DesktopAppInfo{id, {}, {}, true, {}});
+            removed.append(id);
         }
 
     QSet<QString> exact;          // the ids an exact lookup settles
     QSet<QString> guardedClasses; // StartupWMClass values a guarded entry claims
     QSet<QString> guardedFolds;   // case-folded IDs of guarded entries
-    for (const DesktopAppInfo& app : std::as_const(known)) {
-        exact.insert(app.id);
-        if (!app.startupWMClass.isEmpty())
-            exact.insert(app.startupWMClass);
-        if (guarded.contains(app.id)) {
-            guardedFolds.insert(app.id.toCaseFolded());
-            if (!app.startupWMClass.isEmpty())
-                guardedClasses.insert(app.startupWMClass);
+    exact.reserve(ids.size() + apps.size());
+    guardedFolds.reserve(guarded.size());
+    const auto add = [&](const QString& id, const QString& startupWMClass) {
+        exact.insert(id);
+        if (!startupWMClass.isEmpty())
+            exact.insert(startupWMClass);
+        if (guarded.contains(id)) {
+            guardedFolds.insert(id.toCaseFolded());
+            if (!startupWMClass.isEmpty())
+                guardedClasses.insert(startupWMClass);
         }
-    }
+    };
+    for (const DesktopAppInfo& app : apps)
+        add(app.id, app.startupWMClass);
+    for (const QString& id : std::as_const(removed))
+        add(id, QString());
 
     AgentRules rules;
     // An installed ID is its own application; any other exact id is a StartupWMClass, whose
@@ -105,10 +111,10 @@ AgentRules agentRules(const QStringList& guardedBundleIDs, const QList<DesktopAp
         if (ids.contains(id) ? guarded.contains(id) : guardedClasses.contains(id))
             rules.hide.insert(id);
     // Any other id goes to the case-folded lookup, whose candidates depend only on the lower case.
-    for (const DesktopAppInfo& app : std::as_const(known)) {
-        const QString lower = app.id.toLower();
+    for (const QString& id : std::as_const(ids)) {
+        QString lower = id.toLower();
         if (guardedFolds.contains(lower.toCaseFolded()))
-            rules.folded.insert(lower);
+            rules.folded.insert(std::move(lower));
     }
     for (const QString& id : std::as_const(exact))
         if (!rules.hide.contains(id) && rules.folded.contains(id.toLower()))
