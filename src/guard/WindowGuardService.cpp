@@ -73,8 +73,8 @@ void WindowGuardService::handleWorkspaceEvent(const std::optional<RunningApplica
     if (!app || app->bundleIdentifier.isEmpty())
         return;
     if (state_ && state_->guardEnabled() && state_->guardedBundleIDs().contains(app->bundleIdentifier)) {
-        qCDebug(lcGuard) << "guarded application" << app->bundleIdentifier << "launched or came to the front (pid"
-                         << app->pid << "): hiding it";
+        qCDebug(lcGuard).nospace() << "guarded application " << app->bundleIdentifier
+                                   << " launched or came to the front (pid " << app->pid << "): hiding it";
         hideApplication(app->bundleIdentifier);
     }
 }
@@ -87,8 +87,9 @@ void WindowGuardService::handleReassign(const std::optional<RunningApplication>&
     if (state_->guardEnabled() && state_->guardedBundleIDs().contains(app->bundleIdentifier)) {
         hideApplication(app->bundleIdentifier);
     } else {
-        qCDebug(lcGuard) << "a window hidden for another application turned out to be" << app->bundleIdentifier
-                         << "(pid" << app->pid << "), which is not guarded: showing it again";
+        qCDebug(lcGuard).nospace() << "a window hidden for another application turned out to be "
+                                   << app->bundleIdentifier << " (pid " << app->pid
+                                   << "), which is not guarded: showing it again";
         workspace_.restoreReassigned(*app);
     }
 }
