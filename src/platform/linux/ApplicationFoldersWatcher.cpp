@@ -85,13 +85,18 @@ void ApplicationFoldersWatcher::readEvents() {
 
 void ApplicationFoldersWatcher::onEvent(const QString& path, quint32 mask, const QString& name) {
     const bool inEntryFolder = entryFolders_.contains(path);
-    // Folders coming, going or moving change what is watched; so does anything in a mere ancestor,
-    // which matters only once it brings an application folder into being.
-    const bool structural = (mask & (IN_ISDIR | IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) || !inEntryFolder;
+    // What is watched changes with folders (or links to them) coming, going or moving, and with a
+    // watched folder itself going. In a mere ancestor nothing else matters: it counts only once it
+    // brings an application folder into being.
+    const QString child = name.isEmpty() ? QString() : path + u'/' + name;
+    const bool foldersMoved = (mask & (IN_ISDIR | IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED))
+                              || ((mask & (IN_CREATE | IN_MOVED_TO)) && !child.isEmpty()
+                                  && folders_.kind(child) == ApplicationFolders::Kind::Folder)
+                              || ((mask & (IN_DELETE | IN_MOVED_FROM)) && watchOfPath_.contains(child));
     // Only entries matter among the files (not a menu cache written beside them); an entry counts
     // once it is complete: written and closed, or renamed into place.
     const bool entryChanged = inEntryFolder && ((mask & IN_ISDIR) || isDesktopFileName(name));
-    if (structural)
+    if (foldersMoved)
         rearmAndSettle(entryChanged);
     else if (entryChanged)
         settle_.start();
