@@ -14,6 +14,7 @@ echo "### X11 guard (bench/x11)";           "$root/bench/x11/run.sh" "$build"
 echo "### Start-up (bench/startup)";         "$root/bench/startup/run.sh" "$build"
 echo "### Idle (bench/idle)";                "$root/bench/idle/run.sh" "$build"
 echo "### Catalog scan (bench/catalog)";     "$build/bench/catalog/bench_catalog" 5
+echo "### Agent rules (bench/rules)";       "$build/bench/rules/bench_agent_rules" 5
 echo "### Picker typing (bench/views)";      QT_QPA_PLATFORM=offscreen "$build/bench/views/bench_picker" 5
 echo "### Wayland (bench/wayland)";          "$root/bench/wayland/run.sh" "$build"
 echo "### Sharing (bench/sharing)";         "$build/bench/sharing/bench_share_to_guard" 50

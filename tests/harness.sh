@@ -40,7 +40,9 @@ esac
 
 # Private X server: -displayfd picks a free display number and tells us which.
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
+# VELMORA_XVFB_ARGS: more options for it (a test that needs a server without an extension).
+# shellcheck disable=SC2086
+Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset ${VELMORA_XVFB_ARGS:-} >"$scratch/xvfb.log" 2>&1 &
 x_pid=$!
 read -r -t 10 -u "$fd" num || { echo "harness.sh: Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$num

@@ -10,4 +10,7 @@ struct DesktopAppInfo {
     QString execProgram;     // first word of Exec after unquoting, empty when absent
     bool shown = true;       // listed in menus here (not NoDisplay/Hidden, shown on this desktop)
     QString icon;            // Icon: a theme icon name or an absolute path, empty when absent
+    // Exec makes a distinct application of its program (an app id, a profile, a URL, a window
+    // class): the program's other windows are not this application's.
+    bool execDistinct = false;
 };

@@ -1,5 +1,7 @@
 #include "desktopfile/DesktopExec.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <utility>
 
@@ -101,18 +103,51 @@ std::optional<QStringList> splitExecArguments(const QString& exec)
     return args;
 }
 
+namespace {
+
+// Where the program stands among the arguments: after "env" and its assignments, if any.
+qsizetype programIndex(const QStringList& args)
+{
+    if (args.isEmpty() || !(args.at(0) == u"env" || args.at(0).endsWith(u"/env")))
+        return 0;
+    qsizetype i = 1;
+    while (i < args.size() && args.at(i).contains(u'=') && !args.at(i).startsWith(u'-'))
+        ++i;
+    return i == args.size() ? 0 : i;
+}
+
+bool setsIdentity(const QString& arg)
+{
+    // Options of browsers (app ids, app mode, profiles), of Firefox (-P), and of X toolkits and
+    // terminals that set WM_CLASS; "--opt value" and "--opt=value" alike.
+    static const QStringList options = {
+        QStringLiteral("--app-id"),  QStringLiteral("--app"),     QStringLiteral("-P"),
+        QStringLiteral("-profile"),  QStringLiteral("--profile"), QStringLiteral("--profile-directory"),
+        QStringLiteral("--user-data-dir"), QStringLiteral("-class"), QStringLiteral("--class"),
+        QStringLiteral("-name"),     QStringLiteral("--name"),
+    };
+    const QString name = arg.section(u'=', 0, 0);
+    if (options.contains(name))
+        return true;
+    // A URL (scheme "://"): a game of a launcher, a web site in a browser.
+    static const QRegularExpression url(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    return url.match(arg).hasMatch();
+}
+
+} // namespace
+
 QString execProgram(const QString& exec)
 {
     const auto args = splitExecArguments(exec);
     if (!args || args->isEmpty())
         return {};
-    qsizetype i = 0;
-    if (args->at(0) == u"env" || args->at(0).endsWith(u"/env")) {
-        i = 1;
-        while (i < args->size() && args->at(i).contains(u'=') && !args->at(i).startsWith(u'-'))
-            ++i;
-        if (i == args->size())
-            i = 0;
-    }
-    return args->at(i);
+    return args->at(programIndex(*args));
+}
+
+bool execMakesDistinctApplication(const QString& exec)
+{
+    const auto args = splitExecArguments(exec);
+    if (!args || args->isEmpty())
+        return false;
+    return std::any_of(args->cbegin() + programIndex(*args) + 1, args->cend(), setsIdentity);
 }

@@ -18,6 +18,12 @@ std::optional<QStringList> splitExecArguments(const QString& exec);
 // assignments when it starts with those. Empty when the value cannot be split.
 QString execProgram(const QString& exec);
 
+// Whether the arguments after the program make a distinct application of it, whose windows are
+// not every window of the program: an application id (--app-id, --app=), a profile (-P,
+// -profile, --profile, --profile-directory, --user-data-dir), a URL (steam://rungameid/...), or
+// a window class or name (-class, --class, -name, --name). False when the value cannot be split.
+bool execMakesDistinctApplication(const QString& exec);
+
 // --- writing ---
 
 // One argument as it appears in the command line (before the string-value escapes).

@@ -26,7 +26,8 @@ struct InfoCollector {
         for (auto it = records.constFind(info.id); it != records.constEnd() && it.key() == info.id; ++it) {
             const DesktopAppInfo& known = infos.at(*it);
             newClass = newClass && known.startupWMClass != info.startupWMClass;
-            newProgram = newProgram && known.execProgram != info.execProgram;
+            newProgram = newProgram
+                && (known.execProgram != info.execProgram || known.execDistinct != info.execDistinct);
         }
         return newClass || newProgram;
     }
@@ -53,7 +54,9 @@ struct InfoCollector {
             DesktopAppInfo info;
             info.id = id;
             info.startupWMClass = entry->string("StartupWMClass").value_or(QString()).trimmed();
-            info.execProgram = execProgram(entry->string("Exec").value_or(QString()));
+            const QString exec = entry->string("Exec").value_or(QString());
+            info.execProgram = execProgram(exec);
+            info.execDistinct = execMakesDistinctApplication(exec);
             info.icon = entry->string("Icon").value_or(QString()).trimmed();
             info.shown = first && isListedApplication(*entry, desktops, folders);
             if (!first && !addsEvidence(info))

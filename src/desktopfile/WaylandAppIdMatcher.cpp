@@ -1,5 +1,7 @@
 #include "desktopfile/WaylandAppIdMatcher.h"
 
+#include "desktopfile/MatchLog.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -34,22 +36,29 @@ QStringList byFoldedId(const QList<DesktopAppInfo>& apps, const QString& id) {
     return shown + rest;
 }
 
-bool anyGuarded(const QStringList& ids, const QSet<QString>& guarded) {
-    return std::any_of(ids.cbegin(), ids.cend(), [&](const QString& id) { return guarded.contains(id); });
-}
-
 } // namespace
 
 QStringList matchWaylandAppIdCandidates(const QString& rawAppId, const QList<DesktopAppInfo>& apps) {
     const QString appId = withoutDesktopSuffix(rawAppId);
     if (appId.isEmpty())
         return {};
+    QStringList ids;
+    const char* reason = "its desktop file ID";
     for (const DesktopAppInfo& app : apps)
-        if (app.id == appId)
-            return {app.id};
-    if (const QStringList ids = byStartupWMClass(apps, appId); !ids.isEmpty())
-        return ids;
-    return byFoldedId(apps, appId);
+        if (app.id == appId) {
+            ids = {app.id};
+            break;
+        }
+    if (ids.isEmpty()) {
+        ids = byStartupWMClass(apps, appId);
+        reason = "its StartupWMClass";
+    }
+    if (ids.isEmpty()) {
+        ids = byFoldedId(apps, appId);
+        reason = ids.isEmpty() ? "no installed entry claims it" : "its desktop file ID, ignoring case";
+    }
+    logMatchDecision(QStringLiteral("w|") + appId, ids, reason, QStringLiteral("window of app id \"%1\"").arg(appId));
+    return ids;
 }
 
 std::optional<QString> matchWaylandAppId(const QString& appId, const QList<DesktopAppInfo>& apps) {
@@ -57,33 +66,55 @@ std::optional<QString> matchWaylandAppId(const QString& appId, const QList<Deskt
     return ids.isEmpty() ? std::nullopt : std::optional<QString>(ids.first());
 }
 
+// Every lookup below is a hash lookup in sets built in one pass over the entries, so a long list
+// and many installed applications cost time in proportion to their sizes (the agent gets the
+// rules whenever the Guard or its list changes, on the main thread).
 AgentRules agentRules(const QStringList& guardedBundleIDs, const QList<DesktopAppInfo>& apps) {
     const QSet<QString> guarded(guardedBundleIDs.cbegin(), guardedBundleIDs.cend());
+    QSet<QString> ids;
+    ids.reserve(apps.size() + guardedBundleIDs.size());
+    for (const DesktopAppInfo& app : apps)
+        ids.insert(app.id);
     // A guarded ID no installed entry has (the application was removed) still names its
-    // windows by their app id.
-    QList<DesktopAppInfo> known = apps;
-    for (const QString& id : guardedBundleIDs) {
-        const bool installed =
-            std::any_of(apps.cbegin(), apps.cend(), [&](const DesktopAppInfo& a) { return a.id == id; });
-        if (!installed && !id.isEmpty())
-            known.append(DesktopAppInfo{id, {}, {}, true, {}});
-    }
+    // windows by their app id: it counts as an entry of that ID with no class.
+    QStringList removed;
+    for (const QString& id : guardedBundleIDs)
+        if (!id.isEmpty() && !ids.contains(id)) {
+            ids.insert(id);
+            removed.append(id);
+        }
+
+    QSet<QString> exact;          // the ids an exact lookup settles
+    QSet<QString> guardedClasses; // StartupWMClass values a guarded entry claims
+    QSet<QString> guardedFolds;   // case-folded IDs of guarded entries
+    exact.reserve(ids.size() + apps.size());
+    guardedFolds.reserve(guarded.size());
+    const auto add = [&](const QString& id, const QString& startupWMClass) {
+        exact.insert(id);
+        if (!startupWMClass.isEmpty())
+            exact.insert(startupWMClass);
+        if (guarded.contains(id)) {
+            guardedFolds.insert(id.toCaseFolded());
+            if (!startupWMClass.isEmpty())
+                guardedClasses.insert(startupWMClass);
+        }
+    };
+    for (const DesktopAppInfo& app : apps)
+        add(app.id, app.startupWMClass);
+    for (const QString& id : std::as_const(removed))
+        add(id, QString());
 
     AgentRules rules;
-    QSet<QString> exact;  // the ids an exact lookup settles
-    for (const DesktopAppInfo& app : known) {
-        exact.insert(app.id);
-        if (!app.startupWMClass.isEmpty())
-            exact.insert(app.startupWMClass);
-    }
+    // An installed ID is its own application; any other exact id is a StartupWMClass, whose
+    // claimants all fit (as matchWaylandAppIdCandidates decides).
     for (const QString& id : std::as_const(exact))
-        if (anyGuarded(matchWaylandAppIdCandidates(id, known), guarded))
+        if (ids.contains(id) ? guarded.contains(id) : guardedClasses.contains(id))
             rules.hide.insert(id);
     // Any other id goes to the case-folded lookup, whose candidates depend only on the lower case.
-    for (const DesktopAppInfo& app : known) {
-        const QString lower = app.id.toLower();
-        if (anyGuarded(byFoldedId(known, lower), guarded))
-            rules.folded.insert(lower);
+    for (const QString& id : std::as_const(ids)) {
+        QString lower = id.toLower();
+        if (guardedFolds.contains(lower.toCaseFolded()))
+            rules.folded.insert(std::move(lower));
     }
     for (const QString& id : std::as_const(exact))
         if (!rules.hide.contains(id) && rules.folded.contains(id.toLower()))

@@ -1,6 +1,7 @@
 #include "desktopfile/WindowMatcher.h"
 
 #include "desktopfile/FileNames.h"
+#include "desktopfile/MatchLog.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -45,7 +46,10 @@ bool isRuntime(const QString& base) {
     return runtime.match(base).hasMatch();
 }
 
-// Every entry that runs this program, those shown in menus first.
+// Every entry that runs this program, those shown in menus first. Only entries that name nothing
+// more specific take part: one that names its windows (StartupWMClass) claims only those, and one
+// whose Exec makes a distinct application of the program (a web app, a game of a launcher, a
+// profile, a terminal with a class of its own) is not every window of the program.
 QStringList byExecutable(const QList<DesktopAppInfo>& apps, const QString& executable) {
     if (executable.isEmpty())
         return {};
@@ -54,7 +58,7 @@ QStringList byExecutable(const QList<DesktopAppInfo>& apps, const QString& execu
         return {};
     QStringList shown, rest;
     for (const DesktopAppInfo& app : apps) {
-        if (app.execProgram.isEmpty())
+        if (app.execProgram.isEmpty() || !app.startupWMClass.isEmpty() || app.execDistinct)
             continue;
         // An absolute Exec program names one file; a bare name is looked up on PATH, so only
         // its base name can be compared.
@@ -67,34 +71,61 @@ QStringList byExecutable(const QList<DesktopAppInfo>& apps, const QString& execu
     return shown + rest;
 }
 
-} // namespace
+struct Decision {
+    QStringList ids;
+    const char* reason = "no evidence names an installed application";
+};
 
-QStringList matchWindowCandidates(const WindowEvidence& w, const QList<DesktopAppInfo>& apps) {
+Decision decide(const WindowEvidence& w, const QList<DesktopAppInfo>& apps) {
     if (w.transientParentMatch)
-        return {*w.transientParentMatch};
+        return {{*w.transientParentMatch}, "transient for a window of it"};
 
-    for (const QString& id : {w.gtkApplicationId, withoutDesktopSuffix(QFileInfo(w.kdeDesktopFile).fileName()),
-                              w.sandboxId})
+    const std::pair<QString, const char*> ids[] = {
+        {w.gtkApplicationId, "_GTK_APPLICATION_ID"},
+        {withoutDesktopSuffix(QFileInfo(w.kdeDesktopFile).fileName()), "_KDE_NET_WM_DESKTOP_FILE"},
+        {w.sandboxId, "sandbox application id"},
+    };
+    for (const auto& [id, reason] : ids)
         if (const DesktopAppInfo* app = byId(apps, id))
-            return {app->id};
+            return {{app->id}, reason};
 
     for (const QString& cls : {w.wmClassInstance, w.wmClassClass})
-        if (const QStringList ids = byStartupWMClass(apps, cls); !ids.isEmpty())
-            return ids;
+        if (QStringList ids = byStartupWMClass(apps, cls); !ids.isEmpty())
+            return {std::move(ids), "WM_CLASS is its StartupWMClass"};
 
     for (const QString& id : {w.wmClassInstance, w.wmClassClass, normalisedClass(w.wmClassInstance),
                               normalisedClass(w.wmClassClass)})
         if (const DesktopAppInfo* app = byId(apps, id))
-            return {app->id};
+            return {{app->id}, "WM_CLASS is its desktop file ID"};
 
     // Only GLib launchers that name the entry as well as the process set this; GLib 2.74's own
     // launcher sets the process alone, and then it says nothing.
     if (!w.launchedDesktopFile.isEmpty() && w.pid != 0 && w.launchedDesktopFilePid == w.pid)
         if (const DesktopAppInfo* app =
                 byId(apps, withoutDesktopSuffix(QFileInfo(w.launchedDesktopFile).fileName())))
-            return {app->id};
+            return {{app->id}, "launched from its entry"};
 
-    return byExecutable(apps, w.executable);
+    if (QStringList ids = byExecutable(apps, w.executable); !ids.isEmpty())
+        return {std::move(ids), "the entry runs the window's program and names nothing more specific"};
+    return {};
+}
+
+void logDecision(const WindowEvidence& w, const Decision& d) {
+    if (!lcGuard().isDebugEnabled())
+        return;
+    const QString key = QStringLiteral("x|%1|%2|%3|%4|%5|%6").arg(w.pid).arg(w.wmClassInstance, w.wmClassClass,
+        w.gtkApplicationId, w.kdeDesktopFile, w.transientParentMatch.value_or(QString()));
+    const QString description = QStringLiteral("window of pid %1 (WM_CLASS \"%2\", \"%3\"; executable %4)")
+                                    .arg(w.pid).arg(w.wmClassInstance, w.wmClassClass, w.executable);
+    logMatchDecision(key, d.ids, d.reason, description);
+}
+
+} // namespace
+
+QStringList matchWindowCandidates(const WindowEvidence& w, const QList<DesktopAppInfo>& apps) {
+    Decision d = decide(w, apps);
+    logDecision(w, d);
+    return std::move(d.ids);
 }
 
 std::optional<QString> matchWindow(const WindowEvidence& w, const QList<DesktopAppInfo>& apps) {

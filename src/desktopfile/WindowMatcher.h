@@ -27,7 +27,10 @@ struct WindowEvidence {
 // application-id properties, sandbox, WM_CLASS against StartupWMClass, WM_CLASS as a file ID,
 // launch environment, executable. The first kind of evidence that names any application decides;
 // where it fits several (entries sharing a StartupWMClass or a program), all of them are given,
-// so a window that may be a guarded application's is treated as one.
+// so a window that may be a guarded application's is treated as one. The executable speaks only
+// for entries that name nothing more specific: an entry with a StartupWMClass claims only the
+// windows of that class, and one whose Exec makes a distinct application of its program (see
+// execMakesDistinctApplication) none of the program's other windows.
 QStringList matchWindowCandidates(const WindowEvidence& window, const QList<DesktopAppInfo>& apps);
 
 // The likeliest of them, or nothing.

@@ -1,5 +1,7 @@
 #include "guard/WindowGuardService.h"
 
+#include "platform/LogCategories.h"
+
 #include <QSet>
 #include <limits>
 
@@ -70,8 +72,11 @@ void WindowGuardService::removeObservers() {
 void WindowGuardService::handleWorkspaceEvent(const std::optional<RunningApplication>& app) {
     if (!app || app->bundleIdentifier.isEmpty())
         return;
-    if (state_ && state_->guardEnabled() && state_->guardedBundleIDs().contains(app->bundleIdentifier))
+    if (state_ && state_->guardEnabled() && state_->guardedBundleIDs().contains(app->bundleIdentifier)) {
+        qCDebug(lcGuard).nospace() << "guarded application " << app->bundleIdentifier
+                                   << " launched or came to the front (pid " << app->pid << "): hiding it";
         hideApplication(app->bundleIdentifier);
+    }
 }
 
 // A window hidden as a guarded application's that now names an application the user does not
@@ -79,10 +84,14 @@ void WindowGuardService::handleWorkspaceEvent(const std::optional<RunningApplica
 void WindowGuardService::handleReassign(const std::optional<RunningApplication>& app) {
     if (!app || app->bundleIdentifier.isEmpty() || !state_)
         return;
-    if (state_->guardEnabled() && state_->guardedBundleIDs().contains(app->bundleIdentifier))
+    if (state_->guardEnabled() && state_->guardedBundleIDs().contains(app->bundleIdentifier)) {
         hideApplication(app->bundleIdentifier);
-    else
+    } else {
+        qCDebug(lcGuard).nospace() << "a window hidden for another application turned out to be "
+                                   << app->bundleIdentifier << " (pid " << app->pid
+                                   << "), which is not guarded: showing it again";
         workspace_.restoreReassigned(*app);
+    }
 }
 
 void WindowGuardService::handleShownChanged(const std::optional<RunningApplication>& app) {
@@ -94,8 +103,10 @@ void WindowGuardService::handleShownChanged(const std::optional<RunningApplicati
 
 void WindowGuardService::hideApplication(const QString& bundleID) {
     for (const RunningApplication& app : workspace_.runningApplications(bundleID)) {
-        if (!workspace_.isHidden(app))
+        if (!workspace_.isHidden(app)) {
+            qCDebug(lcGuard) << "hiding" << bundleID << "instance" << app.instanceKey << "pid" << app.pid;
             workspace_.hide(app);
+        }
     }
 }
 
@@ -111,18 +122,24 @@ int WindowGuardService::countVisible(const QStringList& bundleIDs) {
         return 0;
     const QSet<QString> listed(bundleIDs.cbegin(), bundleIDs.cend());
     const std::optional<QList<OnScreenWindow>> windows = workspace_.onScreenWindows();
-    if (!windows)
+    if (!windows) {
+        if (!windowListUnreadable_)
+            qCWarning(lcGuard) << "the window list cannot be read: guarded windows on screen cannot be counted";
+        windowListUnreadable_ = true;
         return 0;
+    }
+    windowListUnreadable_ = false;
 
     QSet<QString> visible;
     for (const OnScreenWindow& window : *windows) {
         if (!window.layer || *window.layer != 0)
             continue;
-        if (!window.ownerPID || *window.ownerPID < std::numeric_limits<qint32>::min()
-            || *window.ownerPID > std::numeric_limits<qint32>::max())
-            continue;
-        const std::optional<RunningApplication> app =
-            window.owner ? window.owner : workspace_.runningApplication(*window.ownerPID);
+        // The window's application, where the desktop knows it, whether or not its process is
+        // known (a client may set no _NET_WM_PID, and the X server knows local clients only).
+        std::optional<RunningApplication> app = window.owner;
+        if (!app && window.ownerPID && *window.ownerPID > 0
+            && *window.ownerPID <= std::numeric_limits<qint32>::max())
+            app = workspace_.runningApplication(*window.ownerPID);
         if (!app || app->bundleIdentifier.isEmpty())
             continue;
         if (!listed.contains(app->bundleIdentifier))

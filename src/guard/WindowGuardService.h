@@ -65,6 +65,7 @@ private:
     std::optional<Workspace::ObserverToken> activateObserver_;
     std::optional<Workspace::ObserverToken> reassignObserver_;
     std::optional<Workspace::ObserverToken> shownObserver_;
+    bool windowListUnreadable_ = false;  // warned once until it can be read again
     // Handlers hold this weakly, so a registration never outlives or keeps the guard.
     std::shared_ptr<WindowGuardService*> self_ = std::make_shared<WindowGuardService*>(this);
 };

@@ -99,6 +99,42 @@ private slots:
             QVERIFY2(agentRulesGuard(rules, id) == expected, qPrintable(id));
         }
     }
+
+    // The same agreement over a desktop with every kind of overlap at once: classes several
+    // entries claim, a class that is another entry's ID, IDs differing only in case, entries not
+    // shown, and guarded IDs no entry has; every id and class is probed as is and in other cases.
+    void agentRulesAgreeWithMatcherOnAGeneratedDesktop() {
+        QList<DesktopAppInfo> apps;
+        for (int n = 0; n < 120; ++n) {
+            DesktopAppInfo app;
+            app.id = n % 7 == 1 ? QStringLiteral("ORG.x.App%1").arg(n - 1) : QStringLiteral("org.x.App%1").arg(n);
+            if (n % 3 == 0)
+                app.startupWMClass = n % 9 == 0 ? QStringLiteral("Shared%1").arg(n % 4)
+                                                : QStringLiteral("org.x.App%1").arg(n + 1);
+            app.shown = n % 5 != 0;
+            apps.append(app);
+        }
+        QStringList probes;
+        for (const DesktopAppInfo& app : apps)
+            for (const QString& id : {app.id, app.startupWMClass})
+                probes << id << id.toLower() << id.toUpper() << id + QStringLiteral(".desktop");
+        for (int seed = 0; seed < 12; ++seed) {
+            QStringList guarded;
+            for (int n = seed; n < apps.size(); n += 5 + seed)
+                guarded << apps.at(n).id;
+            guarded << QStringLiteral("org.x.Removed%1").arg(seed) << QStringLiteral("ORG.X.APP%1").arg(seed * 3);
+            const AgentRules rules = agentRules(guarded, apps);
+            QList<DesktopAppInfo> known = apps;
+            for (const QString& id : guarded)
+                known.append(DesktopAppInfo{id, {}, {}, true, {}});
+            for (const QString& id : probes + guarded) {
+                const QStringList matches = matchWaylandAppIdCandidates(id, known);
+                const bool expected = std::any_of(matches.cbegin(), matches.cend(),
+                                                  [&](const QString& m) { return guarded.contains(m); });
+                QVERIFY2(agentRulesGuard(rules, id) == expected, qPrintable(QStringLiteral("%1 (seed %2)").arg(id).arg(seed)));
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWaylandAppId)

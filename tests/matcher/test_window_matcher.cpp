@@ -1,3 +1,4 @@
+#include "desktopfile/DesktopExec.h"
 #include "desktopfile/WindowMatcher.h"
 
 #include <QTest>
@@ -42,6 +43,8 @@ private slots:
     void matches();
     void candidates_data();
     void candidates();
+    void programClaimsOnlyPlainEntries_data();
+    void programClaimsOnlyPlainEntries();
     void processFallback_data();
     void processFallback();
 };
@@ -149,7 +152,7 @@ void TestWindowMatcher::matches_data() {
 
     e = w(); e.wmClassInstance = "libreoffice"; e.wmClassClass = "LibreOffice 7.4"; e.pid = 900;
     e.executable = "/usr/bin/libreoffice";
-    QTest::newRow("generic class, suite's launcher: first module, all candidates") << e << "libreoffice-writer";
+    QTest::newRow("generic class, suite's launcher: modules naming their class claim nothing") << e << "";
 
     QTest::newRow("nothing known") << w() << "";
 }
@@ -174,8 +177,7 @@ void TestWindowMatcher::candidates_data() {
     QTest::newRow("shared StartupWMClass: exact id first")
         << e << QStringList{"Code", "visual-studio-code", "code-url-handler"};
     e = {}; e.executable = "/usr/bin/libreoffice";
-    QTest::newRow("shared program: every entry running it")
-        << e << QStringList{"libreoffice-writer", "libreoffice-calc"};
+    QTest::newRow("shared program, entries naming their classes: none") << e << QStringList{};
     e = {}; e.executable = "/usr/bin/vlc";
     QTest::newRow("shared program: shown entry first") << e << QStringList{"vlc", "vlc-hidden"};
     e = {}; e.transientParentMatch = QString("gimp"); e.wmClassClass = "Scribble";
@@ -193,6 +195,77 @@ void TestWindowMatcher::candidates() {
     QFETCH(WindowEvidence, window);
     QFETCH(QStringList, expected);
     QCOMPARE(matchWindowCandidates(window, installedApps()), expected);
+}
+
+void TestWindowMatcher::programClaimsOnlyPlainEntries_data() {
+    // One installed entry, as real ones are written, and a window of its program that names no
+    // application of its own: the entry claims it only when it names nothing more specific.
+    QTest::addColumn<QString>("exec");
+    QTest::addColumn<QString>("startupWMClass");
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("wmClass");  // instance,class
+    QTest::addColumn<bool>("claimed");
+    const QString chromium = "/usr/lib/chromium/chromium";
+    const QString xterm = "/usr/bin/xterm";
+    const QString firefox = "/usr/lib/firefox-esr/firefox-esr";
+
+    const QString webApp = "chromium --profile-directory=Default --app-id=agimnkijcaahngcdmfeangaknmldooml";
+    QTest::newRow("browser web app: the browser's window") << webApp << "crx_agimnkijcaahngcdmfeangaknmldooml"
+                                                        << chromium << "chromium,Chromium" << false;
+    QTest::newRow("browser web app: its own window") << webApp << "crx_agimnkijcaahngcdmfeangaknmldooml"
+                                                  << chromium << "crx_agimnkijcaahngcdmfeangaknmldooml,Chromium"
+                                                  << true;
+    QTest::newRow("browser web app without StartupWMClass")
+        << webApp << "" << chromium << "chromium,Chromium" << false;
+    QTest::newRow("browser app mode") << "chromium --app=https://mail.example.org/" << "" << chromium
+                                      << "chromium,Chromium" << false;
+    QTest::newRow("browser profile") << "chromium \"--profile-directory=Profile 1\"" << "" << chromium
+                                     << "chromium,Chromium" << false;
+    QTest::newRow("Steam game: Steam's window") << "steam steam://rungameid/570" << ""
+                                                << "/home/u/.steam/debian-installation/ubuntu12_32/steam"
+                                                << "steamwebhelper,steam" << false;
+    QTest::newRow("xterm -class: another xterm") << "xterm -class GuardMe" << "GuardMe" << xterm
+                                                 << "xterm,Other" << false;
+    QTest::newRow("xterm -class: its own") << "xterm -class GuardMe" << "GuardMe" << xterm
+                                           << "xterm,GuardMe" << true;
+    QTest::newRow("xterm -class without StartupWMClass") << "xterm -class GuardMe" << "" << xterm
+                                                         << "xterm,Other" << false;
+    QTest::newRow("GTK --class=") << "gnome-terminal --class=Work" << "" << "/usr/bin/gnome-terminal"
+                                  << "gnome-terminal-server,Gnome-terminal" << false;
+    QTest::newRow("-name sets the instance") << "xterm -name secret" << "" << xterm << "xterm,XTerm" << false;
+    QTest::newRow("office module: another module's window") << "libreoffice --writer %U" << "libreoffice-writer"
+                                                            << "/usr/bin/libreoffice" << "libreoffice,libreoffice-calc"
+                                                            << false;
+    QTest::newRow("Firefox profile") << "firefox-esr -P work" << "" << firefox << "Navigator,firefox-esr" << false;
+    QTest::newRow("Firefox opening a site") << "firefox-esr https://mail.example.org" << "" << firefox
+                                            << "Navigator,firefox-esr" << false;
+    // Nothing more specific: every window of the program is the entry's.
+    QTest::newRow("plain entry") << "xterm" << "" << xterm << "xterm,Other" << true;
+    QTest::newRow("field codes and ordinary options") << "vlc --started-from-file %U" << "" << "/usr/bin/vlc"
+                                                      << "vlc,vlc" << true;
+    QTest::newRow("env and its assignments") << "env GDK_BACKEND=x11 /opt/Signal/signal-desktop --no-sandbox %U"
+                                             << "" << "/opt/Signal/signal-desktop" << "signal,Signal" << true;
+    QTest::newRow("a file argument is no URL") << "gimp-2.10 /home/u/logo.xcf" << "" << "/usr/bin/gimp-2.10"
+                                               << "gimp-2.10,Gimp-2.10" << true;
+}
+
+void TestWindowMatcher::programClaimsOnlyPlainEntries() {
+    QFETCH(QString, exec);
+    QFETCH(QString, startupWMClass);
+    QFETCH(QString, executable);
+    QFETCH(QString, wmClass);
+    QFETCH(bool, claimed);
+    DesktopAppInfo entry;
+    entry.id = "org.example.Guarded";
+    entry.startupWMClass = startupWMClass;
+    entry.execProgram = execProgram(exec);
+    entry.execDistinct = execMakesDistinctApplication(exec);
+    WindowEvidence window;
+    window.pid = 4242;
+    window.executable = executable;
+    window.wmClassInstance = wmClass.section(u',', 0, 0);
+    window.wmClassClass = wmClass.section(u',', 1);
+    QCOMPARE(matchWindowCandidates(window, {entry}), claimed ? QStringList{entry.id} : QStringList{});
 }
 
 void TestWindowMatcher::processFallback_data() {

@@ -187,6 +187,17 @@ private slots:
         QTest::newRow("window's own instance hidden") << QList{owned(300, chatIn300)} << true << 0;
         QTest::newRow("window's own instance not guarded")
             << QList{owned(200, RunningApplication{4, 200, "org.example.Editor"})} << false << 0;
+        // Neither X-Res nor _NET_WM_PID: the desktop still knows whose window it is.
+        const auto ownedWithoutPid = [](RunningApplication owner) {
+            OnScreenWindow window{0, std::nullopt, {}};
+            window.owner = owner;
+            return window;
+        };
+        const RunningApplication chatWithoutPid{3, 0, "org.example.Chat"};
+        QTest::newRow("no pid, guarded owner") << QList{ownedWithoutPid(chatWithoutPid)} << false << 1;
+        QTest::newRow("no pid, guarded owner hidden") << QList{ownedWithoutPid(chatWithoutPid)} << true << 0;
+        QTest::newRow("no pid, owner not guarded")
+            << QList{ownedWithoutPid(RunningApplication{7, 0, "org.example.Editor"})} << false << 0;
     }
     void countVisible() {
         QFETCH(QList<OnScreenWindow>, windows);

@@ -116,17 +116,31 @@ private slots:
         QVERIFY(probe_.normal(other->windows.first()));
     }
 
+    // The entry arrives as a slow copy or an editor writes it: the file first, its bytes later,
+    // in place. Whenever the program happens to read the folder, the finished entry comes through.
     void applicationInstalledWhileRunningIsGuarded() {
-        storeGuarding({QStringLiteral("org.example.Fresh")});
+        storeGuarding({QStringLiteral("org.example.Secret"), QStringLiteral("org.example.Fresh"),
+                       QStringLiteral("org.example.Marker")});
+        auto secret = startClient({"--class", "SecretApp"});
         auto fresh = startClient({"--class", "FreshApp"});
-        QVERIFY(fresh);
+        auto marker = startClient({"--class", "MarkerApp"});
+        QVERIFY(secret && fresh && marker);
         startProgram();
-        // Nothing installed under that identifier yet: the window is nobody's.
-        QTest::qWait(500);
+        // Running, with the folders read and watched.
+        QTRY_VERIFY_WITH_TIMEOUT(probe_.iconic(secret->windows.first()), 10000);
+
+        QFile slow(applications() + QStringLiteral("/org.example.Fresh.desktop"));
+        QVERIFY(slow.open(QIODevice::WriteOnly));
+        QVERIFY(writeFile(applications() + QStringLiteral("/org.example.Marker.desktop"),
+                          desktopEntry("Marker", "MarkerApp")));
+        // The marker came after the empty entry: once it is hidden, the program has read the
+        // folder with the empty entry in it, and the window is nobody's.
+        QTRY_VERIFY_WITH_TIMEOUT(probe_.iconic(marker->windows.first()), 10000);
         QVERIFY(probe_.normal(fresh->windows.first()));
 
-        QVERIFY(writeFile(applications() + QStringLiteral("/org.example.Fresh.desktop"),
-                          desktopEntry("Fresh", "FreshApp")));
+        const QByteArray bytes = desktopEntry("Fresh", "FreshApp");
+        QCOMPARE(slow.write(bytes), bytes.size());
+        slow.close();
         QTRY_VERIFY_WITH_TIMEOUT(probe_.iconic(fresh->windows.first()), 10000);
     }
 
