@@ -9,6 +9,8 @@ namespace {
 const char* const leafKey = "velmoraAccessibleLeaf";
 const char* const hiddenKey = "velmoraAccessibleHidden";
 const char* const modalKey = "velmoraAccessibleModal";
+const char* const containerKey = "velmoraSheetContainer";
+const char* const coveredKey = "velmoraCoveredBySheet";
 
 class LeafInterface : public QAccessibleWidget {
 public:
@@ -41,6 +43,35 @@ public:
     }
 };
 
+// The children a screen reader may reach: Qt's own choice (child widgets that are not windows
+// or menus), less those a sheet covers.
+class SheetContainerInterface : public QAccessibleWidget {
+public:
+    explicit SheetContainerInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
+    int childCount() const override { return int(reachable().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> children = reachable();
+        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children.at(index))
+                                                     : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child)
+            return -1;
+        return int(reachable().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> reachable() const {
+        QList<QWidget*> out;
+        for (QObject* o : widget()->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !w->isWindow() && !w->inherits("QMenu") && !w->property(coveredKey).toBool())
+                out.append(w);
+        }
+        return out;
+    }
+};
+
 QAccessibleInterface* factory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
@@ -51,6 +82,8 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new LeafInterface(widget);
     if (widget->property(modalKey).toBool())
         return new ModalInterface(widget);
+    if (widget->property(containerKey).toBool())
+        return new SheetContainerInterface(widget);
     return nullptr;
 }
 
@@ -70,5 +103,18 @@ namespace Accessibility {
 void makeLeaf(QWidget* widget) { mark(widget, leafKey); }
 void hide(QWidget* widget) { mark(widget, hiddenKey); }
 void makeModal(QWidget* widget) { mark(widget, modalKey); }
+void makeSheetContainer(QWidget* widget) { mark(widget, containerKey); }
+
+void setCovered(QWidget* widget, bool covered) {
+    if (isCovered(widget) == covered)
+        return;
+    widget->setProperty(coveredKey, covered);
+    if (!widget->isVisible())
+        return;
+    QAccessibleEvent event(widget, covered ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
+}
+
+bool isCovered(const QWidget* widget) { return widget->property(coveredKey).toBool(); }
 
 } // namespace Accessibility

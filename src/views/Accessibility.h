@@ -13,5 +13,13 @@ void makeLeaf(QWidget* widget);
 void hide(QWidget* widget);
 // The widget is a modal dialog: a container whose children stay reachable.
 void makeModal(QWidget* widget);
+// The widget presents sheets over its children: children marked covered are left out of its
+// children for screen readers, as the content behind a modal dialog. Call before the widget's
+// accessible interface is first asked for (in its constructor).
+void makeSheetContainer(QWidget* widget);
+// Marks a child of a sheet container as covered by a sheet, or uncovered again, and tells
+// screen readers that it stopped or started showing.
+void setCovered(QWidget* widget, bool covered);
+bool isCovered(const QWidget* widget);
 
 } // namespace Accessibility

@@ -147,10 +147,12 @@ private slots:
     void approvalNoteFollowsTheService() {
         Fixture f;
         f.show();
+        // Tall enough for the whole panel: the popover grows with the note.
+        f.view->resize(380, 1000);
         SettingsView* panel = f.openSettings();
         QVERIFY(panel);
         QVERIFY(!panel->approvalNote()->isVisible());
-        const int closedHeight = f.view->settingsPopover()->height();
+        const int closedHeight = qobject_cast<SheetHost*>(f.view->settingsPopover())->sheet()->height();
         // The user switched the entry off in the session's settings.
         QVERIFY(!f.loginItem.registerItem());
         QFile file(f.loginItem.entryPath());
@@ -160,7 +162,7 @@ private slots:
         f.service.refreshLaunchAtLoginStatus();
         QVERIFY(f.service.launchAtLoginRequiresApproval());
         QVERIFY(panel->approvalNote()->isVisible());
-        QVERIFY(f.view->settingsPopover()->height() > closedHeight);
+        QTRY_VERIFY(qobject_cast<SheetHost*>(f.view->settingsPopover())->sheet()->height() > closedHeight);
     }
 };
 
