@@ -12,7 +12,13 @@ const char* const modalKey = "velmoraAccessibleModal";
 const char* const containerKey = "velmoraSheetContainer";
 const char* const coveredKey = "velmoraCoveredBySheet";
 
-class LeafInterface : public QAccessibleWidget {
+// What every interface made here is, so that one Qt made before the widget was marked can be
+// told apart and replaced.
+struct OwnInterface {
+    virtual ~OwnInterface() = default;
+};
+
+class LeafInterface : public QAccessibleWidget, public OwnInterface {
 public:
     explicit LeafInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
     int childCount() const override { return 0; }
@@ -21,7 +27,7 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 };
 
-class HiddenInterface : public QAccessibleWidget {
+class HiddenInterface : public QAccessibleWidget, public OwnInterface {
 public:
     explicit HiddenInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::NoRole) {}
     int childCount() const override { return 0; }
@@ -33,7 +39,7 @@ public:
     }
 };
 
-class ModalInterface : public QAccessibleWidget {
+class ModalInterface : public QAccessibleWidget, public OwnInterface {
 public:
     explicit ModalInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::Dialog) {}
     QAccessible::State state() const override {
@@ -45,7 +51,7 @@ public:
 
 // The children a screen reader may reach: Qt's own choice (child widgets that are not windows
 // or menus), less those a sheet covers.
-class SheetContainerInterface : public QAccessibleWidget {
+class SheetContainerInterface : public QAccessibleWidget, public OwnInterface {
 public:
     explicit SheetContainerInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
     int childCount() const override { return int(reachable().size()); }
@@ -94,6 +100,11 @@ void mark(QWidget* widget, const char* key) {
     }();
     Q_UNUSED(installed);
     widget->setProperty(key, true);
+    // Qt makes a widget's interface as soon as anything is said about it (setting its
+    // accessible name does): one made before the mark is dropped, so the next is made here.
+    QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(widget);
+    if (existing && !dynamic_cast<OwnInterface*>(existing))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
 }
 
 } // namespace

@@ -56,7 +56,11 @@ public:
     }
 
     QSize sizeHint() const override {
-        const QSize panel = scroll_->widget() ? scroll_->widget()->sizeHint() : QSize();
+        QWidget* content = scroll_->widget();
+        // A fixed width (the panel's 320) is its minimum, which may exceed its layout's hint.
+        QSize panel = content ? content->sizeHint().expandedTo(content->minimumSize()) : QSize();
+        if (content && content->hasHeightForWidth())
+            panel.setHeight(content->heightForWidth(panel.width()));
         const int available = maximumHeight() - 2 * border;
         const bool scrolls = panel.height() > available;
         const int bar = scrolls ? scroll_->verticalScrollBar()->sizeHint().width() : 0;

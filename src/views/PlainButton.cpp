@@ -87,6 +87,15 @@ void PlainButton::focusInEvent(QFocusEvent* event) {
     update();
 }
 
+void PlainButton::mousePressEvent(QMouseEvent* event) {
+    // A click on a control that already had keyboard focus takes its ring away too.
+    if (keyboardFocus_) {
+        keyboardFocus_ = false;
+        update();
+    }
+    QAbstractButton::mousePressEvent(event);
+}
+
 void PlainButton::focusOutEvent(QFocusEvent* event) {
     keyboardFocus_ = false;
     QAbstractButton::focusOutEvent(event);

@@ -24,6 +24,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     // A 2-wide ring just inside `rect`, when focus came from the keyboard.
     void paintFocusRing(class QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour) const;
     void paintFocusRing(class QPainter& painter, const QRectF& rect, qreal radius) const;

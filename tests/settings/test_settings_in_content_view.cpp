@@ -40,6 +40,8 @@ struct Fixture {
         wireSettings(*view, service, [this](const QUrl& u) { opened.append(u); });
         view->resize(380, 520);
         view->show();
+        // The window the user is working in (offscreen, nothing activates it on its own).
+        QApplication::setActiveWindow(view.get());
         return *view;
     }
 

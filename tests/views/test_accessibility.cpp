@@ -63,8 +63,10 @@ struct Window : ViewsFixture {
         return v;
     }
     GuardToggle* guardSwitch() { return view->footer()->findChild<GuardToggle*>(); }
+    // The gear's Press (a click, played out a moment later, as Qt does for a screen reader).
     SettingsView* openSettings() {
         act(view->settingsButton());
+        QTest::qWaitFor([this] { return view->settingsPopover() != nullptr; }, 5000);
         return view->settingsPopover() ? view->settingsPopover()->findChild<SettingsView*>() : nullptr;
     }
 };
@@ -313,9 +315,12 @@ private slots:
         QVERIFY(frame.bottom() <= v.height() - SheetHost::popoverMargin);
         QVERIFY(frame.top() >= v.settingsButton()->geometry().bottom());
         auto* scroll = host->findChild<QScrollArea*>();
-        const bool fits = panel->sizeHint().height() + 2 <= frame.height();
+        const bool fits = panel->heightForWidth(320) + 2 <= frame.height();
         QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, !fits);
-        QVERIFY(panel->width() >= 320);
+        // The whole width of the panel shows, beside the scroll bar when there is one.
+        QCOMPARE(panel->width(), 320);
+        QCOMPARE(panel->mapTo(scroll->viewport(), QPoint()).x(), 0);
+        QTRY_VERIFY2(scroll->viewport()->width() >= 320, qPrintable(QString::number(scroll->viewport()->width())));
         if (fits)
             return;
         // The last control, reached from the keyboard, scrolls into view.
@@ -324,7 +329,10 @@ private slots:
         last->setFocus(Qt::BacktabFocusReason);
         QTRY_VERIFY(scroll->verticalScrollBar()->value() > 0);
         const QRect inViewport(last->mapTo(scroll->viewport(), QPoint()), last->size());
-        QVERIFY(scroll->viewport()->rect().contains(inViewport));
+        QVERIFY2(scroll->viewport()->rect().contains(inViewport),
+                 qPrintable(QStringLiteral("%1 %2,%3 %4x%5 in %6x%7").arg(last->accessibleName()).arg(inViewport.x())
+                                .arg(inViewport.y()).arg(inViewport.width()).arg(inViewport.height())
+                                .arg(scroll->viewport()->width()).arg(scroll->viewport()->height())));
     }
 
     // The focus ring shows for keyboard focus only: never after a click on the gear, a row
