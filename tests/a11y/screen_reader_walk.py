@@ -198,7 +198,7 @@ def run(program_process, opened):
         app.set_cache_mask(Atspi.Cache.NONE)
         for i in range(app.get_child_count()):
             w = app.get_child_at_index(i)
-            if w is not None and w.get_role() in (Atspi.Role.FRAME, Atspi.Role.WINDOW) and named(w, "Guard"):
+            if w is not None and named(w, "Guard", Atspi.Role.CHECK_BOX):
                 return w
         return None
 
