@@ -38,6 +38,8 @@ public:
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->setWidgetResizable(true);
         scroll_->setWidget(panel);
+        // setWidget fills the panel's rectangle; the panel draws its own rounded background.
+        panel->setAutoFillBackground(false);
         scroll_->viewport()->setAutoFillBackground(false);
         scroll_->setAutoFillBackground(false);
         scroll_->verticalScrollBar()->setStyleSheet(QStringLiteral(

@@ -102,7 +102,7 @@ class TestScreenshots : public QObject {
 
     // The window as the program builds it: with the settings (gear, popover, tip sheet).
     static ContentView& show(ViewsFixture& f) {
-        ContentView& v = show(f);
+        ContentView& v = f.show();
         wireSettings(v, f.service(), [](const QUrl&) {});
         return v;
     }
@@ -243,7 +243,7 @@ private slots:
         ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, true));
         setUpFolders(f);
         ContentView& v = show(f);
-        v.setShowSettings(true);
+        QTest::mouseClick(v.settingsButton(), Qt::LeftButton);
         QVERIFY(v.settingsPopover());
         save(v, "13-settings-popover");
     }
@@ -251,13 +251,15 @@ private slots:
     // The login item waits for the user's approval: the note under "Open at login" (in a
     // window tall enough for the whole panel).
     void settingsApprovalNote() {
-        ViewsFixture f(guarding({"org.example.Mail"}, false));
+        SharedState stored = guarding({"org.example.Mail"}, false);
+        stored.launchAtLogin = true;
+        ViewsFixture f(stored);
         setUpFolders(f);
         f.fx.loginItem.currentStatus = LoginItem::RequiresApproval;
         ContentView& v = show(f);
         v.resize(380, 720);
         f.service().refreshLaunchAtLoginStatus();
-        v.setShowSettings(true);
+        QTest::mouseClick(v.settingsButton(), Qt::LeftButton);
         auto* panel = v.settingsPopover()->findChild<SettingsView*>();
         QVERIFY(panel && panel->approvalNote()->isVisibleTo(panel));
         save(v, "14-settings-approval-note");
