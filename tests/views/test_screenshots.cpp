@@ -5,6 +5,7 @@
 #include "shell/VelmoraStatusMenu.h"
 #include "shell/WindowLifecycleManager.h"
 #include "support/OneTimeTipWindowCard.h"
+#include "theme/DarkAppearance.h"
 #include "views/AboutPanel.h"
 #include "views/AppSelectionView.h"
 #include "views/CommandButton.h"
@@ -299,6 +300,11 @@ int main(int argc, char** argv) {
     // Twice the pixels, as on a high-density screen: shows that everything stays sharp.
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
+    // As the program starts: its name and version (the About dialog shows them) and its dark
+    // appearance (the tray menu, the About dialog and standard buttons follow it).
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    DarkAppearance::apply();
     TestScreenshots test;
     return QTest::qExec(&test, argc, argv);
 }
