@@ -2,17 +2,19 @@
 # Installs the Debian 12 packages Velmora needs, skipping those already installed.
 #   install-deps.sh build   what building and running the program needs
 #   install-deps.sh test    that, plus the X server, window manager, Wayland compositors
-#                           (headless KWin, sway and GNOME Shell) and tools the tests use
+#                           (headless KWin, sway and GNOME Shell), the accessibility bus and
+#                           its Python client, and tools the tests use
 #   install-deps.sh bench   that, plus the programs the benchmarks compare against
 #   install-deps.sh fuzz    the build set, plus clang and its fuzzer runtime
 #   install-deps.sh package the build set, plus what CPack needs for a .deb
 set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
        qt6-webengine-dev libqt6webenginecore6-bin
-       libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-res0-dev libpipewire-0.3-dev)
+       libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-res0-dev libpipewire-0.3-dev
+       qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth wmctrl libglib2.0-bin xdotool trayer
       desktop-file-utils appstream file kwin-wayland sway gnome-shell qt6-wayland
-      qt6-declarative-dev pipewire wireplumber)
+      qt6-declarative-dev pipewire wireplumber at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 bench=(devilspie2 xdotool)
 fuzz=(clang libclang-rt-14-dev)
 package=(dpkg-dev file)

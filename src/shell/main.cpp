@@ -8,6 +8,7 @@
 #include "shell/VelmoraApp.h"
 #include "theme/DarkAppearance.h"
 #include "theme/ViewfinderIcon.h"
+#include "views/Translations.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QGuiApplication::setDesktopFileName(applicationID);
+    installTranslations(app);
     exitWhenDisplayLost();
 
     const CommandLine line = parseCommandLine(QCoreApplication::arguments());

@@ -9,8 +9,16 @@ namespace {
 const char* const leafKey = "velmoraAccessibleLeaf";
 const char* const hiddenKey = "velmoraAccessibleHidden";
 const char* const modalKey = "velmoraAccessibleModal";
+const char* const containerKey = "velmoraSheetContainer";
+const char* const coveredKey = "velmoraCoveredBySheet";
 
-class LeafInterface : public QAccessibleWidget {
+// What every interface made here is, so that one Qt made before the widget was marked can be
+// told apart and replaced.
+struct OwnInterface {
+    virtual ~OwnInterface() = default;
+};
+
+class LeafInterface : public QAccessibleWidget, public OwnInterface {
 public:
     explicit LeafInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
     int childCount() const override { return 0; }
@@ -19,7 +27,7 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 };
 
-class HiddenInterface : public QAccessibleWidget {
+class HiddenInterface : public QAccessibleWidget, public OwnInterface {
 public:
     explicit HiddenInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::NoRole) {}
     int childCount() const override { return 0; }
@@ -31,13 +39,42 @@ public:
     }
 };
 
-class ModalInterface : public QAccessibleWidget {
+class ModalInterface : public QAccessibleWidget, public OwnInterface {
 public:
     explicit ModalInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::Dialog) {}
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.modal = true;
         return s;
+    }
+};
+
+// The children a screen reader may reach: Qt's own choice (child widgets that are not windows
+// or menus), less those a sheet covers.
+class SheetContainerInterface : public QAccessibleWidget, public OwnInterface {
+public:
+    explicit SheetContainerInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
+    int childCount() const override { return int(reachable().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> children = reachable();
+        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children.at(index))
+                                                     : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child)
+            return -1;
+        return int(reachable().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> reachable() const {
+        QList<QWidget*> out;
+        for (QObject* o : widget()->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !w->isWindow() && !w->inherits("QMenu") && !w->property(coveredKey).toBool())
+                out.append(w);
+        }
+        return out;
     }
 };
 
@@ -51,6 +88,8 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new LeafInterface(widget);
     if (widget->property(modalKey).toBool())
         return new ModalInterface(widget);
+    if (widget->property(containerKey).toBool())
+        return new SheetContainerInterface(widget);
     return nullptr;
 }
 
@@ -61,6 +100,11 @@ void mark(QWidget* widget, const char* key) {
     }();
     Q_UNUSED(installed);
     widget->setProperty(key, true);
+    // Qt makes a widget's interface as soon as anything is said about it (setting its
+    // accessible name does): one made before the mark is dropped, so the next is made here.
+    QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(widget);
+    if (existing && !dynamic_cast<OwnInterface*>(existing))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
 }
 
 } // namespace
@@ -70,5 +114,18 @@ namespace Accessibility {
 void makeLeaf(QWidget* widget) { mark(widget, leafKey); }
 void hide(QWidget* widget) { mark(widget, hiddenKey); }
 void makeModal(QWidget* widget) { mark(widget, modalKey); }
+void makeSheetContainer(QWidget* widget) { mark(widget, containerKey); }
+
+void setCovered(QWidget* widget, bool covered) {
+    if (isCovered(widget) == covered)
+        return;
+    widget->setProperty(coveredKey, covered);
+    if (!widget->isVisible())
+        return;
+    QAccessibleEvent event(widget, covered ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
+}
+
+bool isCovered(const QWidget* widget) { return widget->property(coveredKey).toBool(); }
 
 } // namespace Accessibility

@@ -53,4 +53,9 @@ void setAccessibleRole(QWidget* widget, QAccessible::Role role) {
     }();
     Q_UNUSED(installed);
     widget->setProperty(roleProperty, int(role));
+    // An interface Qt made before (setting the accessible name makes one) is dropped, so the
+    // next one asked for carries the role.
+    QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(widget);
+    if (existing && existing->role() != role)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
 }

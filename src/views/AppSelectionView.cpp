@@ -121,6 +121,24 @@ private:
 
 namespace {
 
+// The picker's selection. A row selected with a plain Select, leaving the current row where it
+// was, comes from a screen reader's action on that row (the keyboard and the pointer always
+// move the current row and clear the old selection): it is a choice, as a click is.
+class PickerSelectionModel : public QItemSelectionModel {
+public:
+    using QItemSelectionModel::QItemSelectionModel;
+    using QItemSelectionModel::select;
+
+    std::function<void(const QModelIndex&)> onChosen;
+
+    void select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
+        QItemSelectionModel::select(index, command);
+        const SelectionFlags plain = command & ~SelectionFlags(QItemSelectionModel::Rows);
+        if (index.isValid() && plain == SelectionFlags(QItemSelectionModel::Select) && onChosen)
+            onChosen(index);
+    }
+};
+
 // One application row: icon, name, path truncated in the middle; the icon is decoded only
 // when its row is drawn.
 class AppRowDelegate : public QStyledItemDelegate {
@@ -250,6 +268,15 @@ AppSelectionView::AppSelectionView(VelmoraService& service, const ApplicationFol
     column->addLayout(searchRow);
 
     list_->setModel(model_);
+    auto* selection = new PickerSelectionModel(model_, list_);
+    selection->onChosen = [this](const QModelIndex& index) {
+        // After the selection call returns: choosing closes the sheet.
+        const QString id = index.data(AppPickerModel::IdRole).toString();
+        QMetaObject::invokeMethod(this, [this, id] { choose(id); }, Qt::QueuedConnection);
+    };
+    QItemSelectionModel* standard = list_->selectionModel();
+    list_->setSelectionModel(selection);
+    delete standard;
     list_->setItemDelegate(new AppRowDelegate(list_));
     list_->setUniformItemSizes(true);
     list_->setFrameShape(QFrame::NoFrame);

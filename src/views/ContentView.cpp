@@ -4,6 +4,7 @@
 #include "guard/VelmoraService.h"
 #include "theme/Theme.h"
 #include "views/AppQuitProtectionConfirmationSheet.h"
+#include "views/Accessibility.h"
 #include "views/AppSelectionView.h"
 #include "views/DisableGuardConfirmationSheet.h"
 #include "views/ErrorBanner.h"
@@ -13,27 +14,81 @@
 #include "views/HidingSetupBanner.h"
 #include "views/SheetHost.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
 
-// The settings popover: a frameless popup over the content, anchored to its top trailing
-// corner. Closing it (a click outside, Escape) reports through onClosed.
-class Popover : public QFrame {
+// The settings popover's frame: an opaque rounded panel drawn on the window itself (so it needs
+// no compositor and is always in the window's accessibility tree), holding the panel in a
+// scroll area. It is as tall as the panel but never taller than the presenter allows (its
+// maximum height); then the panel scrolls, and the focused control is scrolled into view.
+class PopoverFrame : public QWidget {
 public:
-    std::function<void()> onClosed;
-
-    Popover(QWidget* content, QWidget* anchor) : QFrame(anchor, Qt::Popup | Qt::FramelessWindowHint) {
-        setAttribute(Qt::WA_TranslucentBackground);
+    explicit PopoverFrame(QWidget* panel) : scroll_(new QScrollArea(this)) {
+        setAccessibleName(panel->accessibleName().isEmpty() ? ContentView::tr("Settings") : panel->accessibleName());
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setFocusPolicy(Qt::NoFocus);
+        scroll_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setWidgetResizable(true);
+        scroll_->setWidget(panel);
+        // setWidget fills the panel's rectangle; the panel draws its own rounded background.
+        panel->setAutoFillBackground(false);
+        scroll_->viewport()->setAutoFillBackground(false);
+        scroll_->setAutoFillBackground(false);
+        scroll_->verticalScrollBar()->setStyleSheet(QStringLiteral(
+            "QScrollBar:vertical { background: transparent; width: 10px; margin: 4px 2px 4px 0; }"
+            "QScrollBar::handle:vertical { background: rgba(255,255,255,0.22); border-radius: 3px; min-height: 24px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(1, 1, 1, 1);
-        layout->addWidget(content);
+        layout->setContentsMargins(border, border, border, border);
+        layout->addWidget(scroll_);
+        panel->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && scroll_->widget() && scroll_->widget()->isAncestorOf(now))
+                scroll_->ensureWidgetVisible(now, 0, 16);
+        });
     }
 
+    QSize sizeHint() const override {
+        QWidget* content = scroll_->widget();
+        // A fixed width (the panel's 320) is its minimum, which may exceed its layout's hint.
+        QSize panel = content ? content->sizeHint().expandedTo(content->minimumSize()) : QSize();
+        if (content && content->hasHeightForWidth())
+            panel.setHeight(content->heightForWidth(panel.width()));
+        const int available = maximumHeight() - 2 * border;
+        const bool scrolls = panel.height() > available;
+        const int bar = scrolls ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
+        return {panel.width() + bar + 2 * border, qMin(panel.height(), available) + 2 * border};
+    }
+
+    QScrollArea* scrollArea() const { return scroll_; }
+
 protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        // Focus starts on the panel's first control, as in a sheet.
+        QWidget* panel = scroll_->widget();
+        for (QWidget* w = panel ? panel->nextInFocusChain() : nullptr; w && w != panel; w = w->nextInFocusChain()) {
+            if (panel->isAncestorOf(w) && w->isVisibleTo(panel) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The panel grew or shrank (the approval note): the presenter places the frame again.
+        if (watched == scroll_->widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QWidget::eventFilter(watched, event);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -41,11 +96,10 @@ protected:
         painter.setBrush(Theme::surface());
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     }
-    void hideEvent(QHideEvent* event) override {
-        QFrame::hideEvent(event);
-        if (onClosed)
-            onClosed();
-    }
+
+private:
+    static constexpr int border = 1;
+    QScrollArea* scroll_;
 };
 
 } // namespace
@@ -54,6 +108,8 @@ ContentView::ContentView(VelmoraService& service, const ApplicationFolders& fold
     : QWidget(parent), service_(service), folders_(folders) {
     setMinimumSize(360, 480);
     setAccessibleName(QStringLiteral("Velmora"));
+    // While a sheet or the popover is up, screen readers reach only that.
+    Accessibility::makeSheetContainer(this);
 
     header_ = new GuardStatusHeader(this);
     setupBanner_ = new HidingSetupBanner(this);
@@ -287,20 +343,19 @@ void ContentView::syncPopover() {
         QWidget* content = makeSettingsPopover_();
         if (!content)
             return;
-        auto* popover = new Popover(content, this);
-        popover->setAttribute(Qt::WA_DeleteOnClose);
-        popover->onClosed = [this] { setShowSettings(false); };
-        popover->adjustSize();
-        // Anchored to the content's bounds: under the gear, its trailing edge 12 in.
-        const QPoint topRight = mapToGlobal(QPoint(width() - 12, 12 + (settingsButton_ ? settingsButton_->height() + 6 : 0)));
-        popover->move(topRight.x() - popover->width(), topRight.y());
-        popover_ = popover;
-        popover->show();
+        // Anchored to the content's bounds: under the gear, its trailing edge 12 in; it never
+        // reaches past the window, so it stays on screen with it.
+        auto* host = SheetHost::present(this, new PopoverFrame(content), SheetHost::Fit::Popover, [this] {
+            const int below = 12 + (settingsButton_ ? settingsButton_->height() + 6 : 0);
+            return QPoint(width() - 12, below);
+        });
+        host->onEscape = [this] { setShowSettings(false); };
+        popover_ = host;
     } else if (!showSettings_ && popover_) {
-        QWidget* p = popover_;
+        auto* host = static_cast<SheetHost*>(popover_.data());
         popover_ = nullptr;
-        static_cast<Popover*>(p)->onClosed = nullptr;
-        p->close();
+        host->onEscape = nullptr;
+        host->dismiss();
     }
 }
 
@@ -314,7 +369,8 @@ void ContentView::setSettingsButton(QWidget* button) {
     button->raise();
     placeSettingsButton();
     // Sheets already up stay above the button.
-    for (SheetHost* host : {disableSheet_.data(), quitProtectionSheet_.data(), tipSheet_.data(), pickerSheet_.data()})
+    for (SheetHost* host : {static_cast<SheetHost*>(popover_.data()), disableSheet_.data(), quitProtectionSheet_.data(),
+                            tipSheet_.data(), pickerSheet_.data()})
         if (host)
             host->raise();
 }

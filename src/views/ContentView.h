@@ -59,8 +59,9 @@ public:
     void setSettingsButton(QWidget* button);
     QWidget* settingsButton() const { return settingsButton_; }
     // Makes the settings popover's content each time showSettings becomes true; the content view
-    // shows it in a frameless popup anchored to its own bounds and clears showSettings when the
-    // popup closes. The content's callbacks go to the settings actions below.
+    // shows it in a panel over its own content, hanging from under the gear, scrolling when the
+    // window is too short for it, and clears showSettings when it closes (Escape, a press
+    // outside). The content's callbacks go to the settings actions below.
     void setSettingsPopoverFactory(std::function<QWidget*()> make);
     // Makes the one-time tip sheet each time showOneTimeTip becomes true; `dismiss` clears the
     // flag (the sheet closes itself through it).
@@ -77,6 +78,7 @@ public:
     SheetHost* appQuitProtectionSheet() const { return quitProtectionSheet_; }
     SheetHost* oneTimeTipSheet() const { return tipSheet_; }
     SheetHost* appPickerSheet() const { return pickerSheet_; }
+    // The popover's overlay while it is open; the panel is inside it.
     QWidget* settingsPopover() const { return popover_; }
 
     GuardStatusHeader* header() const { return header_; }

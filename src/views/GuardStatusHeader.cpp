@@ -14,8 +14,8 @@ QString GuardStatusTexts::title(bool isGuardActive, bool guardEnabled, bool shar
         return isGuardActive ? GuardStatusHeader::tr("Guard On · Sharing") : GuardStatusHeader::tr("Guard Pending · Sharing");
     }
     if (!guardEnabled)
-        return QStringLiteral("Guard Off");
-    return isGuardActive ? QStringLiteral("Guard On") : QStringLiteral("Guard Pending");
+        return GuardStatusHeader::tr("Guard Off");
+    return isGuardActive ? GuardStatusHeader::tr("Guard On") : GuardStatusHeader::tr("Guard Pending");
 }
 
 std::optional<QString> GuardStatusTexts::count(bool guardEnabled, int guardedAppCount, int visibleGuardedCount) {
@@ -23,12 +23,12 @@ std::optional<QString> GuardStatusTexts::count(bool guardEnabled, int guardedApp
         return std::nullopt;
     if (visibleGuardedCount > 0) {
         if (visibleGuardedCount == 1)
-            return QStringLiteral("1 app visible");
-        return QString::number(visibleGuardedCount) + QStringLiteral(" apps visible");
+            return GuardStatusHeader::tr("1 app visible");
+        return GuardStatusHeader::tr("%1 apps visible").arg(visibleGuardedCount);
     }
     if (guardedAppCount == 1)
-        return QStringLiteral("1 app hidden");
-    return QString::number(guardedAppCount) + QStringLiteral(" apps hidden");
+        return GuardStatusHeader::tr("1 app hidden");
+    return GuardStatusHeader::tr("%1 apps hidden").arg(guardedAppCount);
 }
 
 QString GuardStatusTexts::accessibility(bool isGuardActive, bool guardEnabled, int guardedAppCount,

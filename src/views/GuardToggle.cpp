@@ -38,9 +38,17 @@ GuardToggle::GuardToggle(bool isOn, QWidget* parent)
         position_ = v.toReal();
         update();
     });
-    connect(this, &QAbstractButton::clicked, this, [this] {
+    // Checked mirrors isOn for screen readers. Whatever flips it (a click, Space, a screen
+    // reader's Toggle action, which calls toggle() and never clicks) only asks for the other
+    // state: the switch shows its owner's value again until the owner passes a new one.
+    setCheckable(true);
+    setChecked(isOn_);
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (checked == isOn_)
+            return;
+        setChecked(isOn_);
         if (onChange)
-            onChange(!isOn_);
+            onChange(checked);
     });
     setAccessibleName(tr("Guard"));
     refreshTexts();
@@ -72,8 +80,6 @@ void GuardToggle::setOn(bool on) {
 void GuardToggle::refreshTexts() {
     setToolTip(isOn_ ? tr("Turn Guard off") : tr("Turn Guard on"));
     setAccessibleDescription(toolTip());
-    // The switch's state for screen readers: a checkable button, checked while on.
-    setCheckable(true);
     setChecked(isOn_);
 }
 

@@ -32,8 +32,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // Checked mirrors isOn for screen readers; a press must not flip it.
-    void nextCheckState() override {}
 
 private:
     void refreshTexts();

@@ -7,9 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-PlainRowButton::PlainRowButton(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
+PlainRowButton::PlainRowButton(QWidget* parent) : PlainButton(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
@@ -29,11 +27,8 @@ QSize PlainRowButton::sizeHint() const { return layout() ? layout()->sizeHint() 
 QSize PlainRowButton::minimumSizeHint() const { return layout() ? layout()->minimumSize() : QSize(0, 0); }
 
 void PlainRowButton::paintEvent(QPaintEvent*) {
-    if (!hasFocus())
+    if (!showsFocusRing())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Theme::accent(), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    paintFocusRing(painter, rect(), 6);
 }

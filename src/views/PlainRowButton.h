@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "views/PlainButton.h"
 
 class QLabel;
 
 // A bezel-less button laid out like a row: its labels sit in its layout and the whole rectangle,
 // gaps included, takes the click. Keyboard focus shows as a ring.
-class PlainRowButton : public QAbstractButton {
+class PlainRowButton : public PlainButton {
     Q_OBJECT
 public:
     explicit PlainRowButton(QWidget* parent = nullptr);

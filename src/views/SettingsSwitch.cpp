@@ -7,17 +7,24 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-SwitchControl::SwitchControl(QWidget* parent) : QAbstractButton(parent) {
+SwitchControl::SwitchControl(QWidget* parent) : PlainButton(parent) {
     setCheckable(true);
-    setFocusPolicy(Qt::StrongFocus);
     setFixedSize(sizeHint());
-    setCursor(Qt::PointingHandCursor);
+    // Every way of flipping the check state ends here, the Toggle action of a screen reader
+    // (QAbstractButton::toggle(), no click) as well as a click: report the request and show the
+    // owner's value again.
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (checked == isOn_)
+            return;
+        setChecked(isOn_);
+        if (onRequest)
+            onRequest(checked);
+    });
 }
 
-void SwitchControl::nextCheckState() {
-    // Report the request; the value shown stays the owner's.
-    if (onRequest)
-        onRequest(!isChecked());
+void SwitchControl::setOn(bool on) {
+    isOn_ = on;
+    setChecked(on);
 }
 
 void SwitchControl::paintEvent(QPaintEvent*) {
@@ -28,7 +35,7 @@ void SwitchControl::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(isChecked() ? Theme::accent() : Theme::withOpacity(Theme::textSecondary(), 0.35));
     painter.drawRoundedRect(track, radius, radius);
-    if (hasFocus()) {
+    if (showsFocusRing()) {
         painter.setPen(QPen(Theme::withOpacity(Theme::accent(), 0.6), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius + 1, radius + 1);

@@ -1,28 +1,32 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "views/PlainButton.h"
+
 #include <QWidget>
 #include <functional>
 
 class QLabel;
 
-// A switch that only reports: flipping it calls onRequest with the new value and leaves the
-// switch as it is; it moves when its owner passes a new value with setOn.
-class SwitchControl : public QAbstractButton {
+// A switch that only reports: flipping it (a click, Space, or a screen reader's Toggle action)
+// calls onRequest with the new value and leaves the switch as it is; it moves when its owner
+// passes a new value with setOn.
+class SwitchControl : public PlainButton {
     Q_OBJECT
 public:
     explicit SwitchControl(QWidget* parent = nullptr);
 
     std::function<void(bool)> onRequest;
 
-    void setOn(bool on) { setChecked(on); }
-    bool isOn() const { return isChecked(); }
+    void setOn(bool on);
+    bool isOn() const { return isOn_; }
 
     QSize sizeHint() const override { return {36, 20}; }
 
 protected:
-    void nextCheckState() override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool isOn_ = false;
 };
 
 // One setting: its title over a subtitle, with the switch at the trailing edge. A screen reader

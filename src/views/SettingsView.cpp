@@ -52,6 +52,7 @@ SettingsView::SettingsView(const Values& values, QWidget* parent, const SupportC
     : QWidget(parent), privacyURL_(privacyPolicyURL(config)) {
     setFixedWidth(320);
     setAttribute(Qt::WA_StyledBackground, false);
+    setAccessibleName(tr("Settings"));
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(16, 16, 16, 16);
@@ -146,9 +147,6 @@ void SettingsView::setValues(const Values& values) {
     if (approvalNote_->isVisibleTo(this) == values.launchAtLoginRequiresApproval)
         return;
     approvalNote_->setVisible(values.launchAtLoginRequiresApproval);
-    // A popup holding the panel grows or shrinks with the note.
-    if (QWidget* popup = window(); popup != this && popup->windowType() == Qt::Popup)
-        popup->adjustSize();
 }
 
 void SettingsView::paintEvent(QPaintEvent*) {

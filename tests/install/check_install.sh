@@ -20,6 +20,13 @@ desktop-file-validate "$desktop" || fail "desktop entry does not validate"
 grep -qx 'DBusActivatable=true' "$desktop" || fail "entry is not D-Bus activatable"
 grep -qx 'Actions=prep;guard-on;guard-off;' "$desktop" || fail "entry lacks the actions"
 grep -qx "Exec=$prefix/bin/velmora --action prep" "$desktop" || fail "prep action's Exec"
+# Translated the way desktop entries are: localised keys beside the English ones.
+for lang in de fr es pt_BR; do
+  for key in 'GenericName' 'Comment' 'Keywords'; do
+    grep -q "^$key\[$lang\]=" "$desktop" || fail "entry lacks $key[$lang]"
+  done
+  [ "$(grep -c "^Name\[$lang\]=" "$desktop")" -eq 3 ] || fail "not every action is named in $lang"
+done
 service=$root/share/dbus-1/services/$id.service
 [ -f "$service" ] || fail "no D-Bus service file"
 grep -qx "Name=$id" "$service" || fail "service file names another bus name"
@@ -27,6 +34,9 @@ grep -qx "Exec=$prefix/bin/velmora" "$service" || fail "service file starts anot
 metainfo=$root/share/metainfo/$id.metainfo.xml
 [ -f "$metainfo" ] || fail "no metainfo"
 appstreamcli validate --no-net --explain "$metainfo" || fail "metainfo does not validate"
+for lang in de fr es pt_BR; do
+  grep -q "<summary xml:lang=\"$lang\">" "$metainfo" || fail "metainfo lacks the $lang summary"
+done
 [ -f "$root/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
 for size in 16 22 24 32 48 64 128 256; do
   png=$root/share/icons/hicolor/${size}x${size}/apps/$id.png

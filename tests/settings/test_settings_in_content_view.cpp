@@ -40,6 +40,8 @@ struct Fixture {
         wireSettings(*view, service, [this](const QUrl& u) { opened.append(u); });
         view->resize(380, 520);
         view->show();
+        // The window the user is working in (offscreen, nothing activates it on its own).
+        QApplication::setActiveWindow(view.get());
         return *view;
     }
 
@@ -147,10 +149,12 @@ private slots:
     void approvalNoteFollowsTheService() {
         Fixture f;
         f.show();
+        // Tall enough for the whole panel: the popover grows with the note.
+        f.view->resize(380, 1000);
         SettingsView* panel = f.openSettings();
         QVERIFY(panel);
         QVERIFY(!panel->approvalNote()->isVisible());
-        const int closedHeight = f.view->settingsPopover()->height();
+        const int closedHeight = qobject_cast<SheetHost*>(f.view->settingsPopover())->sheet()->height();
         // The user switched the entry off in the session's settings.
         QVERIFY(!f.loginItem.registerItem());
         QFile file(f.loginItem.entryPath());
@@ -160,7 +164,7 @@ private slots:
         f.service.refreshLaunchAtLoginStatus();
         QVERIFY(f.service.launchAtLoginRequiresApproval());
         QVERIFY(panel->approvalNote()->isVisible());
-        QVERIFY(f.view->settingsPopover()->height() > closedHeight);
+        QTRY_VERIFY(qobject_cast<SheetHost*>(f.view->settingsPopover())->sheet()->height() > closedHeight);
     }
 };
 

@@ -1,17 +1,28 @@
 // Renders every state of the main window to PNG files for review (not compared pixel by
 // pixel). The files go to $VELMORA_ARTEFACTS when it is set, else to a temporary folder.
+#include "FakeShellPlatform.h"
 #include "ViewsFixture.h"
+#include "shell/VelmoraStatusMenu.h"
+#include "shell/WindowLifecycleManager.h"
+#include "support/OneTimeTipWindowCard.h"
+#include "theme/DarkAppearance.h"
+#include "views/AboutPanel.h"
 #include "views/AppSelectionView.h"
 #include "views/CommandButton.h"
 #include "views/FooterBar.h"
 #include "views/GuardToggle.h"
 #include "views/GuardedAppRow.h"
 #include "views/GuardedAppsListView.h"
+#include "views/SettingsMenuButton.h"
+#include "views/SettingsView.h"
+#include "views/SettingsWiring.h"
 #include "views/SheetHost.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtTest>
@@ -90,6 +101,13 @@ class TestScreenshots : public QObject {
         return s;
     }
 
+    // The window as the program builds it: with the settings (gear, popover, tip sheet).
+    static ContentView& show(ViewsFixture& f) {
+        ContentView& v = f.show();
+        wireSettings(v, f.service(), [](const QUrl&) {});
+        return v;
+    }
+
     void save(QWidget& w, const QString& name) {
         QTest::qWait(450);  // let the icon and switch animations finish
         QApplication::processEvents();
@@ -111,14 +129,14 @@ private slots:
     void guardOff() {
         ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat", "org.example.Passwords"}, false));
         setUpFolders(f);
-        save(f.show(), "01-guard-off");
+        save(show(f), "01-guard-off");
     }
 
     void guardOnAllHidden() {
         ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat", "org.example.Passwords"}, true));
         setUpFolders(f);
         f.fx.runVisible("org.example.Mail", 11);
-        save(f.show(), "02-guard-on-all-hidden");
+        save(show(f), "02-guard-on-all-hidden");
     }
 
     void guardOnSomeVisible() {
@@ -128,13 +146,13 @@ private slots:
         f.fx.workspace.refusesToHide = true;
         f.fx.runVisible("org.example.Mail", 11);
         f.fx.runVisible("org.example.Chat", 12);
-        save(f.show(), "03-guard-on-some-visible");
+        save(show(f), "03-guard-on-some-visible");
     }
 
     void emptyList() {
         ViewsFixture f;
         setUpFolders(f);
-        save(f.show(), "04-empty-list");
+        save(show(f), "04-empty-list");
     }
 
     void errorBanner() {
@@ -143,7 +161,7 @@ private slots:
         f.fx.loginItem.registerError = QStringLiteral(
             "The autostart folder ~/.config/autostart could not be written: permission denied, and a second "
             "reason that makes this message long enough to need more than two lines in the banner");
-        ContentView& v = f.show();
+        ContentView& v = show(f);
         f.service().setLaunchAtLogin(true);
         save(v, "05-error-banner");
     }
@@ -152,7 +170,7 @@ private slots:
         ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, true));
         setUpFolders(f);
         f.fx.workspace.hidingAllowed = false;
-        save(f.show(), "06-cannot-hide");
+        save(show(f), "06-cannot-hide");
     }
 
     void gnomeNeedsExtension() {
@@ -161,7 +179,7 @@ private slots:
         f.fx.workspace.hidingAllowed = false;
         f.fx.workspace.reason = QStringLiteral("Window hiding on GNOME needs the Velmora Shell extension.");
         f.fx.workspace.setup = HidingSetup::Install;
-        save(f.show(), "06b-gnome-needs-extension");
+        save(show(f), "06b-gnome-needs-extension");
     }
 
     void gnomeLogOutOnce() {
@@ -170,13 +188,13 @@ private slots:
         f.fx.workspace.hidingAllowed = false;
         f.fx.workspace.reason = QStringLiteral("Window hiding on GNOME needs the Velmora Shell extension.");
         f.fx.workspace.setup = HidingSetup::LogOutAndIn;
-        save(f.show(), "06c-gnome-log-out-once");
+        save(show(f), "06c-gnome-log-out-once");
     }
 
     void disableSheet() {
         ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, true));
         setUpFolders(f);
-        ContentView& v = f.show();
+        ContentView& v = show(f);
         v.footer()->guardToggle()->click();
         QVERIFY(v.disableGuardSheet());
         save(v, "07-disable-guard-sheet");
@@ -185,7 +203,7 @@ private slots:
     void quitProtectionSheet() {
         ViewsFixture f(guarding({"org.example.Mail"}, true));
         setUpFolders(f);
-        ContentView& v = f.show();
+        ContentView& v = show(f);
         v.appQuitProtectionChangeRequested(true);
         QVERIFY(v.appQuitProtectionSheet());
         save(v, "08-app-quit-protection-sheet");
@@ -194,7 +212,7 @@ private slots:
     void picker() {
         ViewsFixture f(guarding({"org.example.Chat"}, false));
         setUpFolders(f);
-        ContentView& v = f.show();
+        ContentView& v = show(f);
         v.footer()->addButton()->click();
         QVERIFY(v.appPickerSheet());
         save(v, "09-picker");
@@ -210,7 +228,7 @@ private slots:
         ids << "org.example.LongName" << "org.gone.Uninstalled";
         ViewsFixture f(guarding(ids, true));
         setUpFolders(f);
-        ContentView& v = f.show();
+        ContentView& v = show(f);
         QApplication::processEvents();
         if (GuardedAppRow* row = v.guardedAppsList()->row("org.example.Chat")) {
             row->setHovered(true);
@@ -221,12 +239,72 @@ private slots:
         v.guardedAppsList()->setDropTargeted(true);
         save(v, "12-drop-highlight");
     }
+
+    void settingsPopover() {
+        ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, true));
+        setUpFolders(f);
+        ContentView& v = show(f);
+        QTest::mouseClick(v.settingsButton(), Qt::LeftButton);
+        QVERIFY(v.settingsPopover());
+        save(v, "13-settings-popover");
+    }
+
+    // The login item waits for the user's approval: the note under "Open at login" (in a
+    // window tall enough for the whole panel).
+    void settingsApprovalNote() {
+        SharedState stored = guarding({"org.example.Mail"}, false);
+        stored.launchAtLogin = true;
+        ViewsFixture f(stored);
+        setUpFolders(f);
+        f.fx.loginItem.currentStatus = LoginItem::RequiresApproval;
+        ContentView& v = show(f);
+        v.resize(380, 720);
+        f.service().refreshLaunchAtLoginStatus();
+        QTest::mouseClick(v.settingsButton(), Qt::LeftButton);
+        auto* panel = v.settingsPopover()->findChild<SettingsView*>();
+        QVERIFY(panel && panel->approvalNote()->isVisibleTo(panel));
+        save(v, "14-settings-approval-note");
+    }
+
+    void oneTimeTipCard() {
+        ViewsFixture f(guarding({"org.example.Mail"}, false));
+        setUpFolders(f);
+        ContentView& v = show(f);
+        // The card as the window shows it while the tip sheet is open; nothing dismisses it here
+        // (without the helper beside the test it would hand the page to the browser and close).
+        auto* card = new OneTimeTipWindowCard(nullptr, SupportConfig::standard(), [](const QUrl&) {});
+        SheetHost::present(&v, card);
+        save(v, "15-one-time-tip-card");
+    }
+
+    void trayMenu() {
+        ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, true));
+        setUpFolders(f);
+        f.fx.service->start();
+        FakeShellPlatform platform;
+        WindowLifecycleManager windows(platform);
+        VelmoraStatusMenu menu(*f.fx.service, windows, [] {});
+        menu.menu()->adjustSize();
+        save(*menu.menu(), "16-tray-menu");
+    }
+
+    void aboutDialog() {
+        AboutPanel* about = showAboutPanel();
+        QVERIFY(about);
+        save(*about, "17-about");
+        about->close();
+    }
 };
 
 int main(int argc, char** argv) {
     // Twice the pixels, as on a high-density screen: shows that everything stays sharp.
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
+    // As the program starts: its name and version (the About dialog shows them) and its dark
+    // appearance (the tray menu, the About dialog and standard buttons follow it).
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    DarkAppearance::apply();
     TestScreenshots test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "support/SupportConfig.h"
 #include "support/web/VelmoraOneTimeTipSheet.h"
 #include "theme/Theme.h"
+#include "views/Translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,7 +25,9 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
+    // Velmora's own identity, so that docks and task bars group the sheet with Velmora's window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.orrinvale.Velmora"));
+    installTranslations(app);
 
     // The program's dark appearance, which the sheet inherits from its window.
     QApplication::setStyle(QStringLiteral("Fusion"));
