@@ -45,6 +45,8 @@ VelmoraService::VelmoraService(AppGroupStore& store, WindowGuardService& windowG
 
 VelmoraService::~VelmoraService() {
     store_.onProblemChanged = nullptr;
+    if (bannerHold_)
+        bannerHold_->onFormChanged = nullptr;
     windowGuard_.onGuardedShownChanged = nullptr;
     windowGuard_.stopObserving();  // it reads this object's state
 }
@@ -110,6 +112,33 @@ void VelmoraService::refreshHidingSupport() {
         applyGuard(true, true);
 }
 
+BannerHold::Form VelmoraService::bannerHoldForm() const {
+    return bannerHold_ ? bannerHold_->form() : BannerHold::Form::Unavailable;
+}
+
+void VelmoraService::setBannerHold(BannerHold* hold) {
+    if (bannerHold_)
+        bannerHold_->onFormChanged = nullptr;
+    bannerHold_ = hold;
+    if (hold)
+        hold->onFormChanged = [this] { emit bannerHoldFormChanged(); };
+    emit bannerHoldFormChanged();
+}
+
+void VelmoraService::setHideGuardedBanners(bool on) {
+    if (on == hideGuardedBanners_)
+        return;
+    hideGuardedBanners_ = on;
+    store_.setHideGuardedBanners(on);
+    emit hideGuardedBannersChanged(on);
+    applyBannerHold();
+}
+
+void VelmoraService::applyBannerHold() {
+    if (bannerHold_)
+        bannerHold_->setHold(guardEnabled_ && hideGuardedBanners_, guardedBundleIDs_);
+}
+
 // --- assignments: each one notifies, whether or not the value changed ---
 
 void VelmoraService::assignGuardEnabled(bool value) {
@@ -168,6 +197,8 @@ void VelmoraService::start() {
     assignAppQuitProtectionEnabled(r.appQuitProtectionEnabled);
     assignEnableGuardOnLaunch(r.enableGuardOnLaunch);
     assignLaunchAtLogin(r.launchAtLogin);
+    hideGuardedBanners_ = store_.hideGuardedBanners();
+    emit hideGuardedBannersChanged(hideGuardedBanners_);
 
     applyGuard(guardEnabled_, guardEnabled_);
     if (guardEnabled_)
@@ -258,6 +289,7 @@ void VelmoraService::prepForRecording() {
 // --- internal steps ---
 
 void VelmoraService::applyGuard(bool on, bool hideNow) {
+    applyBannerHold();  // first: banners can show before any window does
     refreshCanHideWindows();
     if (on)
         windowGuard_.startObserving(*this);
@@ -315,6 +347,7 @@ void VelmoraService::replaceGuardedBundleIDs(const QStringList& list) {
         return;
     assignGuardedBundleIDs(list);
     persist([&list](SharedState& r) { r.guardedBundleIDs = list; });
+    applyBannerHold();
     // The window guard reads the new list from here from now on; what runs already goes now.
     if (guardEnabled_)
         windowGuard_.hideAll(guardedBundleIDs_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "guard/WindowGuardService.h"
+#include "platform/BannerHold.h"
 #include "platform/LoginItem.h"
 #include "platform/MainThreadScheduler.h"
 
@@ -53,6 +54,9 @@ class VelmoraService : public QObject, public GuardState {
     // where its copy was kept, a folder that cannot be written); empty when all is well. Shown in
     // the main window's error banner while lastError is absent.
     Q_PROPERTY(QString settingsProblem READ settingsProblem NOTIFY settingsProblemChanged)
+    // Whether banners of guarded applications are held back while the Guard is on (stored beside
+    // the shared record, not in it).
+    Q_PROPERTY(bool hideGuardedBanners READ hideGuardedBanners NOTIFY hideGuardedBannersChanged)
     // Whether this desktop lets us hide other applications' windows at all.
     Q_PROPERTY(bool canHideWindows READ canHideWindows NOTIFY canHideWindowsChanged)
     // Why not, in the desktop's own words, while canHideWindows is false; may be empty.
@@ -90,6 +94,13 @@ public:
     HidingSetup hidingSetup() const { return hidingSetup_; }
     bool hidingSetupFailed() const { return hidingSetupFailed_; }
     QString settingsProblem() const { return settingsProblem_; }
+    bool hideGuardedBanners() const { return hideGuardedBanners_; }
+    // How this desktop can hold banners back (Unavailable without a banner hold).
+    BannerHold::Form bannerHoldForm() const;
+
+    // The desktop's banner hold, driven from here by the Guard, the list and the setting; set
+    // before start(), living longer than the service. Null: banners are left alone.
+    void setBannerHold(BannerHold* hold);
 
     // True while the two-second poll is scheduled.
     bool isVisibilityTimerRunning() const { return visibilityTimer_ != nullptr; }
@@ -103,6 +114,7 @@ public:
     void setAppQuitProtectionEnabled(bool on);
     void setEnableGuardOnLaunch(bool on);
     void setLaunchAtLogin(bool on);
+    void setHideGuardedBanners(bool on);
     void addGuardedBundleID(const QString& bundleID);
     void removeGuardedBundleID(const QString& bundleID);
     void prepForRecording();
@@ -129,6 +141,8 @@ signals:
     void hidingSetupChanged(HidingSetup value);
     void hidingSetupFailedChanged(bool value);
     void settingsProblemChanged(const QString& value);
+    void hideGuardedBannersChanged(bool value);
+    void bannerHoldFormChanged();
 
 private:
     void applyGuard(bool on, bool hideNow);
@@ -142,6 +156,7 @@ private:
     std::optional<QString> setLoginItemRegistered(bool on);
     void refreshCanHideWindows();
     void refreshSettingsProblem();
+    void applyBannerHold();
 
     // Load the stored record afresh, change one field, save it: fields this process does not
     // own pass through unchanged.
@@ -176,6 +191,8 @@ private:
     bool hidingSetupFailed_ = false;
     QString settingsProblem_;
     bool recountPosted_ = false;
+    bool hideGuardedBanners_ = true;
+    BannerHold* bannerHold_ = nullptr;
 
     AppGroupStore& store_;
     WindowGuardService& windowGuard_;

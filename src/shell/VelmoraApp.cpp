@@ -16,6 +16,8 @@
 #include "platform/linux/QtMainThreadScheduler.h"
 #include "platform/linux/SessionBus.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
+#include "platform/linux/notifications/HoldRecord.h"
+#include "platform/linux/notifications/NotificationBannerHold.h"
 #include "shell/DesktopShell.h"
 #include "shell/WindowLifecycleManager.h"
 #include "state/AppGroupStore.h"
@@ -23,6 +25,7 @@
 #include "views/SettingsWiring.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -69,7 +72,13 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
         emit installedApplicationsChanged();
     });
 
+    // Banners of guarded applications, held with the notification server's own controls; a hold
+    // a crashed run left behind is put back (or kept, for a Guard still on) as it starts.
+    if (sessionBusExists())
+        bannerHold_ = std::make_unique<NotificationBannerHold>(QDBusConnection::sessionBus(), HoldRecord::defaultPath());
+
     service_ = std::make_unique<VelmoraService>(*store_, *windowGuard_, *loginItem_, *scheduler_);
+    service_->setBannerHold(bannerHold_.get());
 
     // The delegate exists, bound to the service, before the service starts.
     shellPlatform_ = std::make_unique<LinuxShellPlatform>();

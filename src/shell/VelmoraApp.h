@@ -4,6 +4,7 @@
 #include <memory>
 
 class AppGroupStore;
+class BannerHold;
 class ApplicationFolders;
 class DesktopNotifier;
 class DesktopShell;
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<LoginItem> loginItem_;
     std::unique_ptr<MainThreadScheduler> scheduler_;
     std::unique_ptr<ApplicationFoldersWatcher> foldersWatcher_;
+    std::unique_ptr<BannerHold> bannerHold_;  // outlives the service that drives it
     std::unique_ptr<VelmoraService> service_;
     std::unique_ptr<ShellPlatform> shellPlatform_;
     std::unique_ptr<DesktopNotifier> desktopNotifier_;

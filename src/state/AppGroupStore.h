@@ -19,6 +19,8 @@ public:
     static inline const QString suiteName = QStringLiteral("group.orrinvale.Velmora");
     static inline const QString stateKey = QStringLiteral("velmora.sharedState");
     static inline const QString legacyStateKey = QStringLiteral("tessalin.sharedState");
+    // A setting of this program alone, kept beside the shared record (whose members are fixed).
+    static inline const QString hideGuardedBannersKey = QStringLiteral("velmora.hideGuardedBanners");
     static inline const QString changeNotificationName = QStringLiteral("com.orrinvale.Velmora.stateChanged");
 
     // What the user should be told about the stored settings. load and save still never fail
@@ -42,6 +44,11 @@ public:
 
     SharedState load();
     void save(const SharedState& record);
+
+    // Whether the banners of guarded applications are held back while the Guard is on; on
+    // unless stored off.
+    bool hideGuardedBanners() const;
+    void setHideGuardedBanners(bool on);
 
     const Problem& problem() const { return problem_; }
     // Called whenever problem() changes.

@@ -2,6 +2,7 @@
 
 #include "support/VelmoraTipJarSettingsSection.h"
 #include "theme/Theme.h"
+#include "views/BannerHoldSetting.h"
 #include "views/PlainRowButton.h"
 #include "views/SettingsSwitch.h"
 
@@ -70,6 +71,12 @@ SettingsView::SettingsView(const Values& values, QWidget* parent, const SupportC
     onLaunch_ = onLaunch->control();
     atLogin_ = atLogin->control();
     stack->addWidget(onLaunch);
+    bannerHold_ = new BannerHoldSetting(this);
+    bannerHold_->onRequest = [this](bool on) {
+        if (onHideGuardedBannersChange)
+            onHideGuardedBannersChange(on);
+    };
+    stack->addWidget(bannerHold_);
     stack->addWidget(atLogin);
 
     // 5: only while the login item waits for the user's approval.
@@ -134,6 +141,7 @@ void SettingsView::setValues(const Values& values) {
     onLaunch_->setOn(values.enableGuardOnLaunch);
     atLogin_->setOn(values.launchAtLogin);
     quitProtection_->setOn(values.appQuitProtectionEnabled);
+    bannerHold_->setValues(values.hideGuardedBanners, values.bannerHoldForm);
     if (approvalNote_->isVisibleTo(this) == values.launchAtLoginRequiresApproval)
         return;
     approvalNote_->setVisible(values.launchAtLoginRequiresApproval);

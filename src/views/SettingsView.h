@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/BannerHold.h"
 #include "support/SupportConfig.h"
 #include "support/UrlOpener.h"
 
 #include <QWidget>
 #include <functional>
 
+class BannerHoldSetting;
 class QLabel;
 class SwitchControl;
 
@@ -19,6 +21,8 @@ public:
         bool launchAtLogin = false;
         bool launchAtLoginRequiresApproval = false;
         bool appQuitProtectionEnabled = false;
+        bool hideGuardedBanners = true;
+        BannerHold::Form bannerHoldForm = BannerHold::Form::Unknown;
         friend bool operator==(const Values&, const Values&) = default;
     };
 
@@ -29,6 +33,7 @@ public:
     std::function<void()> onShowOneTimeTip;
     std::function<void(bool)> onEnableGuardOnLaunchChange;
     std::function<void(bool)> onLaunchAtLoginChange;
+    std::function<void(bool)> onHideGuardedBannersChange;
     UrlOpener openURL = desktopUrlOpener();
 
     // Shows new values, as a panel built afresh from them would.
@@ -41,6 +46,7 @@ public:
     SwitchControl* enableGuardOnLaunchSwitch() const { return onLaunch_; }
     SwitchControl* launchAtLoginSwitch() const { return atLogin_; }
     SwitchControl* appQuitProtectionSwitch() const { return quitProtection_; }
+    BannerHoldSetting* bannerHoldSetting() const { return bannerHold_; }
     QLabel* approvalNote() const { return approvalNote_; }
 
 protected:
@@ -52,5 +58,6 @@ private:
     SwitchControl* onLaunch_;
     SwitchControl* atLogin_;
     SwitchControl* quitProtection_;
+    BannerHoldSetting* bannerHold_;
     QLabel* approvalNote_;
 };

@@ -10,7 +10,7 @@ namespace {
 
 SettingsView::Values valuesOf(const VelmoraService& service) {
     return {service.enableGuardOnLaunch(), service.launchAtLogin(), service.launchAtLoginRequiresApproval(),
-            service.appQuitProtectionEnabled()};
+            service.appQuitProtectionEnabled(), service.hideGuardedBanners(), service.bannerHoldForm()};
 }
 
 } // namespace
@@ -26,12 +26,15 @@ void wireSettings(ContentView& content, VelmoraService& service, UrlOpener openU
         panel->onShowOneTimeTip = [view] { view->oneTimeTipRequested(); };
         panel->onEnableGuardOnLaunchChange = [view](bool on) { view->enableGuardOnLaunchChangeRequested(on); };
         panel->onLaunchAtLoginChange = [view](bool on) { view->launchAtLoginChangeRequested(on); };
+        panel->onHideGuardedBannersChange = [&service](bool on) { service.setHideGuardedBanners(on); };
         // The switches follow the service while the panel is open.
         const auto refresh = [panel, &service] { panel->setValues(valuesOf(service)); };
         QObject::connect(&service, &VelmoraService::enableGuardOnLaunchChanged, panel, refresh);
         QObject::connect(&service, &VelmoraService::launchAtLoginChanged, panel, refresh);
         QObject::connect(&service, &VelmoraService::launchAtLoginRequiresApprovalChanged, panel, refresh);
         QObject::connect(&service, &VelmoraService::appQuitProtectionEnabledChanged, panel, refresh);
+        QObject::connect(&service, &VelmoraService::hideGuardedBannersChanged, panel, refresh);
+        QObject::connect(&service, &VelmoraService::bannerHoldFormChanged, panel, refresh);
         return panel;
     });
 
