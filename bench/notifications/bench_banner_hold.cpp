@@ -14,7 +14,6 @@
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTest>
 #include <algorithm>
 #include <cstdio>
 
@@ -31,6 +30,13 @@ uint dunstCount(const QString& property) {
     const QDBusMessage reply = QDBusConnection::sessionBus().call(
         notificationsCall("org.freedesktop.DBus.Properties", "Get", {"org.dunstproject.cmd0", property}));
     return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).value<QDBusVariant>().variant().toUInt() : 0;
+}
+
+void pause(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 bool waitFor(const std::function<bool()>& condition, int ms = 10000) {
@@ -68,19 +74,23 @@ int main(int argc, char** argv) {
         notificationsCall("org.freedesktop.Notifications", "GetServerInformation", {}));
     const QString server = info.arguments().value(0).toString();
     const bool dunst = server == "dunst";
-    QTest::qWait(200);  // the hold has read the daemon's current value
+    pause(200);  // the hold has read the daemon's current value
 
     std::vector<double> holdMs;
-    int slippedTotal = 0, slippedWorst = 0, lost = 0;
+    int slippedTotal = 0, slippedWorst = 0, lost = 0, refused = 0;
     for (int round = 0; round < rounds; ++round) {
-        const uint shownBefore = dunst ? dunstCount("displayedLength") + dunstCount("historyLength") : 0;
+        // Alone: from asking to the daemon's confirmation.
         QElapsedTimer t;
         t.start();
-        qint64 heldAt = -1;
-        hold.onHeldChanged = [&] {
-            if (hold.isHeld() && heldAt < 0)
-                heldAt = t.nsecsElapsed();
-        };
+        hold.setHold(true, {"org.example.Chat"});
+        waitFor([&] { return hold.isHeld(); });
+        holdMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        hold.setHold(false, {});
+        waitFor([&] { return !hold.isHeld(); });
+        pause(50);
+
+        // With the burst sent right behind the request.
+        const uint shownBefore = dunst ? dunstCount("displayedLength") + dunstCount("historyLength") : 0;
         hold.setHold(true, {"org.example.Chat"});
         std::vector<QDBusPendingCall> calls;
         for (int i = 0; i < burst; ++i)
@@ -88,34 +98,38 @@ int main(int argc, char** argv) {
                 "org.freedesktop.Notifications", "Notify",
                 {"Chat", 0u, "", QString("message %1").arg(i), "private", QStringList(),
                  QVariantMap{{"desktop-entry", "org.example.Chat"}}, 10000})));
-        waitFor([&] { return heldAt >= 0; });
+        waitFor([&] { return hold.isHeld(); });
         for (QDBusPendingCall& c : calls) {
             c.waitForFinished();
-            if (c.isError())
-                ++lost;
+            if (c.isError()) {
+                ++refused;
+                if (refused == 1)
+                    std::fprintf(stderr, "a notification was refused: %s\n", qPrintable(c.error().name()));
+            }
         }
-        holdMs.push_back(double(heldAt) / 1e6);
+
         if (dunst) {
-            QTest::qWait(50);  // dunst moves notifications on screen in its own loop
+            pause(50);  // dunst moves notifications on screen in its own loop
             const int slipped = int(dunstCount("displayedLength") + dunstCount("historyLength") - shownBefore);
             slippedTotal += slipped;
             slippedWorst = std::max(slippedWorst, slipped);
-            if (int(dunstCount("waitingLength")) + slipped < burst)
-                ++lost;
+            lost += std::max(0, burst - int(dunstCount("waitingLength")) - slipped);
         }
-        hold.setHold(false, {});
-        waitFor([&] { return !hold.isHeld(); });
+        // Into the history before the hold ends, so that a hundred banners are not drawn at once.
         if (dunst) {
             QDBusConnection::sessionBus().call(notificationsCall("org.dunstproject.cmd0", "NotificationCloseAll", {}));
             waitFor([] { return dunstCount("waitingLength") + dunstCount("displayedLength") == 0; });
         }
-        QTest::qWait(100);
+        hold.setHold(false, {});
+        waitFor([&] { return !hold.isHeld(); });
+        pause(100);
     }
     std::printf("server %s, %d rounds of %d notifications\n", qPrintable(server), rounds, burst);
-    std::printf("hold in place: median %.2f ms, p90 %.2f ms, max %.2f ms\n", percentile(holdMs, 0.5),
+    std::printf("hold in place, asked alone: median %.2f ms, p90 %.2f ms, max %.2f ms\n", percentile(holdMs, 0.5),
                 percentile(holdMs, 0.9), percentile(holdMs, 1.0));
     if (dunst)
-        std::printf("banners slipped through: %d of %d (worst round %d); rounds with a notification lost: %d\n",
+        std::printf("banners slipped through: %d of %d (worst round %d); notifications lost: %d\n",
                     slippedTotal, rounds * burst, slippedWorst, lost);
+    std::printf("notifications the server refused: %d\n", refused);
     return 0;
 }

@@ -32,15 +32,17 @@ x_pid=$!
 read -r -t 10 -u "$fd" num
 export DISPLAY=:$num
 
-for daemon in dunst "$xfce"; do
+# Waiting asks the bus who owns the name: asking the server itself would start one by activation.
+for daemon in ${DAEMONS:-dunst "$xfce"}; do
   echo "## $(basename "$daemon")"
   dbus-run-session -- bash -c '
-    "$1" >/dev/null 2>&1 & d=$!
+    "$1" >"$HOME/daemon.log" 2>&1 & d=$!
     for _ in $(seq 100); do
-      gdbus call --session -d org.freedesktop.Notifications -o /org/freedesktop/Notifications \
-        -m org.freedesktop.Notifications.GetServerInformation >/dev/null 2>&1 && break
+      dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q true && break
       sleep 0.05
     done
-    "$2" "$3"
-    kill $d' _ "$daemon" "$bench" "$rounds" 2>&1 | grep -v -e dbus-daemon -e SpiRegistry -e xfconfd
+    "$2" "$3" || true
+    kill $d 2>/dev/null || true' _ "$daemon" "$bench" "$rounds" 2>&1 |
+    grep -v -e dbus-daemon -e SpiRegistry -e xfconfd -e "No icon found" || true
 done
