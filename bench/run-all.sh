@@ -16,4 +16,5 @@ echo "### Idle (bench/idle)";                "$root/bench/idle/run.sh" "$build"
 echo "### Catalog scan (bench/catalog)";     "$build/bench/catalog/bench_catalog" 5
 echo "### Picker typing (bench/views)";      QT_QPA_PLATFORM=offscreen "$build/bench/views/bench_picker" 5
 echo "### Wayland (bench/wayland)";          "$root/bench/wayland/run.sh" "$build"
+echo "### Banner hold (bench/notifications)"; "$root/bench/notifications/run.sh" "$build"
 echo "### One-time tip (bench/support)";     "$root/bench/support/tip_memory.sh" "$build/velmora" "$(mktemp -d)"
