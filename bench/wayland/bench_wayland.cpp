@@ -12,9 +12,12 @@
 //         ever showed the window ('shown'; one minimised before that is never composited), taken
 //         by a measuring extension of the benchmark's own (gnome-measure) loaded beside ours.
 //         UNGUARDED=1 runs the same launches with nothing guarded: every window must be shown.
+//         FOCUS_CHANGES=N (GNOME) then moves the focus N times between two unguarded windows and
+//         gives the time the shell spent in our extension's handlers at each change.
 #include "WaylandClient.h"
 
 #include "guard/WindowGuardService.h"
+#include "platform/linux/wayland/KWinWorkspace.h"
 #include "platform/linux/wayland/SwayWorkspace.h"
 #include "platform/linux/wayland/WorkspaceChoice.h"
 
@@ -37,11 +40,12 @@ const QString bench = QStringLiteral("org.example.Bench");
 
 QList<DesktopAppInfo> installed() { return {{bench, {}, QStringLiteral("bench"), true, {}}}; }
 
-void waitUntil(const std::function<bool()>& done, int ms) {
+bool waitUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return done();
 }
 
 double percentile(QList<double> v, double p) {
@@ -125,6 +129,22 @@ public:
         return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
     }
 
+    bool focus(const QString& appId) const {
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call(QStringLiteral("Focus")) << appId, QDBus::Block, 2000);
+        return reply.arguments().value(0).toBool();
+    }
+    QList<double> focusCosts() const {
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call(QStringLiteral("FocusCosts")), QDBus::Block, 2000);
+        QList<double> out;
+        for (const qlonglong us : qdbus_cast<QList<qlonglong>>(reply.arguments().value(0)))
+            out.append(double(us));
+        return out;
+    }
+    static QDBusMessage call(const QString& method) {
+        return QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/example/VelmoraBench"),
+                                              QStringLiteral("org.example.VelmoraBench"), method);
+    }
+
     QList<Window> results() const {
         QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/example/VelmoraBench"),
                                                         QStringLiteral("org.example.VelmoraBench"), QStringLiteral("Results"));
@@ -204,10 +224,17 @@ int main(int argc, char** argv) {
     // ours, enabled as the main window's Install does.
     GnomeMeasure gnome;
     if (backend == WorkspaceBackend::GnomeShell) {
-        if (!GnomeMeasure::enable() || !workspace->installHidingSupport() || !workspace->canHideWindows()) {
+        if (!GnomeMeasure::enable() || !workspace->installHidingSupport()
+            || !waitUntil([&] { return workspace->canHideWindows(); }, 5000)) {
             std::fprintf(stderr, "GNOME Shell: the extensions did not start\n");
             return 1;
         }
+    }
+    // KWin: our script is loaded without waiting; the measuring one must come after it.
+    if (auto* kwinWorkspace = dynamic_cast<KWinWorkspace*>(workspace.get());
+        kwinWorkspace && !waitUntil([&] { return kwinWorkspace->isReady(); }, 5000)) {
+        std::fprintf(stderr, "KWin: our script did not start\n");
+        return 1;
     }
     // UNGUARDED=1 (GNOME): nothing guarded, to see that the measure catches a shown window.
     const bool unguarded = qEnvironmentVariableIntValue("UNGUARDED") == 1;
@@ -272,6 +299,19 @@ int main(int argc, char** argv) {
                     "p95 %.0f us, max %.0f us\n",
                     launches, qlonglong(windows.size()), minimised, shown, unseen, percentile(us, 0.5),
                     percentile(us, 0.95), percentile(us, 1.0));
+        if (const int changes = qEnvironmentVariableIntValue("FOCUS_CHANGES"); changes > 0) {
+            auto a = WaylandClient::start(QStringLiteral("org.example.FocusA"));
+            auto b = WaylandClient::start(QStringLiteral("org.example.FocusB"));
+            waitUntil([] { return false; }, 500);
+            int moved = 0;
+            for (int i = 0; i < changes; ++i)
+                moved += gnome.focus(i % 2 ? QStringLiteral("org.example.FocusA") : QStringLiteral("org.example.FocusB"));
+            const QList<double> costs = gnome.focusCosts();
+            std::printf("GNOME Shell: %d focus changes asked, %d took, %lld measured; time in the agent's handlers "
+                        "per change: median %.0f us, p95 %.0f us, max %.0f us\n",
+                        changes, moved, qlonglong(costs.size()), percentile(costs, 0.5), percentile(costs, 0.95),
+                        percentile(costs, 1.0));
+        }
     } else {
         std::printf("sway: %d launches, %d windows announced, %lld moved to the scratchpad, new to moved: "
                     "median %.0f us, p95 %.0f us, max %.0f us (shown on the output in between)\n",

@@ -2,6 +2,15 @@
 // appear, are un-minimised or focused, and on request; reports windows and events to Velmora.
 // It answers only the process that owns com.orrinvale.Velmora and never sends window titles.
 // Shared by the extension for GNOME 43/44 (legacy imports) and 45+ (modules).
+//
+// Nothing here waits: the owner of Velmora's name is watched (not asked for at each event), and
+// every handler does a fixed amount of work for the one window it is about.
+//
+// When Velmora goes away without a word (a crash, a kill): windows that are hidden stay hidden,
+// since a share may still be running; Velmora's policy stays in force for a grace period, so a
+// Velmora started again within it takes over without a gap; after it, nothing is hidden again
+// and everything the agent changed in the shell is put back. On a clean quit Velmora calls
+// Release and that happens at once.
 
 var AGENT_INTERFACE = `<node>
   <interface name="com.orrinvale.Velmora.ShellAgent">
@@ -11,6 +20,8 @@ var AGENT_INTERFACE = `<node>
       <arg type="as" direction="in" name="keep"/>
       <arg type="as" direction="in" name="folded"/>
     </method>
+    <method name="SetGrace"><arg type="u" direction="in" name="milliseconds"/></method>
+    <method name="Release"/>
     <method name="Hide"><arg type="as" direction="in" name="keys"/></method>
     <method name="ListWindows"><arg type="a(sssbb)" direction="out" name="windows"/></method>
     <signal name="WindowEvent">
@@ -22,26 +33,70 @@ var AGENT_INTERFACE = `<node>
 
 var AGENT_PATH = '/com/orrinvale/Velmora/ShellAgent';
 var OWNER_NAME = 'com.orrinvale.Velmora';
+var DEFAULT_GRACE_MS = 30000;
 
-function makeAgent(Gio, GLib, Meta, Shell, global) {
+// shellUi: the shell's own modules the agent changes while enabled (any may be missing on a
+// shell version that lacks it): {Main, Workspace, WorkspaceThumbnail, AltTab}.
+function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
     const tracker = Shell.WindowTracker.get_default();
-    let policy = {enabled: false, hide: new Set(), keep: new Set(), folded: new Set()};
+
+    // --- The policy: what Velmora asked for -------------------------------------------------
+    function noPolicy() {
+        return {enabled: false, hide: new Set(), keep: new Set(), folded: new Set()};
+    }
+    let policy = noPolicy();
+
+    // --- Velmora: who it is now, and what happens when it goes ------------------------------
+    const contact = {
+        owner: null,        // unique bus name of com.orrinvale.Velmora's owner, kept by a watch
+        watchId: 0,
+        graceMs: DEFAULT_GRACE_MS,
+        graceTimer: 0,      // running while Velmora is away and its policy still holds
+    };
+
+    // --- Shell functions the agent replaces while enabled -----------------------------------
+    // wrap() keeps the original so that restoreShell() puts each one back on disable; a
+    // function this shell version does not have is logged and left alone.
+    const wrapped = [];
+    function wrap(owner, name, makeReplacement, label) {
+        if (!owner || typeof owner[name] !== 'function') {
+            log(`Velmora: ${label || name} not found in this GNOME Shell; left as it is`);
+            return false;
+        }
+        const original = owner[name];
+        owner[name] = makeReplacement(original);
+        wrapped.push({owner, name, original});
+        return true;
+    }
+    function restoreShell() {
+        while (wrapped.length > 0) {
+            const {owner, name, original} = wrapped.pop();
+            // A function found on the prototype was shadowed on the object: removing ours shows
+            // it again.
+            if (Object.getPrototypeOf(owner) && Object.getPrototypeOf(owner)[name] === original)
+                delete owner[name];
+            else
+                owner[name] = original;
+        }
+    }
+
     let exported = null;
     let displaySignals = [];
     const windowSignals = new Map();  // MetaWindow -> signal ids
 
-    function ownerOfName() {
-        try {
-            const reply = Gio.DBus.session.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus',
-                'org.freedesktop.DBus', 'GetNameOwner', new GLib.Variant('(s)', [OWNER_NAME]),
-                new GLib.VariantType('(s)'), Gio.DBusCallFlags.NONE, 500, null);
-            return reply.deepUnpack()[0];
-        } catch (e) {
-            return null;
+    // A window's app id, looked up once and again only when the window names itself anew.
+    const appIds = new Map();  // MetaWindow -> app id
+    function appIdOf(win) {
+        let id = appIds.get(win);
+        if (id === undefined) {
+            id = lookUpAppId(win);
+            if (windowSignals.has(win))
+                appIds.set(win, id);
         }
+        return id;
     }
 
-    function appIdOf(win) {
+    function lookUpAppId(win) {
         const app = tracker.get_window_app(win);
         let id = app ? app.get_id() || '' : '';
         // Windows the tracker could not place get a made-up "window:N" app: use their class.
@@ -63,21 +118,68 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
         return policy.folded.has(id.toLowerCase());
     }
 
+    function isGuarded(win) {
+        return policy.enabled && isOrdinary(win) && guardedId(appIdOf(win));
+    }
+
+    // Minimised without the shell's minimise animation: during it the window's content would
+    // be on screen, frame after frame, for anyone watching a share.
+    function hide(win) {
+        const actor = win.get_compositor_private();
+        if (actor && shellUi.Main && shellUi.Main.wm && typeof shellUi.Main.wm.skipNextEffect === 'function')
+            shellUi.Main.wm.skipNextEffect(actor);
+        win.minimize();
+    }
+
     function enforce(win) {
-        if (policy.enabled && !win.minimized && isOrdinary(win) && guardedId(appIdOf(win)))
-            win.minimize();
+        if (!win.minimized && isGuarded(win))
+            hide(win);
+    }
+
+    // Guarded windows leave the shell's window lists while the Guard holds: the overview, the
+    // workspace thumbnails, and the window and application switchers (Alt+Tab, Alt+`), which
+    // all take their windows from the display's tab list.
+    function metaWindowOf(w) {
+        if (!w) return null;
+        if (typeof w.get_meta_window === 'function') return w.get_meta_window();
+        return w.meta_window || w;
+    }
+    function leaveWindowLists() {
+        const keep = original => function (...args) {
+            const win = metaWindowOf(args[0]);
+            if (win && windowSignals.has(win) && isGuarded(win))
+                return false;
+            return original.apply(this, args);
+        };
+        const W = shellUi.Workspace && shellUi.Workspace.Workspace;
+        wrap(W && W.prototype, '_isOverviewWindow', keep, 'Workspace._isOverviewWindow');
+        const T = shellUi.WorkspaceThumbnail && shellUi.WorkspaceThumbnail.WorkspaceThumbnail;
+        wrap(T && T.prototype, '_isOverviewWindow', keep, 'WorkspaceThumbnail._isOverviewWindow');
+        const visible = w => !(windowSignals.has(w) && isGuarded(w));
+        wrap(global.display, 'get_tab_list', original => function (...args) {
+            return original.apply(this, args).filter(visible);
+        }, 'display.get_tab_list');
+        // Cycling through one application's windows takes them from the application itself.
+        const G = shellUi.AltTab && shellUi.AltTab.GroupCyclerPopup;
+        wrap(G && G.prototype, '_getWindows', original => function (...args) {
+            return original.apply(this, args).filter(visible);
+        }, 'GroupCyclerPopup._getWindows');
     }
 
     function report(event, win) {
-        const owner = ownerOfName();
-        if (!owner)
+        // Nobody to tell while Velmora is away.
+        if (!contact.owner)
             return;
         const args = win
             ? [event, String(win.get_id()), appIdOf(win), String(win.get_pid()), win.minimized, isOrdinary(win)]
             : [event, '', '', '', false, false];
         // To Velmora alone: other programs on the bus do not see which windows exist.
-        Gio.DBus.session.emit_signal(owner, AGENT_PATH, 'com.orrinvale.Velmora.ShellAgent', 'WindowEvent',
-            new GLib.Variant('(ssssbb)', args));
+        try {
+            Gio.DBus.session.emit_signal(contact.owner, AGENT_PATH, 'com.orrinvale.Velmora.ShellAgent',
+                'WindowEvent', new GLib.Variant('(ssssbb)', args));
+        } catch (e) {
+            log(`Velmora: cannot report to Velmora: ${e.message}`);
+        }
     }
 
     function windows() {
@@ -89,9 +191,10 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
             return;
         const ids = [
             // A Wayland window's app id arrives after it was created.
-            win.connect('notify::wm-class', () => { enforce(win); report('changed', win); }),
-            win.connect('notify::gtk-application-id', () => { enforce(win); report('changed', win); }),
-            win.connect('shown', () => { enforce(win); report('changed', win); }),
+            win.connect('notify::wm-class', () => { appIds.delete(win); enforce(win); report('changed', win); }),
+            win.connect('notify::gtk-application-id', () => { appIds.delete(win); enforce(win); report('changed', win); }),
+            // By the time it is shown the tracker has placed it: looked up again.
+            win.connect('shown', () => { appIds.delete(win); enforce(win); report('changed', win); }),
             win.connect('notify::minimized', () => { enforce(win); report('changed', win); }),
             win.connect('focus', () => { enforce(win); report('activated', win); }),
             win.connect('unmanaged', () => { untrack(win); report('removed', win); }),
@@ -105,11 +208,44 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
             return;
         ids.forEach(id => win.disconnect(id));
         windowSignals.delete(win);
+        appIds.delete(win);
+    }
+
+    // Velmora's policy stops; hidden windows stay as they are.
+    function letGo() {
+        stopGrace();
+        policy = noPolicy();
+    }
+
+    function stopGrace() {
+        if (contact.graceTimer) {
+            GLib.source_remove(contact.graceTimer);
+            contact.graceTimer = 0;
+        }
+    }
+
+    function velmoraAppeared(connection, name, owner) {
+        contact.owner = owner;
+        stopGrace();
+        // A Velmora started (again): it lists the windows and sends its policy.
+        report('ready', null);
+    }
+
+    function velmoraVanished() {
+        contact.owner = null;
+        if (!policy.enabled || contact.graceTimer)
+            return;
+        contact.graceTimer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, contact.graceMs, () => {
+            contact.graceTimer = 0;
+            log('Velmora: Velmora went away; its Guard ends here');
+            letGo();
+            return GLib.SOURCE_REMOVE;
+        });
     }
 
     // Methods answer only Velmora.
     function fromVelmora(invocation) {
-        if (invocation.get_sender() === ownerOfName())
+        if (contact.owner && invocation.get_sender() === contact.owner)
             return true;
         invocation.return_dbus_error('org.freedesktop.DBus.Error.AccessDenied', 'Only Velmora may ask');
         return false;
@@ -121,14 +257,27 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
                 return;
             const [enabled, hide, keep, folded] = params;
             policy = {enabled, hide: new Set(hide), keep: new Set(keep), folded: new Set(folded)};
+            // A change of policy is the one time every window is looked at.
             windows().forEach(enforce);
+            invocation.return_value(null);
+        },
+        SetGraceAsync(params, invocation) {
+            if (!fromVelmora(invocation))
+                return;
+            contact.graceMs = Math.max(100, params[0]);
+            invocation.return_value(null);
+        },
+        ReleaseAsync(params, invocation) {
+            if (!fromVelmora(invocation))
+                return;
+            letGo();
             invocation.return_value(null);
         },
         HideAsync(params, invocation) {
             if (!fromVelmora(invocation))
                 return;
             const keys = new Set(params[0]);
-            windows().forEach(w => { if (keys.has(String(w.get_id())) && !w.minimized) w.minimize(); });
+            windows().forEach(w => { if (keys.has(String(w.get_id())) && !w.minimized) hide(w); });
             invocation.return_value(null);
         },
         ListWindowsAsync(params, invocation) {
@@ -162,13 +311,23 @@ function makeAgent(Gio, GLib, Meta, Shell, global) {
                 }),
             ];
             windows().forEach(w => { track(w); enforce(w); });
-            report('ready', null);
+            leaveWindowLists();
+            // Tells us (asynchronously) who Velmora is, now and whenever that changes; its
+            // first answer sends 'ready'.
+            contact.watchId = Gio.bus_watch_name_on_connection(Gio.DBus.session, OWNER_NAME,
+                Gio.BusNameWatcherFlags.NONE, velmoraAppeared, velmoraVanished);
         },
         disable() {
+            if (contact.watchId) {
+                Gio.bus_unwatch_name(contact.watchId);
+                contact.watchId = 0;
+            }
+            contact.owner = null;
+            letGo();
+            restoreShell();
             displaySignals.forEach(id => global.display.disconnect(id));
             displaySignals = [];
             Array.from(windowSignals.keys()).forEach(untrack);
-            policy = {enabled: false, hide: new Set(), keep: new Set(), folded: new Set()};
             if (exported) {
                 exported.unexport();
                 exported = null;

@@ -66,6 +66,44 @@ public:
     }
     void bringBack(const QString& appId) { activate(appId); }
 
+    struct Listed {
+        bool overview = false;
+        bool switcher = false;
+        friend bool operator==(const Listed&, const Listed&) = default;
+    };
+    // Where the shell would list each window, by app id.
+    QMultiMap<QString, Listed> lists() {
+        QMultiMap<QString, Listed> result;
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call(QStringLiteral("Lists")));
+        const QDBusArgument list = reply.arguments().value(0).value<QDBusArgument>();
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return result;
+        list.beginArray();
+        while (!list.atEnd()) {
+            QString appId;
+            Listed listed;
+            list.beginStructure();
+            list >> appId >> listed.overview >> listed.switcher;
+            list.endStructure();
+            result.insert(appId, listed);
+        }
+        list.endArray();
+        return result;
+    }
+    // The shell functions some extension has replaced since the probe started.
+    QStringList replaced() {
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call(QStringLiteral("Replaced")));
+        return reply.arguments().value(0).toStringList();
+    }
+    static bool disable(const QString& uuid) {
+        QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                                                        QStringLiteral("org.gnome.Shell.Extensions"),
+                                                        QStringLiteral("DisableExtension"));
+        m << uuid;
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(m);
+        return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+    }
+
 private:
     static QDBusMessage call(const QString& method) {
         return QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/example/VelmoraProbe"),

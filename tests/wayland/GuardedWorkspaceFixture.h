@@ -57,6 +57,10 @@ struct GuardedWorkspaceFixture {
         } else {
             guard->stopObserving();
         }
+        // An agent inside the compositor gets the policy without our waiting: the checks that
+        // follow are about what it does with it.
+        if constexpr (requires(WorkspaceType& w) { w.policyInForce(); })
+            QTRY_VERIFY(workspace->policyInForce());
     }
 
     WaylandClient* start(const QString& appId, int windows = 1) {

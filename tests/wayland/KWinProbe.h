@@ -55,6 +55,36 @@ public:
         return reported_.values(appId);
     }
 
+    // What other programs do (command-line window tools, for one): load a script and run it
+    // through the object KWin names by the number loadScript gave. True when that script ran
+    // and reported back.
+    bool runAsAnotherProgram() {
+        reported_.clear();
+        done_ = false;
+        const QString plugin = QStringLiteral("another-program-%1").arg(++count_);
+        if (!writeScript(plugin, {}))
+            return false;
+        QDBusMessage load = scripting(QStringLiteral("loadScript"));
+        load.setArguments({dir_.filePath(plugin + QStringLiteral(".js")), plugin});
+        const QDBusMessage loaded = QDBusConnection::sessionBus().call(load);
+        const int id = loaded.arguments().value(0).toInt();
+        if (loaded.type() != QDBusMessage::ReplyMessage || id < 0)
+            return false;
+        // KWin 5.27 puts the script at /N, KWin 6 at /Scripting/ScriptN.
+        for (const QString& path : {QStringLiteral("/%1").arg(id), QStringLiteral("/Scripting/Script%1").arg(id)}) {
+            const QDBusMessage ran = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+                QStringLiteral("org.kde.KWin"), path, QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run")));
+            if (ran.type() == QDBusMessage::ReplyMessage)
+                break;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        while (!done_ && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        call(QStringLiteral("unloadScript"), {plugin});
+        return done_;
+    }
+
 public slots:
     // Each run signs its reports: a late one from an earlier run is not taken.
     Q_SCRIPTABLE void window(const QString& run, const QString& appId, const QString& minimized) {
@@ -68,21 +98,31 @@ private:
         return '"' + s.toUtf8().replace('\\', "\\\\").replace('"', "\\\"") + '"';
     }
 
-    void run(const QString& body) {
-        reported_.clear();
-        done_ = false;
-        const QString plugin = QStringLiteral("velmora-test-probe-%1").arg(++count_);
-        const QString path = dir_.filePath(plugin + QStringLiteral(".js"));
-        QFile file(path);
+    bool writeScript(const QString& plugin, const QString& body) {
+        QFile file(dir_.filePath(plugin + QStringLiteral(".js")));
         if (!file.open(QIODevice::WriteOnly))
-            return;
+            return false;
         const QByteArray service = quoted(QDBusConnection::sessionBus().baseService());
         file.write("function windows() { return workspace.windowList ? workspace.windowList() : workspace.clientList(); }\n"
                    "var run = '" + QByteArray::number(count_) + "';\n"
                    "function send(a, m) { callDBus(" + service + ", '/probe', 'org.example.VelmoraTest.Probe', 'window', run, a, m); }\n"
                    + body.toUtf8()
                    + "\ncallDBus(" + service + ", '/probe', 'org.example.VelmoraTest.Probe', 'end', run);\n");
-        file.close();
+        return true;
+    }
+
+    static QDBusMessage scripting(const QString& method) {
+        return QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                                              QStringLiteral("org.kde.kwin.Scripting"), method);
+    }
+
+    void run(const QString& body) {
+        reported_.clear();
+        done_ = false;
+        const QString plugin = QStringLiteral("velmora-test-probe-%1").arg(++count_);
+        const QString path = dir_.filePath(plugin + QStringLiteral(".js"));
+        if (!writeScript(plugin, body))
+            return;
         call(QStringLiteral("loadScript"), {path, plugin});
         call(QStringLiteral("start"), {});
         QElapsedTimer timer;

@@ -32,10 +32,14 @@ private slots:
         auto workspace = GnomeShellWorkspace::connect(QDBusConnection::sessionBus(), installed);
         QVERIFY(workspace);
         QVERIFY(!workspace->canHideWindows());
-        QCOMPARE(workspace->hidingSetup(), HidingSetup::Install);
+        QTRY_COMPARE(workspace->hidingSetup(), HidingSetup::Install);
         QVERIFY(!enabledExtensions().value_or(QStringList()).contains(GnomeShellWorkspace::extensionUuid));
 
-        QCOMPARE(workspace->installExtension(), GnomeShellWorkspace::Installed::AtNextLogin);
+        // Nothing waits: the outcome comes later.
+        std::optional<GnomeShellWorkspace::Installed> result;
+        workspace->installExtension([&](GnomeShellWorkspace::Installed r) { result = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+        QCOMPARE(*result, GnomeShellWorkspace::Installed::AtNextLogin);
         QVERIFY(workspace->installHidingSupport());  // the same step again is no failure
         QVERIFY(!workspace->canHideWindows());
         QCOMPARE(workspace->hidingSetup(), HidingSetup::LogOutAndIn);

@@ -23,9 +23,9 @@ private slots:
         QVERIFY(!workspace.canHideWindows());
         QCOMPARE(workspace.cannotHideReason(),
                  QStringLiteral("Window hiding on GNOME needs the Velmora Shell extension."));
-        QCOMPARE(workspace.hidingSetup(), HidingSetup::Install);
+        QTRY_COMPARE(workspace.hidingSetup(), HidingSetup::Install);
         // The package's copy, system-wide: Install only enables it, and it runs at once.
-        QCOMPARE(workspace.installExtension(), GnomeShellWorkspace::Installed::Running);
+        QCOMPARE(install(workspace), GnomeShellWorkspace::Installed::Running);
         QVERIFY(workspace.canHideWindows());
         QVERIFY(workspace.cannotHideReason().isEmpty());
         QCOMPARE(workspace.hidingSetup(), HidingSetup::None);
@@ -59,7 +59,42 @@ private slots:
 
     void guardOffLeavesNewWindowsAlone() { f_.guardOffLeavesNewWindowsAlone(); }
 
+    // A minimised window would still show in the overview and the switchers with its last
+    // frame: guarded windows leave them while the Guard is on; a public window stays throughout.
+    void guardedWindowsLeaveTheShellsLists() {
+        using Listed = GnomeProbe::Listed;
+        QVERIFY(f_.start(Fixture::secret) && f_.start(Fixture::other));
+        QTRY_COMPARE(f_.probe.lists().values(Fixture::secret), QList<Listed>({{true, true}}));
+        f_.setGuard(true, {Fixture::secret});
+        QTRY_VERIFY(f_.probe.allHidden(Fixture::secret));
+        QCOMPARE(f_.probe.lists().values(Fixture::secret), QList<Listed>({{false, false}}));
+        QCOMPARE(f_.probe.lists().values(Fixture::other), QList<Listed>({{true, true}}));
+        f_.setGuard(false, {});
+        QCOMPARE(f_.probe.lists().values(Fixture::secret), QList<Listed>({{true, true}}));
+    }
+
+    // Disabled, the extension puts back every shell function it replaced; enabled again, it
+    // takes them over again and gets the Guard from us.
+    void disablingPutsTheShellBack() {
+        QVERIFY(!f_.probe.replaced().isEmpty());
+        QVERIFY(GnomeProbe::disable(QStringLiteral("velmora@orrinvale.com")));
+        QTRY_COMPARE(f_.probe.replaced(), QStringList());
+        QVERIFY(GnomeProbe::enable(QStringLiteral("velmora@orrinvale.com")));
+        QTRY_VERIFY(f_.workspace->canHideWindows());
+        QCOMPARE(f_.probe.replaced().size(), 3);
+        f_.setGuard(true, {Fixture::secret});
+        QVERIFY(f_.start(Fixture::secret));
+        QTRY_VERIFY(f_.probe.allHidden(Fixture::secret));
+    }
+
 private:
+    static GnomeShellWorkspace::Installed install(GnomeShellWorkspace& workspace) {
+        std::optional<GnomeShellWorkspace::Installed> result;
+        workspace.installExtension([&](GnomeShellWorkspace::Installed r) { result = r; });
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000); }();
+        return result.value_or(GnomeShellWorkspace::Installed::Failed);
+    }
+
     Fixture f_;
 };
 

@@ -1,78 +1,305 @@
+// The KWin agent script run in a JavaScript engine against a small fake of KWin (both API
+// flavours: 5.27's client* names and 6's window* names), the messages Velmora answers it with,
+// and the private file KWin reads it from.
 #include "platform/linux/wayland/KWinScript.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJSEngine>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-const KWinReportTarget target{":1.42", "/com/orrinvale/Velmora/KWinAgent", "com.orrinvale.Velmora.KWinAgent"};
-
-// The literal read back as the JSON value it must be.
-QString readBack(const QByteArray& literal) {
-    const QJsonDocument doc = QJsonDocument::fromJson("[" + literal + "]");
-    return doc.isArray() ? doc.array().first().toString() : QStringLiteral("<not JSON>");
+// What KWin gives a script, reduced to what the agent touches: the workspace and its windows
+// (properties and signals), callDBus (recorded; the test answers the open policy call), a
+// QTimer the test fires, and a clock the test sets.
+const char* fakeKWin = R"JS(
+var clock = 1000000;
+Date.now = function () { return clock; };
+function Signal() { this.handlers = []; }
+Signal.prototype.connect = function (f) { this.handlers.push(f); };
+Signal.prototype.fire = function (a) { this.handlers.forEach(function (f) { f(a); }); };
+var calls = [];
+var policyCalls = [];
+function callDBus(service, path, iface, method) {
+  var args = Array.prototype.slice.call(arguments, 4);
+  var callback = args.length && typeof args[args.length - 1] === "function" ? args.pop() : null;
+  calls.push({service: service, path: path, method: method, args: args});
+  if (method === "policy") policyCalls.push({seen: args[0], callback: callback});
+  if (method === "NameHasOwner" && callback) callback(velmoraOnBus);
 }
+var velmoraOnBus = true;
+function reports(event) {
+  return calls.filter(function (c) { return c.method === "report" && (!event || c.args[1] === event); });
+}
+var timers = [];
+function QTimer() { this.interval = 0; this.singleShot = false; this.active = false; this.timeout = new Signal(); timers.push(this); }
+QTimer.prototype.start = function () { this.active = true; };
+QTimer.prototype.stop = function () { this.active = false; };
+function tick(ms) {
+  clock += ms;
+  timers.forEach(function (t) { if (t.active) { if (t.singleShot) t.active = false; t.timeout.fire(); } });
+}
+function makeWindow(id, appId, minimized) {
+  var w = {internalId: "{" + id + "}", desktopFileName: appId, resourceClass: "", pid: 42, normalWindow: true,
+           dialog: false, utility: false, skipSwitcher: false, skipTaskbar: false, skipPager: false,
+           minimizedChanged: new Signal(), desktopFileNameChanged: new Signal(), _min: !!minimized};
+  Object.defineProperty(w, "minimized", {get: function () { return this._min; },
+    set: function (v) { if (this._min !== v) { this._min = v; this.minimizedChanged.fire(); } }});
+  return w;
+}
+var existing = [];
+var workspace = {};
+)JS";
+
+const char* kwin6 = R"JS(
+workspace.windowList = function () { return existing; };
+workspace.windowAdded = new Signal(); workspace.windowActivated = new Signal(); workspace.windowRemoved = new Signal();
+var added = workspace.windowAdded, activated = workspace.windowActivated;
+)JS";
+
+const char* kwin527 = R"JS(
+workspace.clientList = function () { return existing; };
+workspace.clientAdded = new Signal(); workspace.clientActivated = new Signal(); workspace.clientRemoved = new Signal();
+var added = workspace.clientAdded, activated = workspace.clientActivated;
+)JS";
+
+QByteArray message(const QString& client, int version, bool enabled, const QSet<QString>& hide, int graceMs = 30000,
+                   bool release = false, const QStringList& hideKeys = {}) {
+    KWinAgentMessage m;
+    m.client = client;
+    m.version = client + QLatin1Char('/') + QString::number(version);
+    m.enabled = enabled;
+    m.rules.hide = hide;
+    m.graceMs = graceMs;
+    m.release = release;
+    m.hide = hideKeys;
+    return kwinAgentMessage(m);
+}
+
+class FakeKWin {
+public:
+    explicit FakeKWin(bool six) {
+        check(engine.evaluate(QString::fromUtf8(fakeKWin)));
+        check(engine.evaluate(QString::fromUtf8(six ? kwin6 : kwin527)));
+        // One window there before the script, guarded once the policy comes.
+        check(engine.evaluate(QStringLiteral("existing.push(makeWindow(1, 'org.example.Secret', false));")));
+        check(engine.evaluate(QString::fromUtf8(kwinAgentScript()), QStringLiteral("agent.js")));
+    }
+    QJSValue js(const QString& code) {
+        const QJSValue v = engine.evaluate(code);
+        check(v);
+        return v;
+    }
+    // Answers the newest open policy call, as Velmora does.
+    void answer(const QByteArray& json) {
+        js(QStringLiteral("policyCalls[policyCalls.length - 1].callback(JSON.stringify(%1));").arg(QString::fromUtf8(json)));
+    }
+    int openCalls() { return js(QStringLiteral("policyCalls.length")).toInt(); }
+    bool minimized(int id) { return js(QStringLiteral("win%1.minimized").arg(id)).toBool(); }
+    bool offTaskbar(int id) {
+        return js(QStringLiteral("win%1.skipTaskbar && win%1.skipPager && win%1.skipSwitcher").arg(id)).toBool();
+    }
+    void activate(int id) { js(QStringLiteral("win%1.minimized = false; activated.fire(win%1);").arg(id)); }
+
+private:
+    static void check(const QJSValue& v) {
+        if (v.isError())
+            QFAIL(qPrintable(v.toString() + QStringLiteral(" line ") + v.property(QStringLiteral("lineNumber")).toString()));
+    }
+    QJSEngine engine;
+};
 
 } // namespace
 
 class TestKWinScript : public QObject {
     Q_OBJECT
 private slots:
-    // Ids come from desktop entries anyone can install: none may end the string.
-    void literalsCannotBreakOut_data() {
-        QTest::addColumn<QString>("value");
-        QTest::newRow("plain") << "org.example.App";
-        QTest::newRow("quote") << "a\"); workspace.clientList(); (\"";
-        QTest::newRow("single quote") << "a'b";
-        QTest::newRow("backslash") << "a\\\"b";
-        QTest::newRow("newline") << "a\nb\r";
-        QTest::newRow("line separators") << QString::fromUtf8("a\u2028b\u2029c");
-        QTest::newRow("non-ASCII") << QString::fromUtf8("org.example.Café");
-    }
-    void literalsCannotBreakOut() {
-        QFETCH(QString, value);
-        const QByteArray literal = javaScriptLiteral(value);
-        QVERIFY(literal.startsWith('"') && literal.endsWith('"'));
-        QVERIFY(!literal.contains('\n') && !literal.contains('\r'));
-        QVERIFY(!literal.contains("\xE2\x80\xA8") && !literal.contains("\xE2\x80\xA9"));
-        QCOMPARE(readBack(literal), value);
+    void agentMessageCarriesPolicy() {
+        KWinAgentMessage m;
+        m.client = QStringLiteral(":1.42#1");
+        m.version = QStringLiteral(":1.42#1/7");
+        m.enabled = true;
+        m.rules.hide = {"org.example.Secret", "a\"b"};
+        m.rules.keep = {"Secret"};
+        m.rules.folded = {"org.example.secret"};
+        m.hide = {"{1111}"};
+        const QJsonObject json = QJsonDocument::fromJson(kwinAgentMessage(m)).object();
+        QCOMPARE(json.value("client").toString(), m.client);
+        QCOMPARE(json.value("version").toString(), m.version);
+        const QJsonObject policy = json.value("policy").toObject();
+        QCOMPARE(policy.value("enabled").toBool(), true);
+        QCOMPARE(policy.value("hide").toArray(), QJsonArray({"a\"b", "org.example.Secret"}));
+        QCOMPARE(policy.value("keep").toArray(), QJsonArray({"Secret"}));
+        QCOMPARE(policy.value("folded").toArray(), QJsonArray({"org.example.secret"}));
+        QCOMPARE(policy.value("grace").toInt(), 30000);
+        QCOMPARE(json.value("hide").toArray(), QJsonArray({"{1111}"}));
+        QVERIFY(!json.contains("release"));
     }
 
-    void agentCarriesPolicyAndTarget() {
-        AgentRules rules;
-        rules.hide = {"org.example.Secret", "a\"b"};
-        rules.keep = {"Secret"};
-        rules.folded = {"org.example.secret"};
-        const QByteArray on = kwinAgentScript(target, "velmora-agent-a/1", true, rules);
-        QVERIFY(on.contains("var guardEnabled = true;"));
-        QVERIFY(on.contains("var hide = {\"a\\\"b\":true,\"org.example.Secret\":true};"));
-        QVERIFY(on.contains(R"(var keep = {"Secret":true};)"));
-        QVERIFY(on.contains(R"(var folded = {"org.example.secret":true};)"));
-        QVERIFY(on.contains(R"("service":":1.42")"));
-        QVERIFY(on.contains(R"("generation":"velmora-agent-a/1")"));
-        // Both script APIs: KWin 6 and 5.27.
-        QVERIFY(on.contains("ws.windowAdded || ws.clientAdded"));
-        QVERIFY(on.contains("ws.windowActivated || ws.clientActivated"));
+    void bothFlavours_data() {
+        QTest::addColumn<bool>("six");
+        QTest::newRow("KWin 5.27") << false;
+        QTest::newRow("KWin 6") << true;
+    }
+
+    // Guarding, re-hiding in the same handler, the flags, and the reports, once the policy
+    // arrives as the answer to the script's own call.
+    void bothFlavours() {
+        QFETCH(bool, six);
+        FakeKWin kwin(six);
+        QCOMPARE(kwin.openCalls(), 1);  // it asks at once, and nothing is guarded until answered
+        QVERIFY(!kwin.js("existing[0].minimized").toBool());
+
+        kwin.answer(message(":1.5#1", 1, true, {"org.example.Secret"}));
+        kwin.js("var win1 = existing[0];");
+        QVERIFY(kwin.minimized(1));
+        QVERIFY(kwin.offTaskbar(1));
+        // A newcomer is told every window, then "ready"; the script asks again at once.
+        QCOMPARE(kwin.js("reports('present').length").toInt(), 1);
+        QCOMPARE(kwin.js("reports('ready').length").toInt(), 1);
+        QCOMPARE(kwin.js("reports('ready')[0].args[0]").toString(), QStringLiteral(":1.5#1"));
+        QCOMPARE(kwin.openCalls(), 2);
+        QCOMPARE(kwin.js("policyCalls[1].seen").toString(), QStringLiteral(":1.5#1/1"));
+
+        // A launch, an activation, and a window of another application.
+        kwin.js("var win2 = makeWindow(2, 'org.example.Secret', false); added.fire(win2);"
+                "var win3 = makeWindow(3, 'org.example.Other', false); added.fire(win3);");
+        QVERIFY(kwin.minimized(2));
+        QVERIFY(!kwin.minimized(3) && !kwin.offTaskbar(3));
+        kwin.activate(2);
+        QVERIFY(kwin.minimized(2));
+        QCOMPARE(kwin.js("reports('activated').length").toInt(), 1);
         // Reports never carry a title.
-        QVERIFY(!on.contains("caption"));
+        QVERIFY(!kwin.js("JSON.stringify(calls)").toString().contains("caption"));
 
-        QVERIFY(on.contains("var concealed = {};"));
+        // Guard off: the flags come back, hidden windows stay hidden, nothing is hidden again.
+        kwin.answer(message(":1.5#1", 2, false, {"org.example.Secret"}));
+        QVERIFY(!kwin.offTaskbar(1) && !kwin.offTaskbar(2));
+        QVERIFY(kwin.minimized(1));
+        kwin.activate(1);
+        QVERIFY(!kwin.minimized(1));
 
-        const QByteArray off = kwinAgentScript(target, "velmora-agent-b/2", false, rules, {"{2222}", "{1111}"});
-        QVERIFY(off.contains("var guardEnabled = false;"));
-        QVERIFY(off.contains(R"(var concealed = {"{1111}":true,"{2222}":true};)"));
-        QCOMPARE(kwinAgentScript(target, "velmora-agent-b/2", false, rules, {"{1111}", "{2222}"}), off);
+        // Windows to hide once, by key.
+        kwin.answer(message(":1.5#1", 3, false, {}, 30000, false, {"{3}"}));
+        QVERIFY(kwin.minimized(3));
     }
 
-    void hideScriptNamesOnlyItsWindows() {
-        const QByteArray script = kwinHideScript(target, "velmora-hide-3", {"{1111}", "{2222}"});
-        QVERIFY(script.contains(R"(var keys = {"{1111}":true,"{2222}":true};)"));
-        QVERIFY(script.contains(R"(report("done", null))"));
-        const QByteArray reveal = kwinRevealScript(target, "velmora-reveal", {"{1111}"});
-        QVERIFY(reveal.contains(R"(var keys = {"{1111}":true};)"));
-        QVERIFY(reveal.contains("w.skipTaskbar = false"));
-        QVERIFY(reveal.contains(R"(report("done", null))"));
+    void whenVelmoraGoesSilent_data() { bothFlavours_data(); }
+
+    // Killed: hidden windows stay hidden and the Guard holds through the grace period; a
+    // Velmora back within it takes over; silent past it, nothing is hidden again and every flag
+    // goes back.
+    void whenVelmoraGoesSilent() {
+        QFETCH(bool, six);
+        FakeKWin kwin(six);
+        kwin.answer(message(":1.5#1", 1, true, {"org.example.Secret"}, 30000));
+        kwin.js("var win1 = existing[0];");
+        QVERIFY(kwin.minimized(1) && kwin.offTaskbar(1));
+
+        // No answer for 20 s: still guarded, and it keeps asking.
+        const int calls = kwin.openCalls();
+        for (int s = 0; s < 20; ++s)
+            kwin.js("tick(1000);");
+        QVERIFY(kwin.openCalls() > calls);
+        kwin.activate(1);
+        QVERIFY(kwin.minimized(1));
+
+        // A new Velmora answers: it is told every window, and the Guard never lapsed.
+        kwin.answer(message(":1.9#1", 1, true, {"org.example.Secret"}, 30000));
+        QCOMPARE(kwin.js("reports('ready').filter(function (c) { return c.args[0] === ':1.9#1'; }).length").toInt(), 1);
+
+        // Silent past the grace period.
+        for (int s = 0; s < 32; ++s)
+            kwin.js("tick(1000);");
+        QVERIFY(kwin.minimized(1));  // hidden stays hidden
+        QVERIFY(!kwin.offTaskbar(1));
+        kwin.activate(1);
+        QVERIFY(!kwin.minimized(1));
+        kwin.js("var win2 = makeWindow(2, 'org.example.Secret', false); added.fire(win2);");
+        QVERIFY(!kwin.minimized(2));
+        // It still looks for a Velmora (asking the bus first: no call goes to no one), and one
+        // that comes takes over.
+        kwin.js("velmoraOnBus = false;");
+        int before = kwin.openCalls();
+        kwin.js("tick(2000);");
+        QCOMPARE(kwin.openCalls(), before);
+        kwin.js("velmoraOnBus = true;");
+        kwin.js("tick(2000);");
+        QVERIFY(kwin.openCalls() > before);
+        kwin.answer(message(":1.11#1", 1, true, {"org.example.Secret"}, 30000));
+        QVERIFY(kwin.minimized(1) && kwin.minimized(2) && kwin.offTaskbar(2));
+    }
+
+    void onCleanQuit_data() { bothFlavours_data(); }
+
+    // A clean quit lets go at once and says so.
+    void onCleanQuit() {
+        QFETCH(bool, six);
+        FakeKWin kwin(six);
+        kwin.answer(message(":1.5#1", 1, true, {"org.example.Secret"}));
+        kwin.js("var win1 = existing[0];");
+        kwin.answer(message(":1.5#1", 2, false, {"org.example.Secret"}, 30000, true));
+        QVERIFY(!kwin.offTaskbar(1));
+        QCOMPARE(kwin.js("reports('released').length").toInt(), 1);
+        kwin.activate(1);
+        QVERIFY(!kwin.minimized(1));
+    }
+
+    // KWin runs the file with the compositor's powers: nothing but us may have put it there.
+    void scriptFileIsPrivate_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("new folder") << "" << true;
+        QTest::newRow("file left from a crash") << "stale file" << true;
+        QTest::newRow("link in place of the file") << "file link" << true;
+        QTest::newRow("folder is a link") << "folder link" << false;
+        QTest::newRow("folder open to others") << "open folder" << false;
+    }
+    void scriptFileIsPrivate() {
+        QFETCH(QString, setup);
+        QFETCH(bool, written);
+        QTemporaryDir base;
+        const QString dir = base.filePath("velmora-kwin");
+        const QString elsewhere = base.filePath("elsewhere");
+        QVERIFY(QDir().mkdir(elsewhere));
+        QFile victim(elsewhere + "/victim");
+        QVERIFY(victim.open(QIODevice::WriteOnly) && victim.write("untouched") == 9);
+        victim.close();
+        if (setup == "stale file" || setup == "file link") {
+            QVERIFY(::mkdir(QFile::encodeName(dir).constData(), 0700) == 0);
+            if (setup == "stale file")
+                QVERIFY(QFile(dir + "/agent.js").open(QIODevice::WriteOnly));
+            else
+                QVERIFY(QFile::link(elsewhere + "/victim", dir + "/agent.js"));
+        } else if (setup == "folder link") {
+            QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(), 0700) == 0);
+            QVERIFY(QFile::link(elsewhere, dir));
+        } else if (setup == "open folder") {
+            QVERIFY(::mkdir(QFile::encodeName(dir).constData(), 0700) == 0);
+            QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0777) == 0);
+        }
+        QString error;
+        QCOMPARE(writePrivateFile(dir, "agent.js", "script", &error), written);
+        QCOMPARE(error.isEmpty(), written);
+        QFile back(elsewhere + "/victim");
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), QByteArray("untouched"));
+        if (!written)
+            return;
+        const QFileInfo file(dir + "/agent.js");
+        QVERIFY(file.isFile() && !file.isSymLink());
+        QCOMPARE(file.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
+        struct stat info {};
+        QVERIFY(::stat(QFile::encodeName(dir).constData(), &info) == 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0700));
     }
 };
 

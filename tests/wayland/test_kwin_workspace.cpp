@@ -42,7 +42,7 @@ private slots:
         QTRY_COMPARE(f_.probe.offSwitcherAndTaskbar().values(secret), QList<bool>({true, true}));
         QCOMPARE(f_.probe.offSwitcherAndTaskbar().values(Fixture::other), QList<bool>({false}));
 
-        f_.setGuard(true, {secret, Fixture::notes});  // a new agent
+        f_.setGuard(true, {secret, Fixture::notes});  // a new policy for the same agent
         QTest::qWait(300);
         QCOMPARE(f_.probe.offSwitcherAndTaskbar().values(secret), QList<bool>({true, true}));
 
@@ -72,6 +72,21 @@ private slots:
     }
 
     void guardOffLeavesNewWindowsAlone() { f_.guardOffLeavesNewWindowsAlone(); }
+
+    // Changes of policy reach the one script we loaded: KWin's numbering of scripts stays as it
+    // was, so a script another program loads afterwards is the one its `run` starts.
+    void otherProgramsScriptsStillRun() {
+        QVERIFY(f_.start(secret));
+        for (int i = 0; i < 4; ++i) {
+            f_.setGuard(i % 2 == 0, {secret});
+            f_.setGuard(true, i % 2 ? QStringList{secret} : QStringList{secret, Fixture::notes});
+        }
+        QTRY_VERIFY(f_.probe.allMinimized(secret, 1));
+        QVERIFY(f_.probe.runAsAnotherProgram());
+        QVERIFY(f_.probe.runAsAnotherProgram());
+        // And ours still guards.
+        QCOMPARE(f_.probe.activate(secret), QList<bool>({true}));
+    }
 
     // Quitting with the Guard on puts them back: nothing of ours stays behind in KWin.
     void quittingPutsThemBack() {

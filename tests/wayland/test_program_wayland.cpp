@@ -63,6 +63,8 @@ private slots:
         QVERIFY(GnomeProbe::enable(QStringLiteral("velmora-probe@example.org")));
         QVERIFY(GnomeProbe::enable(QStringLiteral("velmora@orrinvale.com")));
 #endif
+        // A short grace period for the agents, so the end after a kill comes within the test.
+        qputenv("VELMORA_AGENT_GRACE_MS", QByteArray::number(graceMs));
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QStringLiteral(VELMORA_PATH), {});
@@ -81,9 +83,45 @@ private slots:
 
         program.kill();
         program.waitForFinished(5000);
+#ifndef VELMORA_TEST_SWAY
+        endAfterKill(launched.get());
+#endif
     }
 
 private:
+#ifndef VELMORA_TEST_SWAY
+    // The agent inside the compositor after Velmora was killed: hidden windows stay hidden and
+    // the Guard holds for the grace period; a Velmora started within it takes over; once the
+    // last one is gone past it, nothing is hidden again (and on KWin the task bar entries are back).
+    void endAfterKill(WaylandClient* client) {
+        QVERIFY(probe_.allHidden(secret, 4));
+        probe_.bringBack(secret);
+        QTRY_VERIFY(probe_.allHidden(secret, 4));
+
+        QProcess again;
+        again.setProcessChannelMode(QProcess::ForwardedChannels);
+        again.start(QStringLiteral(VELMORA_PATH), {});
+        QVERIFY(again.waitForStarted(5000));
+        QVERIFY(client->openWindow());
+        QTRY_VERIFY(probe_.allHidden(secret, 5));
+        // Long enough for the new one to have answered the agent.
+        QTest::qWait(2000);
+        again.kill();
+        again.waitForFinished(5000);
+
+        probe_.bringBack(secret);
+        QTRY_VERIFY(probe_.allHidden(secret, 5));  // still within the grace period
+        QTRY_VERIFY_WITH_TIMEOUT((probe_.bringBack(secret), probe_.noneHidden(secret)), graceMs + 10000);
+        QTest::qWait(300);
+        QVERIFY(probe_.noneHidden(secret));
+#if !defined(VELMORA_TEST_GNOME_SHELL)
+        QCOMPARE(probe_.offSwitcherAndTaskbar().values(secret), QList<bool>(5, false));
+#endif
+    }
+#endif
+
+    static constexpr int graceMs = 8000;
+
     Probe probe_;
     QTemporaryDir data_;
 };

@@ -45,6 +45,40 @@ private slots:
 
     void guardOffLeavesNewWindowsAlone() { f_.guardOffLeavesNewWindowsAlone(); }
 
+    // sway answers each command of a RUN_COMMAND with its own result; a failed hide is reported.
+    void commandRepliesAreRead_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QStringList>("failures");
+        QTest::newRow("success") << QByteArray(R"([{"success": true}])") << QStringList();
+        QTest::newRow("no such window")
+            << QByteArray(R"([{"success": false, "parse_error": false, "error": "No matching node."}])")
+            << QStringList{"No matching node."};
+        QTest::newRow("one of two failed")
+            << QByteArray(R"([{"success": true}, {"success": false}])") << QStringList{"failed without a reason"};
+        QTest::newRow("not JSON") << QByteArray("garbage") << QStringList{"unreadable reply"};
+    }
+    void commandRepliesAreRead() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, failures);
+        QCOMPARE(SwayWorkspace::commandFailures(reply), failures);
+    }
+
+    // What sway itself says of a command it cannot carry out is read from its socket.
+    void realFailureIsRead() {
+        QLocalSocket socket;
+        socket.connectToServer(qEnvironmentVariable("SWAYSOCK"));
+        QVERIFY(socket.waitForConnected(2000));
+        socket.write(SwayWorkspace::message(0, "[con_id=999999] move scratchpad"));
+        QByteArray buffer;
+        quint32 type = 0;
+        QByteArray payload;
+        while (!SwayWorkspace::takeMessage(buffer, type, payload)) {
+            QVERIFY(socket.waitForReadyRead(2000));
+            buffer += socket.readAll();
+        }
+        QCOMPARE(SwayWorkspace::commandFailures(payload).size(), 1);
+    }
+
 private:
     Fixture f_;
 };

@@ -1,22 +1,39 @@
 // For the benchmark only. For every window: microseconds from the shell's window-created to
 // minimised, and whether mutter ever showed it ('shown': the window became visible on the stage;
 // a window minimised before that is never composited, so no frame of it reaches the output).
+// And the time the shell spends in other extensions' 'focus' handlers at each focus change: this
+// extension is enabled first, so its own handler runs before theirs and its after-handler after.
 const {Gio, GLib} = imports.gi;
 
 const MEASURE_INTERFACE = `<node><interface name="org.example.VelmoraBench">
   <method name="Results"><arg type="s" direction="in" name="appId"/><arg type="a(bbx)" direction="out"/></method>
+  <method name="Focus"><arg type="s" direction="in" name="appId"/><arg type="b" direction="out"/></method>
+  <method name="FocusCosts"><arg type="ax" direction="out"/></method>
 </interface></node>`;
 
 function init() {
     let exported = null;
     let created = null;
     const windows = [];  // {appId, t0, minimisedAt, shown}
+    const focusCosts = [];  // µs spent between our first and our last 'focus' handler
+    let focusStart = 0;
 
     const impl = {
         // One entry per window of the app: minimised at all, ever shown, µs to minimised (-1: never).
         Results(appId) {
             return windows.filter(w => w.appId === appId).map(w =>
                 [w.minimisedAt !== null, w.shown, w.minimisedAt === null ? -1 : w.minimisedAt - w.t0]);
+        },
+        // Activates the first window of the app, as a click on it would.
+        Focus(appId) {
+            const win = global.get_window_actors().map(a => a.meta_window).find(w => w && w.get_wm_class() === appId);
+            if (!win)
+                return false;
+            win.activate(global.get_current_time());
+            return global.display.focus_window === win;
+        },
+        FocusCosts() {
+            return focusCosts.splice(0);
         },
     };
 
@@ -35,6 +52,12 @@ function init() {
                         entry.minimisedAt = GLib.get_monotonic_time();
                 });
                 win.connect('shown', () => { entry.shown = true; });
+                win.connect('focus', () => { focusStart = GLib.get_monotonic_time(); });
+                win.connect_after('focus', () => {
+                    if (focusStart)
+                        focusCosts.push(GLib.get_monotonic_time() - focusStart);
+                    focusStart = 0;
+                });
                 windows.push(entry);
             });
         },

@@ -3,5 +3,10 @@ const Me = imports.misc.extensionUtils.getCurrentExtension();
 const {Gio, GLib, Meta, Shell} = imports.gi;
 
 function init() {
-    return Me.imports.agent.makeAgent(Gio, GLib, Meta, Shell, global);
+    return Me.imports.agent.makeAgent(Gio, GLib, Meta, Shell, global, {
+        Main: imports.ui.main,
+        Workspace: imports.ui.workspace,
+        WorkspaceThumbnail: imports.ui.workspaceThumbnail,
+        AltTab: imports.ui.altTab,
+    });
 }

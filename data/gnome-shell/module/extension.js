@@ -4,11 +4,15 @@ import GLib from 'gi://GLib';
 import Meta from 'gi://Meta';
 import Shell from 'gi://Shell';
 import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
+import * as Main from 'resource:///org/gnome/shell/ui/main.js';
+import * as Workspace from 'resource:///org/gnome/shell/ui/workspace.js';
+import * as WorkspaceThumbnail from 'resource:///org/gnome/shell/ui/workspaceThumbnail.js';
+import * as AltTab from 'resource:///org/gnome/shell/ui/altTab.js';
 import {makeAgent} from './agent.js';
 
 export default class VelmoraExtension extends Extension {
     enable() {
-        this._agent = makeAgent(Gio, GLib, Meta, Shell, global);
+        this._agent = makeAgent(Gio, GLib, Meta, Shell, global, {Main, Workspace, WorkspaceThumbnail, AltTab});
         this._agent.enable();
     }
 

@@ -1,10 +1,22 @@
 // For the tests only: every window's app id and minimised state, and a task-bar-like activation.
-const {Gio, GLib} = imports.gi;
+const {Gio, GLib, Meta} = imports.gi;
+const Workspace = imports.ui.workspace;
+const AltTab = imports.ui.altTab;
+
+// The shell's own functions as they were before any other extension (this one is enabled first).
+const originals = {
+    'Workspace._isOverviewWindow': [Workspace.Workspace.prototype, '_isOverviewWindow'],
+    'GroupCyclerPopup._getWindows': [AltTab.GroupCyclerPopup.prototype, '_getWindows'],
+    'display.get_tab_list': [null, 'get_tab_list'],
+};
+const saved = {};
 
 const PROBE_INTERFACE = `<node><interface name="org.example.VelmoraProbe">
   <method name="Windows"><arg type="a(sb)" direction="out"/></method>
   <method name="Focus"><arg type="s" direction="out"/></method>
   <method name="Activate"><arg type="s" direction="in"/><arg type="ab" direction="out"/></method>
+  <method name="Lists"><arg type="a(sbb)" direction="out"/></method>
+  <method name="Replaced"><arg type="as" direction="out"/></method>
 </interface></node>`;
 
 function windows() {
@@ -19,6 +31,20 @@ const impl = {
         const w = global.display.focus_window;
         return w ? w.get_wm_class() || '?' : '';
     },
+    // Per window: app id, in the overview, in the window and application switchers (the
+    // display's tab list, which Alt+Tab and Alt+` take their windows from).
+    Lists() {
+        const tabs = global.display.get_tab_list(Meta.TabList.NORMAL_ALL, null);
+        return windows().map(w => [w.get_wm_class() || '',
+            Workspace.Workspace.prototype._isOverviewWindow.call(null, w), tabs.includes(w)]);
+    },
+    // The names of the shell functions not as they were when this extension started.
+    Replaced() {
+        return Object.keys(originals).filter(name => {
+            const [owner, key] = originals[name];
+            return (owner || global.display)[key] !== saved[name];
+        });
+    },
     // Gives the minimised state of each right after, in the same turn.
     Activate(appId) {
         return windows().filter(w => w.get_wm_class() === appId).map(w => {
@@ -32,6 +58,10 @@ function init() {
     let exported = null;
     return {
         enable() {
+            for (const name of Object.keys(originals)) {
+                const [owner, key] = originals[name];
+                saved[name] = (owner || global.display)[key];
+            }
             exported = Gio.DBusExportedObject.wrapJSObject(PROBE_INTERFACE, impl);
             exported.export(Gio.DBus.session, '/org/example/VelmoraProbe');
         },

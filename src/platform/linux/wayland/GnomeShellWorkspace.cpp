@@ -1,6 +1,8 @@
 #include "platform/linux/wayland/GnomeShellWorkspace.h"
 
 #include "desktopfile/WaylandAppIdMatcher.h"
+#include "platform/LogCategories.h"
+#include "platform/linux/wayland/BusDaemon.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -14,7 +16,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QDBusPendingCallWatcher>
+#include <memory>
 
 namespace {
 
@@ -35,45 +40,90 @@ QStringList sorted(const QSet<QString>& set) {
     return list;
 }
 
+// Calls the shell without waiting; the answer, or the failure (logged), goes to done.
+void callShell(QDBusConnection& bus, QObject* context, const QDBusMessage& call,
+               std::function<void(const QDBusMessage&)> done = {}, bool quietFailure = false) {
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [watcher, quietFailure, method = call.member(), done = std::move(done)] {
+                         watcher->deleteLater();
+                         const QDBusMessage reply = watcher->reply();
+                         if (reply.type() == QDBusMessage::ErrorMessage && !quietFailure)
+                             qCWarning(lcGnome) << "GNOME Shell's" << method << "failed:" << reply.errorMessage();
+                         if (done)
+                             done(reply);
+                     });
+}
+
+QDBusMessage extensionsCall(const QString& method, const QVariantList& args) {
+    QDBusMessage m = QDBusMessage::createMethodCall(shellService, QStringLiteral("/org/gnome/Shell"),
+                                                    QStringLiteral("org.gnome.Shell.Extensions"), method);
+    m.setArguments(args);
+    return m;
+}
+
 } // namespace
 
 GnomeShellWorkspace::GnomeShellWorkspace(QDBusConnection bus, std::function<QList<DesktopAppInfo>()> apps)
     : MirroredWorkspace(std::move(apps)), bus_(std::move(bus)) {}
 
+GnomeShellWorkspace::~GnomeShellWorkspace() { release(); }
+
 std::unique_ptr<GnomeShellWorkspace> GnomeShellWorkspace::connect(QDBusConnection bus,
                                                                   std::function<QList<DesktopAppInfo>()> apps) {
-    if (!bus.isConnected() || !bus.interface())
+    if (!bus.isConnected())
         return nullptr;
-    const QDBusReply<QString> owner = bus.interface()->serviceOwner(shellService);
-    if (!owner.isValid())
+    // Questions to the bus itself; the shell is never waited for.
+    const std::optional<QString> owner = busNameOwner(bus, shellService);
+    if (!owner)
         return nullptr;
     std::unique_ptr<GnomeShellWorkspace> shell(new GnomeShellWorkspace(bus, std::move(apps)));
-    shell->shellOwner_ = owner.value();
+    shell->shellOwner_ = *owner;
     // The extension answers only the owner of our name. A second instance does not get it.
-    if (bus.interface()->serviceOwner(ownName).value() != bus.baseService())
-        bus.registerService(ownName);
+    if (busNameOwner(bus, ownName) != bus.baseService() && !busRequestName(bus, ownName))
+        qCWarning(lcGnome) << "cannot own" << ownName << "(is Velmora already running?)";
     // Events come from the shell alone.
     bus.connect(shell->shellOwner_, agentPath, agentInterface, QStringLiteral("WindowEvent"), shell.get(),
                 SLOT(windowEvent(QString, QString, QString, QString, bool, bool)));
+    shell->facts_.userCopyPresent = QFileInfo::exists(userExtensionFolder() + QStringLiteral("/metadata.json"));
+    shell->refreshFacts();
     shell->probe();
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, shell.get(), &GnomeShellWorkspace::release);
     return shell;
 }
 
-bool GnomeShellWorkspace::probe() {
+void GnomeShellWorkspace::probe(std::function<void(bool)> then) {
+    if (probing_) {
+        if (then)
+            QTimer::singleShot(100, this, [this, then] { probe(then); });
+        return;
+    }
+    probing_ = true;
     lastProbe_.start();
-    const QDBusMessage reply = bus_.call(agentCall(QStringLiteral("ListWindows")), QDBus::Block, 1000);
+    // Not there is the usual answer until the extension is installed: not logged as a failure.
+    callShell(bus_, this, agentCall(QStringLiteral("ListWindows")), [this, then](const QDBusMessage& reply) {
+        probing_ = false;
+        listed(reply);
+        if (then)
+            then(ready_);
+    }, true);
+}
+
+void GnomeShellWorkspace::listed(const QDBusMessage& reply) {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        if (ready_)
+            qCWarning(lcGnome) << "the extension stopped answering:" << reply.errorMessage();
         ready_ = false;
-        const bool awaitingLogin = facts_.awaitingLogin;
-        facts_ = readFacts();
-        facts_.awaitingLogin = awaitingLogin;
-        return false;
+        facts_.answering = false;
+        refreshFacts();
+        return;
     }
     const bool wasReady = ready_;
     ready_ = true;
     facts_.answering = true;
     facts_.awaitingLogin = false;  // loaded: should it go away later, it is to be enabled again
     const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
+    QSet<QString> present;
     list.beginArray();
     while (!list.atEnd()) {
         QString key, appId, pid;
@@ -81,17 +131,22 @@ bool GnomeShellWorkspace::probe() {
         list.beginStructure();
         list >> key >> appId >> pid >> minimized >> ordinary;
         list.endStructure();
+        present.insert(key);
         agentReported(QStringLiteral("present"), MirroredWindow{key, appId, pid.toLongLong(), minimized, ordinary, false});
     }
     list.endArray();
-    // The extension came up since (installed and enabled): it needs the Guard.
+    // Windows that went while no one listened.
+    for (const QString& known : windowKeys())
+        if (!present.contains(known))
+            windowRemoved(known);
+    // The extension came up since (installed and enabled, or the shell restarted): it needs
+    // the Guard.
     if (!wasReady)
         sendPolicy();
-    return true;
 }
 
 bool GnomeShellWorkspace::extensionReady() const {
-    if (!ready_ && (!lastProbe_.isValid() || lastProbe_.elapsed() >= 2000))
+    if (!ready_ && !probing_ && (!lastProbe_.isValid() || lastProbe_.elapsed() >= 2000))
         const_cast<GnomeShellWorkspace*>(this)->probe();
     return ready_;
 }
@@ -119,24 +174,39 @@ void GnomeShellWorkspace::applicationsChanged() {
 }
 
 void GnomeShellWorkspace::sendPolicy() {
-    if (!ready_)
+    if (!ready_ || releasing_)
         return;
     const AgentRules rules = agentRules(guardedBundleIDs_, applications());
-    // Waited for: the Guard is in force in the shell before the guard goes on.
-    bus_.call(agentCall(QStringLiteral("SetPolicy"),
-                        {guardEnabled_, sorted(rules.hide), sorted(rules.keep), sorted(rules.folded)}),
-              QDBus::Block, 1000);
+    // Not waited for: calls reach the shell in the order sent, so a Hide sent after this one
+    // finds the policy in force.
+    callShell(bus_, this, agentCall(QStringLiteral("SetGrace"), {uint(agentGraceMs())}));
+    ++policiesInFlight_;
+    callShell(bus_, this, agentCall(QStringLiteral("SetPolicy"),
+                                    {guardEnabled_, sorted(rules.hide), sorted(rules.keep), sorted(rules.folded)}),
+              [this](const QDBusMessage&) { --policiesInFlight_; });
+}
+
+void GnomeShellWorkspace::release() {
+    if (releasing_)
+        return;
+    releasing_ = true;
+    if (!ready_)
+        return;
+    // At quit: waited for, briefly, so the call leaves before we do.
+    const QDBusMessage reply = bus_.call(agentCall(QStringLiteral("Release")), QDBus::Block, 500);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        qCWarning(lcGnome) << "the extension did not take our leave:" << reply.errorMessage();
 }
 
 void GnomeShellWorkspace::minimizeWindows(const QStringList& keys) {
     if (ready_)
-        bus_.asyncCall(agentCall(QStringLiteral("Hide"), {keys}));
+        callShell(bus_, this, agentCall(QStringLiteral("Hide"), {keys}));
 }
 
 void GnomeShellWorkspace::windowEvent(const QString& event, const QString& key, const QString& appId,
                                       const QString& pid, bool minimized, bool ordinary) {
     if (event == QLatin1String("ready")) {
-        // The extension was (re)enabled: it starts with no Guard.
+        // The extension was (re)enabled, or saw us come: it lists its windows and gets the Guard.
         ready_ = false;
         probe();
         return;
@@ -154,49 +224,54 @@ QString GnomeShellWorkspace::userExtensionFolder() {
            + QStringLiteral("/gnome-shell/extensions/") + extensionUuid;
 }
 
-GnomeExtensionFacts GnomeShellWorkspace::readFacts() const {
-    GnomeExtensionFacts facts;
-    facts.userCopyPresent = QFileInfo::exists(userExtensionFolder() + QStringLiteral("/metadata.json"));
-    const QDBusMessage reply = bus_.call(
-        QDBusMessage::createMethodCall(shellService, QStringLiteral("/org/gnome/Shell"),
-                                       QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("GetExtensionInfo"))
-            << extensionUuid,
-        QDBus::Block, 1000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return facts;
-    const QVariantMap info = qdbus_cast<QVariantMap>(reply.arguments().first());
-    // An extension the shell never found comes back as an empty map.
-    facts.knownToShell = info.value(QStringLiteral("uuid")).toString() == extensionUuid;
-    facts.type = int(info.value(QStringLiteral("type")).toDouble());
-    facts.state = int(info.value(QStringLiteral("state")).toDouble());
-    return facts;
-}
-
-QString GnomeShellWorkspace::shellVersion() const {
+void GnomeShellWorkspace::refreshFacts(std::function<void()> then) {
+    facts_.userCopyPresent = QFileInfo::exists(userExtensionFolder() + QStringLiteral("/metadata.json"));
+    callShell(bus_, this, extensionsCall(QStringLiteral("GetExtensionInfo"), {extensionUuid}),
+              [this, then](const QDBusMessage& reply) {
+                  const auto done = qScopeGuard([&then] {
+                      if (then)
+                          then();
+                  });
+                  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+                      return;
+                  const QVariantMap info = qdbus_cast<QVariantMap>(reply.arguments().first());
+                  // An extension the shell never found comes back as an empty map.
+                  facts_.knownToShell = info.value(QStringLiteral("uuid")).toString() == extensionUuid;
+                  facts_.type = int(info.value(QStringLiteral("type")).toDouble());
+                  facts_.state = int(info.value(QStringLiteral("state")).toDouble());
+              });
+    if (!shellVersion_.isEmpty())
+        return;
     QDBusMessage versionCall = QDBusMessage::createMethodCall(
         shellService, QStringLiteral("/org/gnome/Shell"), QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
     versionCall.setArguments({QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("ShellVersion")});
-    const QDBusMessage version = bus_.call(versionCall, QDBus::Block, 2000);
-    return version.arguments().value(0).value<QDBusVariant>().variant().toString();
+    callShell(bus_, this, versionCall, [this](const QDBusMessage& reply) {
+        shellVersion_ = reply.arguments().value(0).value<QDBusVariant>().variant().toString();
+    });
 }
 
 bool GnomeShellWorkspace::copyToUserFolder() {
     // 45 changed the extension format to modules.
-    const QString format = shellVersion().section(QLatin1Char('.'), 0, 0).toInt() >= 45 ? QStringLiteral("module")
-                                                                                       : QStringLiteral("legacy");
+    const QString format = shellVersion_.section(QLatin1Char('.'), 0, 0).toInt() >= 45 ? QStringLiteral("module")
+                                                                                      : QStringLiteral("legacy");
     const QString target = userExtensionFolder();
-    if (!QDir().mkpath(target))
+    if (!QDir().mkpath(target)) {
+        qCWarning(lcGnome) << "cannot create" << target;
         return false;
+    }
     QDirIterator files(QStringLiteral(":/gnome-shell/") + format, QDir::Files);
     bool copied = false;
     while (files.hasNext()) {
         const QString from = files.next();
         const QString to = target + QLatin1Char('/') + files.fileName();
         QFile::remove(to);
-        if (!QFile::copy(from, to))
+        if (!QFile::copy(from, to)) {
+            qCWarning(lcGnome) << "cannot copy the extension to" << to;
             return false;
-        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        if (!QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther))
+            qCWarning(lcGnome) << "cannot set the permissions of" << to;
         copied = true;
     }
     return copied;
@@ -204,76 +279,141 @@ bool GnomeShellWorkspace::copyToUserFolder() {
 
 // The shell enables only extensions it has found, and finds them only when it starts: our uuid
 // goes into its list of enabled extensions (and out of the disabled ones) so that it runs from
-// the next login without another click.
-bool GnomeShellWorkspace::enableAtNextLogin() {
-    const auto run = [](const QStringList& args, QString* out) {
-        QProcess gsettings;
-        gsettings.start(QStringLiteral("gsettings"), args);
-        if (!gsettings.waitForFinished(5000) || gsettings.exitStatus() != QProcess::NormalExit
-            || gsettings.exitCode() != 0)
-            return false;
-        if (out)
-            *out = QString::fromUtf8(gsettings.readAllStandardOutput());
-        return true;
+// the next login without another click. gsettings runs without being waited for, one step after
+// the other.
+void GnomeShellWorkspace::enableAtNextLogin(std::function<void()> done) {
+    struct Step {
+        QString key;
+        bool enabledKey;
     };
-    const QString schema = QStringLiteral("org.gnome.shell");
-    bool ok = true;
-    for (const bool enabledKey : {true, false}) {
-        const QString key = enabledKey ? QStringLiteral("enabled-extensions") : QStringLiteral("disabled-extensions");
-        QString text;
-        if (!run({QStringLiteral("get"), schema, key}, &text)) {
-            ok = false;
-            continue;
+    auto steps = std::make_shared<QList<Step>>(QList<Step>{{QStringLiteral("enabled-extensions"), true},
+                                                           {QStringLiteral("disabled-extensions"), false}});
+    auto next = std::make_shared<std::function<void()>>();
+    const auto gsettings = [this](const QStringList& args, std::function<void(bool, const QString&)> then) {
+        auto* process = new QProcess(this);
+        QObject::connect(process, &QProcess::finished, this, [process, args, then](int code, QProcess::ExitStatus status) {
+            process->deleteLater();
+            const bool ok = status == QProcess::NormalExit && code == 0;
+            if (!ok)
+                qCWarning(lcGnome) << "gsettings" << args.value(0) << args.value(2) << "failed:"
+                                   << QString::fromUtf8(process->readAllStandardError()).trimmed();
+            then(ok, QString::fromUtf8(process->readAllStandardOutput()));
+        });
+        QObject::connect(process, &QProcess::errorOccurred, this, [process, then](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            qCWarning(lcGnome) << "cannot run gsettings:" << process->errorString();
+            process->deleteLater();
+            then(false, {});
+        });
+        process->start(QStringLiteral("gsettings"), args);
+    };
+    // The step in progress holds the chain; the chain holds itself only weakly.
+    std::weak_ptr<std::function<void()>> self = next;
+    *next = [this, steps, self, gsettings, done] {
+        const auto next = self.lock();
+        if (!next)
+            return;
+        if (steps->isEmpty()) {
+            if (done)
+                done();
+            return;
         }
-        // A list we cannot read is left as it is rather than overwritten.
-        std::optional<QStringList> list = parseGVariantStringList(text);
-        if (!list) {
-            ok = false;
-            continue;
-        }
-        if (enabledKey == list->contains(extensionUuid))
-            continue;
-        if (enabledKey)
-            list->append(extensionUuid);
-        else
-            list->removeAll(extensionUuid);
-        ok = run({QStringLiteral("set"), schema, key, formatGVariantStringList(*list)}, nullptr) && ok;
-    }
-    return ok;
+        const Step step = steps->takeFirst();
+        const QString schema = QStringLiteral("org.gnome.shell");
+        gsettings({QStringLiteral("get"), schema, step.key}, [=](bool ok, const QString& text) {
+            // A list we cannot read is left as it is rather than overwritten.
+            std::optional<QStringList> list = ok ? parseGVariantStringList(text) : std::nullopt;
+            if (!list || step.enabledKey == list->contains(extensionUuid)) {
+                (*next)();
+                return;
+            }
+            if (step.enabledKey)
+                list->append(extensionUuid);
+            else
+                list->removeAll(extensionUuid);
+            gsettings({QStringLiteral("set"), schema, step.key, formatGVariantStringList(*list)},
+                      [next](bool, const QString&) { (*next)(); });
+        });
+    };
+    (*next)();
 }
 
-GnomeShellWorkspace::Installed GnomeShellWorkspace::installExtension() {
-    if (probe())
-        return Installed::Running;
-    const GnomeExtensionFacts facts = readFacts();
-    const bool copy = gnomeExtensionNeedsCopy(facts);
-    if (copy && !copyToUserFolder())
-        return Installed::Failed;
-    if (!facts.knownToShell) {
+bool GnomeShellWorkspace::installHidingSupport() {
+    // Only a failure before anything was asked of the shell comes back in this call; a later
+    // one shows in hidingSetup(), which still offers the step.
+    auto failedAtOnce = std::make_shared<bool>(false);
+    auto returned = std::make_shared<bool>(false);
+    installExtension([failedAtOnce, returned](Installed result) {
+        if (!*returned)
+            *failedAtOnce = result == Installed::Failed;
+    });
+    *returned = true;
+    return !*failedAtOnce;
+}
+
+void GnomeShellWorkspace::installExtension(std::function<void(Installed)> done) {
+    const auto finish = [done](Installed result) {
+        if (done)
+            done(result);
+    };
+    if (ready_) {
+        finish(Installed::Running);
+        return;
+    }
+    // What the shell knows of the extension now decides the step.
+    refreshFacts([this, finish] { installKnowingFacts(finish); });
+}
+
+void GnomeShellWorkspace::installKnowingFacts(std::function<void(Installed)> finish) {
+    const bool copy = gnomeExtensionNeedsCopy(facts_);
+    if (copy && !copyToUserFolder()) {
+        finish(Installed::Failed);
+        return;
+    }
+    if (!facts_.knownToShell) {
         // Copied; a user who had it switched off finds it on after logging in. Should the
         // settings not take the change, the Install step after login enables it.
-        enableAtNextLogin();
-        facts_ = readFacts();
         facts_.awaitingLogin = true;
-        return Installed::AtNextLogin;
+        facts_.userCopyPresent = true;
+        enableAtNextLogin([this, finish] {
+            refreshFacts();
+            finish(Installed::AtNextLogin);
+        });
+        return;
     }
-    const QDBusMessage enabled = bus_.call(
-        QDBusMessage::createMethodCall(shellService, QStringLiteral("/org/gnome/Shell"),
-                                       QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("EnableExtension"))
-            << extensionUuid,
-        QDBus::Block, 2000);
-    if (enabled.type() == QDBusMessage::ReplyMessage && enabled.arguments().value(0).toBool()) {
-        // The shell enables it once its settings say so, a moment after answering.
-        for (int tries = 0; tries < 30; ++tries) {
-            if (probe())
-                return Installed::Running;
-            QThread::msleep(100);
+    enableNow(copy, finish);
+}
+
+void GnomeShellWorkspace::enableNow(bool copied, std::function<void(Installed)> done) {
+    callShell(bus_, this, extensionsCall(QStringLiteral("EnableExtension"), {extensionUuid}),
+              [this, copied, done](const QDBusMessage& reply) {
+                  if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool()) {
+                      // The shell enables it once its settings say so, a moment after answering.
+                      waitUntilRunning(30, copied, done);
+                      return;
+                  }
+                  if (reply.type() == QDBusMessage::ReplyMessage)
+                      qCWarning(lcGnome) << "GNOME Shell did not enable the extension";
+                  waitUntilRunning(0, copied, done);
+              });
+}
+
+void GnomeShellWorkspace::waitUntilRunning(int triesLeft, bool copied, std::function<void(Installed)> done) {
+    if (triesLeft <= 0) {
+        // A broken copy replaced by ours runs once the shell loads it again, at the next login.
+        if (copied)
+            facts_.awaitingLogin = true;
+        else
+            qCWarning(lcGnome) << "the extension did not start after it was enabled";
+        done(copied ? Installed::AtNextLogin : Installed::Failed);
+        return;
+    }
+    probe([this, triesLeft, copied, done](bool running) {
+        if (running) {
+            done(Installed::Running);
+            return;
         }
-    }
-    // A broken copy replaced by ours runs once the shell loads it again, at the next login.
-    if (copy) {
-        facts_.awaitingLogin = true;
-        return Installed::AtNextLogin;
-    }
-    return Installed::Failed;
+        QTimer::singleShot(100, this, [this, triesLeft, copied, done] { waitUntilRunning(triesLeft - 1, copied, done); });
+    });
 }

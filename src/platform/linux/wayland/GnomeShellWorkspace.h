@@ -6,12 +6,16 @@
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QObject>
+#include <functional>
 #include <memory>
+
+class QDBusMessage;
 
 // GNOME Shell: a Shell extension of ours (data/gnome-shell) hides guarded windows inside the
 // shell as they appear and reports windows and events to us alone. It talks only to the owner
 // of com.orrinvale.Velmora, which this process becomes. Without the extension nothing can be
-// hidden, and the main window offers to install it.
+// hidden, and the main window offers to install it. Nothing here waits for the shell: every
+// call is answered later, and the window list is the mirror its events keep.
 class GnomeShellWorkspace final : public QObject, public MirroredWorkspace {
     Q_OBJECT
 public:
@@ -21,22 +25,33 @@ public:
     static std::unique_ptr<GnomeShellWorkspace> connect(QDBusConnection bus,
                                                         std::function<QList<DesktopAppInfo>()> apps);
 
+    ~GnomeShellWorkspace() override;
+
     bool canHideWindows() const override;
     QString cannotHideReason() const override;
     HidingSetup hidingSetup() const override;
-    bool installHidingSupport() override { return installExtension() != Installed::Failed; }
+    // Starts the Install step; false only when it failed at once (the rest shows in hidingSetup()).
+    bool installHidingSupport() override;
     void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) override;
     void applicationsChanged() override;
 
-    // Whether the extension answers now (asked again at most every two seconds while it does not).
+    // Whether the extension has answered; while it has not, it is asked again (without waiting)
+    // at most every two seconds.
     bool extensionReady() const;
 
     enum class Installed { Running, AtNextLogin, Failed };
     // Makes the extension run: a copy the shell already found (the package's, system-wide, or
     // the user's) is enabled over the shell's D-Bus API and runs now. Otherwise our files go
     // into the user's extensions folder (the format this shell reads) and into the shell's list
-    // of enabled extensions: the shell finds them when the user next logs in.
-    Installed installExtension();
+    // of enabled extensions: the shell finds them when the user next logs in. Nothing waits:
+    // done is told the outcome later.
+    void installExtension(std::function<void(Installed)> done = {});
+
+    // True once the extension runs and has taken the latest policy.
+    bool policyInForce() const { return ready_ && policiesInFlight_ == 0; }
+
+    // Tells the extension we go (it stops hiding at once); also done at quit.
+    void release();
 
     // Where installExtension copies the extension for this user.
     static QString userExtensionFolder();
@@ -50,18 +65,27 @@ private slots:
 
 private:
     GnomeShellWorkspace(QDBusConnection bus, std::function<QList<DesktopAppInfo>()> apps);
-    bool probe();
+    // Asks the extension for its windows; then() hears whether it answered.
+    void probe(std::function<void(bool)> then = {});
+    void listed(const QDBusMessage& reply);
     void sendPolicy();
-    GnomeExtensionFacts readFacts() const;
-    QString shellVersion() const;
+    // Asks the shell what it knows of our extension and its version; facts_ follow.
+    void refreshFacts(std::function<void()> then = {});
+    void installKnowingFacts(std::function<void(Installed)> finish);
     bool copyToUserFolder();
-    bool enableAtNextLogin();
+    void enableAtNextLogin(std::function<void()> done);
+    void enableNow(bool copied, std::function<void(Installed)> done);
+    void waitUntilRunning(int triesLeft, bool copied, std::function<void(Installed)> done);
 
     QDBusConnection bus_;
     QString shellOwner_;
+    QString shellVersion_;
     mutable bool ready_ = false;
+    bool probing_ = false;
+    int policiesInFlight_ = 0;
+    bool releasing_ = false;
     mutable QElapsedTimer lastProbe_;
-    GnomeExtensionFacts facts_;  // read again with each probe that gets no answer
+    GnomeExtensionFacts facts_;  // read again (without waiting) while the extension does not answer
     bool guardEnabled_ = false;
     QStringList guardedBundleIDs_;
 };

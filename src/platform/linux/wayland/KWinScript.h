@@ -3,36 +3,32 @@
 #include "desktopfile/WaylandAppIdMatcher.h"
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
-// Where the scripts report to: our own connection on the session bus.
-struct KWinReportTarget {
-    QString service;  // our unique bus name
-    QString path;
-    QString interface;
+// The agent that runs inside KWin (5.27 and 6) is one fixed script (data/kwin/agent.js, built
+// into the program). It keeps a call to Velmora open; Velmora answers with one of these
+// messages when the policy changes or windows are to be hidden, and at least every beat
+// otherwise, so the script knows Velmora is there.
+struct KWinAgentMessage {
+    QString client;       // this run of Velmora: the script reports to it, and a new one is told everything
+    QString version;      // changes with every change the script must act on
+    bool enabled = false; // the Guard's switch
+    AgentRules rules;     // which app ids it guards
+    int beatMs = 5000;    // Velmora answers at least this often
+    int graceMs = 30000;  // silent this long, Velmora is taken as gone
+    QStringList hide;     // windows to minimise once, by key
+    bool release = false; // Velmora quits: stop hiding, put every flag back
 };
 
-// The agent that runs inside KWin (5.27 and 6): it minimises every window the rules guard when
-// it appears, when it is activated and when it is un-minimised, all in the handler of that
-// event; and it reports every window and event to the target as
-//   report(generation, event, key, appId, resourceClass, pid, minimized, kind)
-// all strings, event one of "present", "added", "changed", "activated", "removed", "ready".
-// With guardEnabled false it only reports. No window titles leave KWin.
-// A minimised window still shows in the task switcher, the task bar and the pager, with a
-// thumbnail of its last frame: a guarded window is also taken off all three (only one that was
-// on all three) and reported as "concealed"; `concealed` names the windows an earlier agent took
-// off, and any of them this one does not guard is put back and reported as "revealed".
-QByteArray kwinAgentScript(const KWinReportTarget& target, const QString& generation, bool guardEnabled,
-                           const AgentRules& rules, const QSet<QString>& concealed = {});
+// The message as the JSON text the script parses (sorted, so the same policy gives the same text).
+QByteArray kwinAgentMessage(const KWinAgentMessage& message);
 
-// A script that minimises the windows with these keys once, then reports "done".
-QByteArray kwinHideScript(const KWinReportTarget& target, const QString& generation, const QStringList& keys);
+// The script's source, as shipped inside the program.
+QByteArray kwinAgentScript();
 
-// A script that puts the windows with these keys back into the task switcher, task bar and
-// pager (at quit), then reports "done".
-QByteArray kwinRevealScript(const KWinReportTarget& target, const QString& generation, const QStringList& keys);
-
-// A value as a JavaScript literal that no input can break out of.
-QByteArray javaScriptLiteral(const QString& value);
+// Writes bytes to dir/name where no one else can have put or changed anything: dir is created
+// 0700 or must already be a folder of ours that no one else may write (not a symbolic link);
+// a file left there is replaced by a new one created exclusively, without following links.
+// False, with the reason in *error, otherwise.
+bool writePrivateFile(const QString& dir, const QString& name, const QByteArray& bytes, QString* error);

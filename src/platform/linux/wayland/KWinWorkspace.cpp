@@ -1,213 +1,255 @@
 #include "platform/linux/wayland/KWinWorkspace.h"
 
+#include "platform/LogCategories.h"
+#include "platform/linux/wayland/BusDaemon.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
-#include <QDir>
+#include <QDBusServiceWatcher>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <unistd.h>
+#include <algorithm>
 
 namespace {
 
 const QString kwinService = QStringLiteral("org.kde.KWin");
 const QString scriptingPath = QStringLiteral("/Scripting");
 const QString scriptingInterface = QStringLiteral("org.kde.kwin.Scripting");
-// Plugin names: one agent at a time, alternating so a replacement is loaded before the old one
-// goes; hide scripts numbered. A program that crashed leaves its agent loaded until we start
-// again and unload these names.
-const QString agentPrefix = QStringLiteral("velmora-agent-");
-const QString hidePrefix = QStringLiteral("velmora-hide-");
+const QString ownName = QStringLiteral("com.orrinvale.Velmora");
 
-QDBusMessage scriptingCall(const QString& method, const QVariantList& args) {
+QDBusMessage scriptingCall(const QString& method, const QVariantList& args = {}) {
     QDBusMessage call = QDBusMessage::createMethodCall(kwinService, scriptingPath, scriptingInterface, method);
     call.setArguments(args);
     return call;
 }
 
-// KWin runs the file with the compositor's powers: it lives in a folder only we can write.
-QString privateScriptDir() {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    const QString dir = base + QStringLiteral("/velmora-kwin-") + QString::number(getuid());
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return dir;
+// Calls KWin without waiting; the answer, or the failure (logged), goes to done.
+void callKWin(QDBusConnection& bus, QObject* context, const QDBusMessage& call,
+              std::function<void(const QDBusMessage&)> done = {}) {
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [watcher, method = call.member(), done = std::move(done)] {
+                         watcher->deleteLater();
+                         const QDBusMessage reply = watcher->reply();
+                         if (reply.type() == QDBusMessage::ErrorMessage)
+                             qCWarning(lcKWin) << "KWin's" << method << "failed:" << reply.errorMessage();
+                         if (done)
+                             done(reply);
+                     });
 }
+
+// Each workspace object is a run of its own to the script (tests make several in one process).
+int nextRun = 0;
 
 } // namespace
 
 KWinWorkspace::KWinWorkspace(QDBusConnection bus, std::function<QList<DesktopAppInfo>()> apps)
-    : MirroredWorkspace(std::move(apps)), bus_(std::move(bus)), scriptDir_(privateScriptDir()) {
-    target_ = KWinReportTarget{bus_.baseService(), objectPath, QStringLiteral("com.orrinvale.Velmora.KWinAgent")};
+    : MirroredWorkspace(std::move(apps)), bus_(std::move(bus)) {
+    client_ = bus_.baseService() + QLatin1Char('#') + QString::number(++nextRun);
+    graceMs_ = agentGraceMs();
+    beatMs_ = std::min(5000, std::max(250, graceMs_ / 6));
+    beat_.setInterval(beatMs_);
+    QObject::connect(&beat_, &QTimer::timeout, this, &KWinWorkspace::answerWaiting);
+    beat_.start();
 }
 
 std::unique_ptr<KWinWorkspace> KWinWorkspace::connect(QDBusConnection bus,
                                                       std::function<QList<DesktopAppInfo>()> apps) {
-    if (!bus.isConnected() || !bus.interface())
+    if (!bus.isConnected())
         return nullptr;
-    const QDBusReply<QString> owner = bus.interface()->serviceOwner(kwinService);
-    if (!owner.isValid())
-        return nullptr;
-    std::unique_ptr<KWinWorkspace> workspace(new KWinWorkspace(bus, std::move(apps)));
-    workspace->kwinOwner_ = owner.value();
-    if (!bus.registerObject(objectPath, workspace.get(), QDBusConnection::ExportScriptableSlots))
-        return nullptr;
-    // Left over from an earlier run of ours that did not quit cleanly.
-    for (const QString& name : {agentPrefix + QLatin1Char('a'), agentPrefix + QLatin1Char('b')})
-        workspace->unloadScript(name);
-    if (!workspace->loadAgent()) {
-        bus.unregisterObject(objectPath);
+    // Questions to the bus itself; KWin is only ever called without waiting.
+    const std::optional<QString> owner = busNameOwner(bus, kwinService);
+    if (!owner) {
+        qCWarning(lcKWin) << "KWin is not on the session bus";
         return nullptr;
     }
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, workspace.get(), &KWinWorkspace::unloadScripts);
+    // The script calls this name (the program owns it already, as its single instance); a
+    // Velmora already running keeps it.
+    bool registered = false;
+    if (busNameOwner(bus, ownName) != bus.baseService()) {
+        if (!busRequestName(bus, ownName)) {
+            qCWarning(lcKWin) << "cannot own" << ownName << "(is Velmora already running?)";
+            return nullptr;
+        }
+        registered = true;
+    }
+    std::unique_ptr<KWinWorkspace> workspace(new KWinWorkspace(bus, std::move(apps)));
+    workspace->kwinOwner_ = *owner;
+    workspace->registeredName_ = registered;
+    if (!bus.registerObject(objectPath, workspace.get(), QDBusConnection::ExportScriptableSlots)) {
+        qCWarning(lcKWin) << "cannot export" << objectPath;
+        return nullptr;
+    }
+    // KWin restarted (a crash, a new session's KWin): the new one gets the script again.
+    workspace->kwinWatcher_ = new QDBusServiceWatcher(kwinService, bus, QDBusServiceWatcher::WatchForOwnerChange,
+                                                      workspace.get());
+    QObject::connect(workspace->kwinWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, workspace.get(),
+                     [self = workspace.get()](const QString&, const QString&, const QString& newOwner) {
+                         self->kwinOwner_ = newOwner;
+                         self->ready_ = false;
+                         self->scriptId_ = -1;
+                         if (!newOwner.isEmpty())
+                             self->startAgent();
+                     });
+    workspace->startAgent();
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, workspace.get(), &KWinWorkspace::release);
     return workspace;
 }
 
 KWinWorkspace::~KWinWorkspace() {
-    unloadScripts();
+    release();
     bus_.unregisterObject(objectPath);
+    if (registeredName_)
+        bus_.unregisterService(ownName);
+}
+
+void KWinWorkspace::startAgent() {
+    // A script of ours still loaded (an earlier run that crashed or was killed, or one that quit
+    // while it could not unload it) asks for us by name: it is taken over, not loaded again.
+    callKWin(bus_, this, scriptingCall(QStringLiteral("isScriptLoaded"), {pluginName}),
+             [this](const QDBusMessage& reply) {
+                 if (reply.type() != QDBusMessage::ReplyMessage)
+                     return;
+                 if (reply.arguments().value(0).toBool()) {
+                     qCDebug(lcKWin) << "taking over the agent script already loaded";
+                     return;
+                 }
+                 loadAgent();
+             });
+}
+
+void KWinWorkspace::loadAgent() {
+    // KWin reads the file after `start` returns; it goes once the script has spoken to us.
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") || base.isEmpty()) {
+        qCWarning(lcKWin) << "no XDG_RUNTIME_DIR: nowhere private to put the agent script for KWin";
+        return;
+    }
+    const QString dir = base + QStringLiteral("/velmora-kwin-agent");
+    QString error;
+    if (!writePrivateFile(dir, QStringLiteral("agent.js"), kwinAgentScript(), &error)) {
+        qCWarning(lcKWin).noquote() << "cannot write the agent script:" << error;
+        return;
+    }
+    scriptPath_ = dir + QStringLiteral("/agent.js");
+    callKWin(bus_, this, scriptingCall(QStringLiteral("loadScript"), {scriptPath_, pluginName}),
+             [this](const QDBusMessage& reply) {
+                 if (reply.type() != QDBusMessage::ReplyMessage)
+                     return;
+                 const int id = reply.arguments().value(0).toInt();
+                 if (id < 0) {
+                     qCWarning(lcKWin) << "KWin did not load the agent script";
+                     return;
+                 }
+                 scriptId_ = id;
+                 // "start" runs every loaded script not yet running. Running ours through its own
+                 // object path is unreliable: KWin 5.27 can hand a new script the number of one
+                 // still loaded.
+                 callKWin(bus_, this, scriptingCall(QStringLiteral("start")));
+             });
 }
 
 void KWinWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) {
-    if (guardEnabled == guardEnabled_ && guardedBundleIDs == guardedBundleIDs_ && !agentPlugin_.isEmpty())
+    if (guardEnabled == guardEnabled_ && guardedBundleIDs == guardedBundleIDs_)
         return;
     guardEnabled_ = guardEnabled;
     guardedBundleIDs_ = guardedBundleIDs;
-    // Applications installed since are matched by the new script too.
+    // Applications installed since are matched by the new rules too.
     MirroredWorkspace::applicationsChanged();
-    loadAgent();
+    policyChanged();
 }
 
 void KWinWorkspace::applicationsChanged() {
     MirroredWorkspace::applicationsChanged();
-    if (!agentPlugin_.isEmpty())
-        loadAgent();
-}
-
-bool KWinWorkspace::loadAgent() {
-    const QString previous = agentPlugin_;
-    const QString plugin = agentPrefix + (previous.endsWith(QLatin1Char('a')) ? QLatin1Char('b') : QLatin1Char('a'));
-    ++generation_;
-    const QString generation = plugin + QLatin1Char('/') + QString::number(generation_);
-    const QByteArray source =
-        kwinAgentScript(target_, generation, guardEnabled_, agentRules(guardedBundleIDs_, applications()), concealed_);
-    if (!loadScript(plugin, source))
-        return false;
-    agentPlugin_ = plugin;
-    agentGeneration_ = generation;
-    reportedByAgent_.clear();
-    ready_ = false;
-    // Both run for a moment: nothing is left unguarded in between, and the old one's reports
-    // are ignored from now on.
-    if (!previous.isEmpty())
-        unloadScript(previous);
-    return true;
-}
-
-bool KWinWorkspace::loadScript(const QString& pluginName, const QByteArray& source) {
-    unloadScript(pluginName);
-    const QString path = scriptDir_ + QLatin1Char('/') + pluginName + QStringLiteral(".js");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(source) != source.size())
-        return false;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.close();
-    const QDBusMessage loaded = bus_.call(scriptingCall(QStringLiteral("loadScript"), {path, pluginName}));
-    if (loaded.type() != QDBusMessage::ReplyMessage || loaded.arguments().value(0).toInt() < 0)
-        return false;
-    // "start" runs every loaded script not yet running. Running the script through its own
-    // object path is unreliable: KWin 5.27 can hand a new script the number of one still loaded.
-    const QDBusMessage started = bus_.call(scriptingCall(QStringLiteral("start"), {}));
-    return started.type() == QDBusMessage::ReplyMessage;
-}
-
-void KWinWorkspace::unloadScript(const QString& pluginName) {
-    bus_.call(scriptingCall(QStringLiteral("unloadScript"), {pluginName}));
-    QFile::remove(scriptDir_ + QLatin1Char('/') + pluginName + QStringLiteral(".js"));
-}
-
-void KWinWorkspace::unloadScripts() {
-    // Windows we took off the task switcher, task bar and pager go back before we leave.
-    // KWin reads and runs a script after `start` returns: we wait for its word, briefly.
-    if (!concealed_.isEmpty()) {
-        const QString plugin = QStringLiteral("velmora-reveal");
-        if (loadScript(plugin, kwinRevealScript(target_, plugin, QStringList(concealed_.cbegin(), concealed_.cend())))) {
-            pendingHideScripts_.insert(plugin);
-            QElapsedTimer waited;
-            waited.start();
-            while (pendingHideScripts_.contains(plugin) && waited.elapsed() < 1000)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        }
-        concealed_.clear();
-    }
-    if (!agentPlugin_.isEmpty())
-        unloadScript(agentPlugin_);
-    agentPlugin_.clear();
-    agentGeneration_.clear();
-    for (const QString& name : std::as_const(pendingHideScripts_))
-        unloadScript(name);
-    pendingHideScripts_.clear();
-    ready_ = false;
+    policyChanged();
 }
 
 void KWinWorkspace::minimizeWindows(const QStringList& keys) {
-    const QString plugin = hidePrefix + QString::number(++generation_);
-    if (loadScript(plugin, kwinHideScript(target_, plugin, keys)))
-        pendingHideScripts_.insert(plugin);
+    for (const QString& key : keys)
+        if (!hideNow_.contains(key))
+            hideNow_.append(key);
+    policyChanged();
+}
+
+void KWinWorkspace::policyChanged() {
+    if (released_)
+        return;
+    ++version_;
+    answerWaiting();
+}
+
+QByteArray KWinWorkspace::currentMessage() const {
+    KWinAgentMessage m;
+    m.client = client_;
+    m.version = client_ + QLatin1Char('/') + QString::number(version_);
+    m.enabled = guardEnabled_ && !releasing_;
+    m.rules = agentRules(guardedBundleIDs_, applications());
+    m.beatMs = beatMs_;
+    m.graceMs = graceMs_;
+    m.hide = hideNow_;
+    m.release = releasing_;
+    return kwinAgentMessage(m);
+}
+
+void KWinWorkspace::answerWaiting() {
+    if (waiting_.isEmpty())
+        return;
+    const QString text = QString::fromUtf8(currentMessage());
+    qCDebug(lcKWin) << "policy" << version_ << "to the agent script: Guard" << (guardEnabled_ && !releasing_)
+                    << "hide now" << hideNow_.size() << "release" << releasing_;
+    for (const QDBusMessage& call : std::as_const(waiting_))
+        if (!bus_.send(call.createReply(text)))
+            qCWarning(lcKWin) << "cannot answer the agent script:" << bus_.lastError().message();
+    waiting_.clear();
+    hideNow_.clear();
 }
 
 bool KWinWorkspace::fromKWin() {
-    if (!calledFromDBus())
-        return true;  // a direct call (tests)
-    const QString sender = message().service();
-    if (sender == kwinOwner_)
-        return true;
-    // KWin may have restarted since.
-    const QDBusReply<QString> owner = bus_.interface()->serviceOwner(kwinService);
-    if (owner.isValid())
-        kwinOwner_ = owner.value();
-    return sender == kwinOwner_;
+    // A direct call (tests), or KWin's connection; the watcher keeps its name current.
+    return !calledFromDBus() || message().service() == kwinOwner_;
 }
 
-void KWinWorkspace::report(const QString& generation, const QString& event, const QString& key,
-                           const QString& appId, const QString& resourceClass, const QString& pid,
-                           const QString& minimized, const QString& kind) {
-    if (!fromKWin())
+QString KWinWorkspace::policy(const QString& seenVersion) {
+    if (!fromKWin()) {
+        sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Only KWin may ask"));
+        return {};
+    }
+    if (!calledFromDBus())
+        return QString::fromUtf8(currentMessage());
+    setDelayedReply(true);
+    waiting_.append(message());
+    seenVersion_ = seenVersion;
+    // While we quit, the answer is at once "release": the script is not left waiting on us.
+    if (releasing_ || seenVersion != client_ + QLatin1Char('/') + QString::number(version_))
+        answerWaiting();
+    return {};
+}
+
+void KWinWorkspace::report(const QString& client, const QString& event, const QString& key, const QString& appId,
+                           const QString& resourceClass, const QString& pid, const QString& minimized,
+                           const QString& kind) {
+    // Only the script, speaking to this run of ours, speaks for the windows.
+    if (!fromKWin() || client != client_)
         return;
-    if (event == QLatin1String("done")) {
-        if (pendingHideScripts_.remove(generation))
-            unloadScript(generation);
+    if (event == QLatin1String("released")) {
+        released_ = true;
         return;
     }
-    // What any agent of ours did to a window's task bar entries, the one going included: the
-    // next one, or our quitting, puts it back.
-    if (generation.startsWith(agentPrefix)) {
-        if (event == QLatin1String("concealed")) {
-            concealed_.insert(key);
-            return;
-        }
-        if (event == QLatin1String("revealed")) {
-            concealed_.remove(key);
-            return;
-        }
-    }
-    // Only the script now loaded speaks for the windows.
-    if (generation.isEmpty() || generation != agentGeneration_)
-        return;
-    if (event == QLatin1String("removed"))
-        concealed_.remove(key);
     if (event == QLatin1String("ready")) {
         ready_ = true;
-        // Windows that went while the scripts changed places: the old one's word is not taken.
+        // Windows that went while no one listened: the script's word is all there is.
         for (const QString& known : windowKeys())
             if (!reportedByAgent_.contains(known))
                 windowRemoved(known);
         // The file has been read; KWin keeps the script in memory.
-        QFile::remove(scriptDir_ + QLatin1Char('/') + agentPlugin_ + QStringLiteral(".js"));
+        if (!scriptPath_.isEmpty() && !QFile::remove(scriptPath_))
+            qCDebug(lcKWin) << "the agent script's file was already gone";
+        scriptPath_.clear();
         return;
     }
     reportedByAgent_.insert(key);
@@ -219,4 +261,67 @@ void KWinWorkspace::report(const QString& generation, const QString& event, cons
     window.minimized = minimized == QLatin1String("1");
     window.ordinary = kind == QLatin1String("ordinary");
     agentReported(event, window);
+}
+
+bool KWinWorkspace::policyInForce() const {
+    return ready_ && seenVersion_ == client_ + QLatin1Char('/') + QString::number(version_);
+}
+
+void KWinWorkspace::release() {
+    if (releasing_)
+        return;
+    releasing_ = true;
+    beat_.stop();
+    // The script puts back what it changed before we leave; it answers within a turn of
+    // KWin's, so we wait for its word, briefly, and only when it is listening.
+    if (!waiting_.isEmpty()) {
+        ++version_;
+        answerWaiting();
+        QElapsedTimer waited;
+        waited.start();
+        while (!released_ && waited.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (!released_)
+            qCWarning(lcKWin) << "the agent script did not confirm it let go";
+    }
+    unloadIfLast();
+    ready_ = false;
+}
+
+// KWin 5.27 numbers a new script by how many are loaded: unloading one that is not the last
+// gives the next script loaded (another program's) the number of one still running, and that
+// program's script then never runs. Ours goes only when it is the last; otherwise it stays,
+// idle, and the next Velmora takes it over.
+void KWinWorkspace::unloadIfLast() {
+    if (scriptId_ < 0 || kwinOwner_.isEmpty())
+        return;
+    int highest = -1;
+    // 5.27 puts script N at /N, KWin 6 at /Scripting/ScriptN. Asked at quit, with a short limit.
+    for (const auto& [path, pattern] : {std::pair{QStringLiteral("/"), QStringLiteral("^(\\d+)$")},
+                                        std::pair{scriptingPath, QStringLiteral("^Script(\\d+)$")}}) {
+        const QDBusMessage reply = bus_.call(
+            QDBusMessage::createMethodCall(kwinService, path, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                           QStringLiteral("Introspect")),
+            QDBus::Block, 500);
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            qCWarning(lcKWin) << "cannot tell whether our script is KWin's last:" << reply.errorMessage();
+            return;
+        }
+        static const QRegularExpression node(QStringLiteral("<node name=\"([^\"]+)\""));
+        const QRegularExpression number(pattern);
+        for (auto it = node.globalMatch(reply.arguments().value(0).toString()); it.hasNext();) {
+            const QRegularExpressionMatch m = number.match(it.next().captured(1));
+            if (m.hasMatch())
+                highest = std::max(highest, m.captured(1).toInt());
+        }
+    }
+    if (highest != scriptId_) {
+        qCDebug(lcKWin) << "leaving our script loaded: script" << highest << "came after it";
+        return;
+    }
+    // Waited for (briefly): we may be about to end, and the call must leave before we do.
+    const QDBusMessage unloaded = bus_.call(scriptingCall(QStringLiteral("unloadScript"), {pluginName}), QDBus::Block, 500);
+    if (unloaded.type() != QDBusMessage::ReplyMessage)
+        qCWarning(lcKWin) << "cannot unload the agent script:" << unloaded.errorMessage();
+    scriptId_ = -1;
 }

@@ -5,39 +5,53 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 #include <memory>
 
-// KDE Plasma's compositor (KWin 5.27 and 6): a script of ours runs inside it, generated from the
-// Guard's switch and list and replaced when they change, so a guarded window is minimised in
-// the handler of the event that shows it. The script reports windows and events back over the
-// session bus; only calls from KWin itself are taken. Nothing is installed.
+class QDBusServiceWatcher;
+
+// KDE Plasma's compositor (KWin 5.27 and 6): one fixed script of ours runs inside it for as long
+// as KWin runs, so a guarded window is minimised in the handler of the event that shows it. The
+// script keeps a call to us open (policy), which we answer when the policy changes and at least
+// every beat; it reports windows and events back over the session bus. Only calls from KWin
+// itself are taken. The script reaches us by our well-known name, so a Velmora started again
+// after a crash takes over the script that is still there.
 class KWinWorkspace final : public QObject, public MirroredWorkspace, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.orrinvale.Velmora.KWinAgent")
 
 public:
     static inline const QString objectPath = QStringLiteral("/com/orrinvale/Velmora/KWinAgent");
+    static inline const QString pluginName = QStringLiteral("velmora-agent");
 
-    // Loads the reporting script; nullptr when KWin's scripting cannot be reached.
+    // Starts the agent (or takes over the one still loaded); nullptr when KWin's scripting
+    // cannot be reached or another process holds our name.
     static std::unique_ptr<KWinWorkspace> connect(QDBusConnection bus,
                                                   std::function<QList<DesktopAppInfo>()> apps);
     ~KWinWorkspace() override;
 
     bool canHideWindows() const override { return true; }
     void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) override;
-    // The agent's rules come from the installed applications: a new agent follows them.
+    // The agent's rules come from the installed applications.
     void applicationsChanged() override;
 
-    // Unloads every script of ours (also done at quit).
-    void unloadScripts();
+    // Tells the script we go (it stops hiding and puts back what it changed), and unloads it
+    // where that cannot disturb another program's scripts. Also done at quit.
+    void release();
 
-    // True once the current script has reported all windows KWin had when it started.
+    // True once the script has reported all windows KWin has to this run of ours.
     bool isReady() const { return ready_; }
+    // True once the script has acted on the latest policy (it asks again with its version).
+    bool policyInForce() const;
 
 public slots:
-    Q_SCRIPTABLE void report(const QString& generation, const QString& event, const QString& key,
+    // The script asks for the policy: answered at once when it has not seen this version,
+    // otherwise when it changes or the next beat comes.
+    Q_SCRIPTABLE QString policy(const QString& seenVersion);
+    Q_SCRIPTABLE void report(const QString& client, const QString& event, const QString& key,
                              const QString& appId, const QString& resourceClass, const QString& pid,
                              const QString& minimized, const QString& kind);
 
@@ -46,22 +60,32 @@ protected:
 
 private:
     KWinWorkspace(QDBusConnection bus, std::function<QList<DesktopAppInfo>()> apps);
-    bool loadAgent();
-    bool loadScript(const QString& pluginName, const QByteArray& source);
-    void unloadScript(const QString& pluginName);
+    void startAgent();
+    void loadAgent();
+    void policyChanged();
+    void answerWaiting();
+    QByteArray currentMessage() const;
     bool fromKWin();
+    void unloadIfLast();
 
     QDBusConnection bus_;
-    QString scriptDir_;
-    KWinReportTarget target_;
+    QString client_;                   // names this run (and this object) to the script
+    QString scriptPath_;
+    int scriptId_ = -1;                // as KWin numbered our script; -1 when not loaded by us
+    QDBusServiceWatcher* kwinWatcher_ = nullptr;
+    QString kwinOwner_;                // unique name of org.kde.KWin's owner
+    bool registeredName_ = false;      // we took our well-known name (not the program before us)
     bool guardEnabled_ = false;
     QStringList guardedBundleIDs_;
-    int generation_ = 0;
-    QString agentPlugin_;                  // the plugin name of the script now loaded
-    QString agentGeneration_;              // what that script signs its reports with
-    QSet<QString> reportedByAgent_;        // windows that script has spoken of
-    QSet<QString> pendingHideScripts_;     // one-shot scripts not yet reported done
-    QSet<QString> concealed_;              // windows our agents took off the switcher, task bar, pager
+    quint64 version_ = 0;
+    QStringList hideNow_;              // windows to minimise, sent with the next answer
+    bool releasing_ = false;
+    bool released_ = false;
+    QList<QDBusMessage> waiting_;      // the script's open calls
+    QString seenVersion_;              // the policy the script said it has
+    QTimer beat_;
+    QSet<QString> reportedByAgent_;
     bool ready_ = false;
-    QString kwinOwner_;                    // unique name of org.kde.KWin's owner
+    int beatMs_ = 5000;
+    int graceMs_ = 30000;
 };

@@ -2,6 +2,14 @@
 
 #include "desktopfile/WaylandAppIdMatcher.h"
 
+#include <algorithm>
+
+int MirroredWorkspace::agentGraceMs() {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("VELMORA_AGENT_GRACE_MS", &ok);
+    return ok ? std::clamp(ms, 500, 600000) : 30000;
+}
+
 MirroredWorkspace::MirroredWorkspace(std::function<QList<DesktopAppInfo>()> apps)
     : appsProvider_(std::move(apps)) {
     if (appsProvider_)

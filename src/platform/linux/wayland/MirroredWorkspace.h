@@ -40,6 +40,11 @@ public:
     void applicationsChanged() override;
     const QList<DesktopAppInfo>& applications() const { return apps_; }
 
+    // How long an agent inside the compositor keeps hiding after Velmora went away without a
+    // word (a crash, a kill), so that a restart takes over without a gap: 30 s, or
+    // VELMORA_AGENT_GRACE_MS (for tests; 500 ms to 10 min).
+    static int agentGraceMs();
+
 protected:
     // Hide these windows (keys as reported).
     virtual void minimizeWindows(const QStringList& keys) = 0;

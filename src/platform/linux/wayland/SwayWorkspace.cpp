@@ -1,5 +1,7 @@
 #include "platform/linux/wayland/SwayWorkspace.h"
 
+#include "platform/LogCategories.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
@@ -65,6 +67,21 @@ bool SwayWorkspace::takeMessage(QByteArray& buffer, quint32& type, QByteArray& p
     return true;
 }
 
+QStringList SwayWorkspace::commandFailures(const QByteArray& reply) {
+    const QJsonDocument doc = QJsonDocument::fromJson(reply);
+    if (!doc.isArray())
+        return {QStringLiteral("unreadable reply")};
+    QStringList failures;
+    for (const QJsonValue& result : doc.array()) {
+        const QJsonObject object = result.toObject();
+        if (object.value(QLatin1String("success")).toBool())
+            continue;
+        const QString error = object.value(QLatin1String("error")).toString();
+        failures.append(error.isEmpty() ? QStringLiteral("failed without a reason") : error);
+    }
+    return failures;
+}
+
 std::unique_ptr<SwayWorkspace> SwayWorkspace::connect(const QString& socketPath,
                                                       std::function<QList<DesktopAppInfo>()> apps) {
     if (socketPath.isEmpty())
@@ -72,16 +89,20 @@ std::unique_ptr<SwayWorkspace> SwayWorkspace::connect(const QString& socketPath,
     std::unique_ptr<SwayWorkspace> sway(new SwayWorkspace(std::move(apps)));
     for (QLocalSocket* socket : {&sway->commands_, &sway->events_}) {
         socket->connectToServer(socketPath);
-        if (!socket->waitForConnected(2000))
+        if (!socket->waitForConnected(2000)) {
+            qCWarning(lcSway) << "cannot connect to sway's IPC socket:" << socket->errorString();
             return nullptr;
+        }
     }
     // The windows there are now, before any event.
     sway->commands_.write(message(getTree, {}));
     quint32 type = 0;
     QByteArray payload;
     while (!takeMessage(sway->commandBuffer_, type, payload)) {
-        if (!sway->commands_.waitForReadyRead(2000))
+        if (!sway->commands_.waitForReadyRead(2000)) {
+            qCWarning(lcSway) << "sway did not send its window tree";
             return nullptr;
+        }
         sway->commandBuffer_ += sway->commands_.readAll();
     }
     sway->applyTree(payload);
@@ -209,7 +230,11 @@ void SwayWorkspace::minimizeWindows(const QStringList& keys) {
         if (!numeric || !hasWindow(key))
             continue;
         // By the container's id: nothing a client chose (its app id) goes into the command.
-        send(runCommand, "[con_id=" + QByteArray::number(id) + "] move scratchpad");
+        send(runCommand, "[con_id=" + QByteArray::number(id) + "] move scratchpad", [key](const QByteArray& reply) {
+            // The next tree shows the window where it is: this only tells what went wrong.
+            for (const QString& failure : commandFailures(reply))
+                qCWarning(lcSway) << "could not hide window" << key << ":" << failure;
+        });
     }
     // Until the tree says otherwise, what we moved away is hidden.
     for (const QString& key : keys)

@@ -29,6 +29,9 @@ public:
     // Parses one IPC message from the front of buffer, removing it: false while incomplete.
     static bool takeMessage(QByteArray& buffer, quint32& type, QByteArray& payload);
     static QByteArray message(quint32 type, const QByteArray& payload);
+    // The errors in a reply to RUN_COMMAND (one result per command; empty when all succeeded).
+    // A reply that is not the expected JSON is one error of its own.
+    static QStringList commandFailures(const QByteArray& reply);
 
 protected:
     void minimizeWindows(const QStringList& keys) override;

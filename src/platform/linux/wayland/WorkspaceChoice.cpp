@@ -1,5 +1,7 @@
 #include "platform/linux/wayland/WorkspaceChoice.h"
 
+#include "platform/linux/wayland/BusDaemon.h"
+
 #include "platform/linux/wayland/GnomeShellWorkspace.h"
 #include "platform/linux/wayland/KWinWorkspace.h"
 #include "platform/linux/wayland/SwayWorkspace.h"
@@ -52,9 +54,9 @@ SessionFacts readSessionFacts() {
     session.swaySock = qEnvironmentVariable("SWAYSOCK");
     if (!session.waylandDisplay.isEmpty()) {
         QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected() && bus.interface()) {
+        if (bus.isConnected()) {
             for (const QString& name : {kwinName, gnomeShellName})
-                if (bus.interface()->isServiceRegistered(name))
+                if (busNameOwner(bus, name))
                     session.sessionBusNames.append(name);
         }
     }
