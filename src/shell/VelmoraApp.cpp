@@ -74,9 +74,7 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
 
     // Banners of guarded applications, held with the notification server's own controls; a hold
     // a crashed run left behind is put back (or kept, for a Guard still on) as it starts.
-    // GNOME Shell's banners are to be held per application inside Velmora's Shell extension: a
-    // BannerHold of its own there, handed the guarded IDs (notificationSenderCandidates matches
-    // a sender to them); until then GNOME's form is "not available".
+    // On GNOME Shell the hold is Velmora's Shell extension's, per application.
     if (sessionBusExists())
         bannerHold_ = std::make_unique<NotificationBannerHold>(QDBusConnection::sessionBus(), HoldRecord::defaultPath());
 

@@ -27,7 +27,7 @@ private slots:
         QTest::newRow("xfce4-notifyd") << "Xfce Notify Daemon" << "Xfce" << "xfce4-notifyd";
         QTest::newRow("Plasma") << "Plasma" << "KDE" << "plasma";
         QTest::newRow("a Plasma not from KDE") << "Plasma" << "Someone" << "";
-        QTest::newRow("GNOME Shell: its extension") << "gnome-shell" << "GNOME" << "";
+        QTest::newRow("GNOME Shell: its extension") << "gnome-shell" << "GNOME" << "gnome-shell";
         QTest::newRow("mako") << "mako" << "emersion" << "";
     }
     void serverKinds() {

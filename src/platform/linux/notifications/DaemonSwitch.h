@@ -20,6 +20,8 @@ public:
     // Whether the setting lives in the daemon's own process, so that it ends when another server
     // takes over (a pause) rather than staying in a settings store (do-not-disturb in xfconf).
     virtual bool livesInDaemon() const = 0;
+    // Whether only guarded applications' banners are held (the rest still show).
+    virtual bool perApplication() const { return false; }
     // The setting's value as the user has it; nothing when it cannot be read.
     virtual void read(std::function<void(std::optional<QJsonValue>)> done) = 0;
     // Turns the hold on; false when the daemon refused.

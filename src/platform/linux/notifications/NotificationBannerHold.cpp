@@ -3,6 +3,7 @@
 #include "platform/LogCategories.h"
 #include "platform/linux/notifications/DBusReplies.h"
 #include "platform/linux/notifications/DunstPause.h"
+#include "platform/linux/notifications/GnomeShellBanners.h"
 #include "platform/linux/notifications/HoldRecord.h"
 #include "platform/linux/notifications/PlasmaInhibition.h"
 #include "platform/linux/notifications/XfceDoNotDisturb.h"
@@ -23,6 +24,8 @@ std::shared_ptr<DaemonSwitch> makeSwitch(const QString& kind, const QDBusConnect
         return std::make_shared<XfceDoNotDisturb>(bus);
     if (kind == PlasmaInhibition::kindName)
         return std::make_shared<PlasmaInhibition>(bus);
+    if (kind == GnomeShellBanners::kindName)
+        return std::make_shared<GnomeShellBanners>(bus);
     return nullptr;
 }
 
@@ -35,8 +38,9 @@ QString daemonSwitchKind(const QString& serverName, const QString& vendor) {
         return XfceDoNotDisturb::kindName;
     if (serverName == QLatin1String("Plasma") && vendor == QLatin1String("KDE"))
         return PlasmaInhibition::kindName;
-    // GNOME Shell holds banners in Velmora's Shell extension, per application; mako's modes
-    // depend on the user's own configuration. Neither is driven from here.
+    if (serverName == QLatin1String("gnome-shell"))
+        return GnomeShellBanners::kindName;
+    // mako's modes depend on the user's own configuration: not driven from here.
     return {};
 }
 
@@ -102,7 +106,7 @@ void NotificationBannerHold::serverAnswered(const QDBusMessage& reply) {
     server_ = kind.isEmpty() ? nullptr : (held_ && held_->kind() == kind ? held_ : makeSwitch(kind, bus_));
     probed_ = true;
     failed_ = false;
-    const Form form = server_ ? Form::AllBanners : Form::Unavailable;
+    const Form form = !server_ ? Form::Unavailable : server_->perApplication() ? Form::PerApplication : Form::AllBanners;
     if (form != form_) {
         form_ = form;
         if (onFormChanged)
