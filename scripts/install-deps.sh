@@ -14,7 +14,8 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-de
        qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth wmctrl libglib2.0-bin xdotool trayer
       desktop-file-utils appstream file kwin-wayland sway gnome-shell qt6-wayland
-      qt6-declarative-dev pipewire wireplumber at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
+      qt6-declarative-dev pipewire wireplumber at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+      dunst xfce4-notifyd xfconf gjs)
 bench=(devilspie2 xdotool)
 fuzz=(clang libclang-rt-14-dev)
 package=(dpkg-dev file)

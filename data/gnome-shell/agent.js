@@ -24,6 +24,7 @@ var AGENT_INTERFACE = `<node>
     <method name="Release"/>
     <method name="Hide"><arg type="as" direction="in" name="keys"/></method>
     <method name="ListWindows"><arg type="a(sssbb)" direction="out" name="windows"/></method>
+    <method name="SetBannerHold"><arg type="b" direction="in" name="on"/></method>
     <signal name="WindowEvent">
       <arg type="s" name="event"/><arg type="s" name="key"/><arg type="s" name="appId"/>
       <arg type="s" name="pid"/><arg type="b" name="minimized"/><arg type="b" name="ordinary"/>
@@ -45,6 +46,8 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
         return {enabled: false, hide: new Set(), keep: new Set(), folded: new Set()};
     }
     let policy = noPolicy();
+    // Velmora's setting: while the policy is enabled, banners of guarded sources are not shown.
+    let bannersHeld = false;
 
     // --- Velmora: who it is now, and what happens when it goes ------------------------------
     const contact = {
@@ -166,6 +169,42 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
         }, 'GroupCyclerPopup._getWindows');
     }
 
+    // A guarded application's banner is not shown while the Guard holds; the notification stays
+    // with its source, so it is in the message list as any other. The source's app is the shell's
+    // own answer (desktop-entry hint, then the sending process), held to the same rules as windows.
+    function sourceAppId(source) {
+        const app = source && source.app;
+        const id = app && typeof app.get_id === 'function' ? app.get_id() || '' : '';
+        return id.endsWith('.desktop') ? id.slice(0, -8) : id;
+    }
+    function bannerHeld(notification) {
+        try {
+            return bannersHeld && policy.enabled && guardedId(sourceAppId(notification && notification.source));
+        } catch (e) {
+            log(`Velmora: cannot tell a banner's application: ${e.message}`);
+            return false;
+        }
+    }
+    function holdBanners() {
+        const tray = shellUi.Main && shellUi.Main.messageTray;
+        wrap(tray, '_showNotification', original => function (...args) {
+            // Only the queue's head is looked at: a fixed amount of work per banner.
+            const queue = this._notificationQueue;
+            if (!queue || queue.length === 0 || !bannerHeld(queue[0]))
+                return original.apply(this, args);
+            queue.shift();
+            this.emit('queue-changed');
+            // The next one, if any, is weighed by the shell afresh (do-not-disturb, urgency).
+            if (queue.length > 0) {
+                GLib.idle_add(GLib.PRIORITY_DEFAULT, () => {
+                    this._updateState();
+                    return GLib.SOURCE_REMOVE;
+                });
+            }
+            return undefined;
+        }, 'MessageTray._showNotification');
+    }
+
     function report(event, win) {
         // Nobody to tell while Velmora is away.
         if (!contact.owner)
@@ -215,6 +254,7 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
     function letGo() {
         stopGrace();
         policy = noPolicy();
+        bannersHeld = false;
     }
 
     function stopGrace() {
@@ -280,6 +320,12 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
             windows().forEach(w => { if (keys.has(String(w.get_id())) && !w.minimized) hide(w); });
             invocation.return_value(null);
         },
+        SetBannerHoldAsync(params, invocation) {
+            if (!fromVelmora(invocation))
+                return;
+            bannersHeld = params[0];
+            invocation.return_value(null);
+        },
         ListWindowsAsync(params, invocation) {
             if (!fromVelmora(invocation))
                 return;
@@ -312,6 +358,7 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
             ];
             windows().forEach(w => { track(w); enforce(w); });
             leaveWindowLists();
+            holdBanners();
             // Tells us (asynchronously) who Velmora is, now and whenever that changes; its
             // first answer sends 'ready'.
             contact.watchId = Gio.bus_watch_name_on_connection(Gio.DBus.session, OWNER_NAME,

@@ -52,6 +52,8 @@ VelmoraService::~VelmoraService() {
         shareDetector_->onCoverageChanged = nullptr;
     }
     store_.onProblemChanged = nullptr;
+    if (bannerHold_)
+        bannerHold_->onFormChanged = nullptr;
     windowGuard_.onGuardedShownChanged = nullptr;
     windowGuard_.stopObserving();  // it reads this object's state
 }
@@ -117,6 +119,33 @@ void VelmoraService::refreshHidingSupport() {
         applyGuard(true, true);
 }
 
+BannerHold::Form VelmoraService::bannerHoldForm() const {
+    return bannerHold_ ? bannerHold_->form() : BannerHold::Form::Unavailable;
+}
+
+void VelmoraService::setBannerHold(BannerHold* hold) {
+    if (bannerHold_)
+        bannerHold_->onFormChanged = nullptr;
+    bannerHold_ = hold;
+    if (hold)
+        hold->onFormChanged = [this] { emit bannerHoldFormChanged(); };
+    emit bannerHoldFormChanged();
+}
+
+void VelmoraService::setHideGuardedBanners(bool on) {
+    if (on == hideGuardedBanners_)
+        return;
+    hideGuardedBanners_ = on;
+    store_.setHideGuardedBanners(on);
+    emit hideGuardedBannersChanged(on);
+    applyBannerHold();
+}
+
+void VelmoraService::applyBannerHold() {
+    if (bannerHold_)
+        bannerHold_->setHold(guardEnabled_ && hideGuardedBanners_, guardedBundleIDs_);
+}
+
 // --- assignments: each one notifies, whether or not the value changed ---
 
 void VelmoraService::assignGuardEnabled(bool value) {
@@ -177,6 +206,8 @@ void VelmoraService::start() {
     assignLaunchAtLogin(r.launchAtLogin);
     guardOnWhenSharing_ = store_.loadFlag(guardOnWhenSharingKey, true);
     emit guardOnWhenSharingChanged(guardOnWhenSharing_);
+    hideGuardedBanners_ = store_.hideGuardedBanners();
+    emit hideGuardedBannersChanged(hideGuardedBanners_);
 
     applyGuard(guardEnabled_, guardEnabled_);
     if (guardEnabled_)
@@ -330,6 +361,7 @@ void VelmoraService::shareEnded(const QString& shareId) {
 // --- internal steps ---
 
 void VelmoraService::applyGuard(bool on, bool hideNow) {
+    applyBannerHold();  // first: banners can show before any window does
     refreshCanHideWindows();
     if (on)
         windowGuard_.startObserving(*this);
@@ -387,6 +419,7 @@ void VelmoraService::replaceGuardedBundleIDs(const QStringList& list) {
         return;
     assignGuardedBundleIDs(list);
     persist([&list](SharedState& r) { r.guardedBundleIDs = list; });
+    applyBannerHold();
     // The window guard reads the new list from here from now on; what runs already goes now.
     if (guardEnabled_)
         windowGuard_.hideAll(guardedBundleIDs_);

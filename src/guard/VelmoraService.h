@@ -1,6 +1,7 @@
 #pragma once
 
 #include "guard/WindowGuardService.h"
+#include "platform/BannerHold.h"
 #include "platform/LoginItem.h"
 #include "platform/MainThreadScheduler.h"
 #include "platform/ShareDetector.h"
@@ -55,6 +56,9 @@ class VelmoraService : public QObject, public GuardState {
     // where its copy was kept, a folder that cannot be written); empty when all is well. Shown in
     // the main window's error banner while lastError is absent.
     Q_PROPERTY(QString settingsProblem READ settingsProblem NOTIFY settingsProblemChanged)
+    // Whether banners of guarded applications are held back while the Guard is on (stored beside
+    // the shared record, not in it).
+    Q_PROPERTY(bool hideGuardedBanners READ hideGuardedBanners NOTIFY hideGuardedBannersChanged)
     // Whether this desktop lets us hide other applications' windows at all.
     Q_PROPERTY(bool canHideWindows READ canHideWindows NOTIFY canHideWindowsChanged)
     // Why not, in the desktop's own words, while canHideWindows is false; may be empty.
@@ -101,6 +105,13 @@ public:
     bool guardOnWhenSharing() const { return guardOnWhenSharing_; }
     // What the desktop lets us see of shares; None without a detector.
     ShareDetector::Coverage sharingCoverage() const;
+    bool hideGuardedBanners() const { return hideGuardedBanners_; }
+    // How this desktop can hold banners back (Unavailable without a banner hold).
+    BannerHold::Form bannerHoldForm() const;
+
+    // The desktop's banner hold, driven from here by the Guard, the list and the setting; set
+    // before start(), living longer than the service. Null: banners are left alone.
+    void setBannerHold(BannerHold* hold);
 
     // True while the two-second poll is scheduled.
     bool isVisibilityTimerRunning() const { return visibilityTimer_ != nullptr; }
@@ -114,6 +125,7 @@ public:
     void setAppQuitProtectionEnabled(bool on);
     void setEnableGuardOnLaunch(bool on);
     void setLaunchAtLogin(bool on);
+    void setHideGuardedBanners(bool on);
     void addGuardedBundleID(const QString& bundleID);
     void removeGuardedBundleID(const QString& bundleID);
     void prepForRecording();
@@ -148,6 +160,8 @@ signals:
     void isSharingChanged(bool value);
     void guardOnWhenSharingChanged(bool value);
     void sharingCoverageChanged();
+    void hideGuardedBannersChanged(bool value);
+    void bannerHoldFormChanged();
 
 private:
     // The Guard's switch, by whoever: the user's paths (setGuardEnabled) and a share's.
@@ -165,6 +179,7 @@ private:
     std::optional<QString> setLoginItemRegistered(bool on);
     void refreshCanHideWindows();
     void refreshSettingsProblem();
+    void applyBannerHold();
 
     // Load the stored record afresh, change one field, save it: fields this process does not
     // own pass through unchanged.
@@ -205,6 +220,8 @@ private:
     // end turns it off again.
     bool guardOnBySharing_ = false;
     ShareDetector* shareDetector_ = nullptr;
+    bool hideGuardedBanners_ = true;
+    BannerHold* bannerHold_ = nullptr;
 
     AppGroupStore& store_;
     WindowGuardService& windowGuard_;

@@ -17,6 +17,8 @@
 #include "platform/linux/SessionBus.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/linux/sharing/PipeWireShareDetector.h"
+#include "platform/linux/notifications/HoldRecord.h"
+#include "platform/linux/notifications/NotificationBannerHold.h"
 #include "shell/DesktopShell.h"
 #include "shell/WindowLifecycleManager.h"
 #include "state/AppGroupStore.h"
@@ -24,6 +26,7 @@
 #include "views/SettingsWiring.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -74,7 +77,14 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
     // too; the Shell extension, which could hide windows in the turn a cast starts, would report
     // through a second ShareDetector beside this one.
     shareDetector_ = std::make_unique<PipeWireShareDetector>(PipeWireShareDetector::isWaylandSession());
+    // Banners of guarded applications, held with the notification server's own controls; a hold
+    // a crashed run left behind is put back (or kept, for a Guard still on) as it starts.
+    // On GNOME Shell the hold is Velmora's Shell extension's, per application.
+    if (sessionBusExists())
+        bannerHold_ = std::make_unique<NotificationBannerHold>(QDBusConnection::sessionBus(), HoldRecord::defaultPath());
+
     service_ = std::make_unique<VelmoraService>(*store_, *windowGuard_, *loginItem_, *scheduler_);
+    service_->setBannerHold(bannerHold_.get());
 
     // The delegate exists, bound to the service, before the service starts.
     shellPlatform_ = std::make_unique<LinuxShellPlatform>();

@@ -4,6 +4,7 @@
 #include <memory>
 
 class AppGroupStore;
+class BannerHold;
 class ApplicationFolders;
 class DesktopNotifier;
 class DesktopShell;
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<MainThreadScheduler> scheduler_;
     std::unique_ptr<ApplicationFoldersWatcher> foldersWatcher_;
     std::unique_ptr<PipeWireShareDetector> shareDetector_;  // outlives the service that listens
+    std::unique_ptr<BannerHold> bannerHold_;  // outlives the service that drives it
     std::unique_ptr<VelmoraService> service_;
     std::unique_ptr<ShellPlatform> shellPlatform_;
     std::unique_ptr<DesktopNotifier> desktopNotifier_;

@@ -19,6 +19,8 @@ public:
     static inline const QString suiteName = QStringLiteral("group.orrinvale.Velmora");
     static inline const QString stateKey = QStringLiteral("velmora.sharedState");
     static inline const QString legacyStateKey = QStringLiteral("tessalin.sharedState");
+    // A setting of this program alone, kept beside the shared record (whose members are fixed).
+    static inline const QString hideGuardedBannersKey = QStringLiteral("velmora.hideGuardedBanners");
     static inline const QString changeNotificationName = QStringLiteral("com.orrinvale.Velmora.stateChanged");
 
     // What the user should be told about the stored settings. load and save still never fail
@@ -48,6 +50,10 @@ public:
     // the fallback. A save is announced like the record's.
     bool loadFlag(const QString& key, bool fallback) const;
     void saveFlag(const QString& key, bool value);
+    // Whether the banners of guarded applications are held back while the Guard is on; on
+    // unless stored off.
+    bool hideGuardedBanners() const;
+    void setHideGuardedBanners(bool on);
 
     const Problem& problem() const { return problem_; }
     // Called whenever problem() changes.

@@ -2,6 +2,7 @@
 
 #include "support/VelmoraTipJarSettingsSection.h"
 #include "theme/Theme.h"
+#include "views/BannerHoldSetting.h"
 #include "views/PlainRowButton.h"
 #include "views/SettingsSwitch.h"
 #include "views/SharingSettingsRow.h"
@@ -72,6 +73,12 @@ SettingsView::SettingsView(const Values& values, QWidget* parent, const SupportC
     onLaunch_ = onLaunch->control();
     atLogin_ = atLogin->control();
     stack->addWidget(onLaunch);
+    bannerHold_ = new BannerHoldSetting(this);
+    bannerHold_->onRequest = [this](bool on) {
+        if (onHideGuardedBannersChange)
+            onHideGuardedBannersChange(on);
+    };
+    stack->addWidget(bannerHold_);
     // A share starting turns the Guard on.
     sharing_ = new SharingSettingsRow(this);
     sharing_->onRequest = [this](bool v) {
@@ -143,6 +150,7 @@ void SettingsView::setValues(const Values& values) {
     onLaunch_->setOn(values.enableGuardOnLaunch);
     atLogin_->setOn(values.launchAtLogin);
     quitProtection_->setOn(values.appQuitProtectionEnabled);
+    bannerHold_->setValues(values.hideGuardedBanners, values.bannerHoldForm);
     sharing_->setState(values.guardOnWhenSharing, values.sharingCoverage);
     if (approvalNote_->isVisibleTo(this) == values.launchAtLoginRequiresApproval)
         return;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/ShareDetector.h"
+#include "platform/BannerHold.h"
 #include "support/SupportConfig.h"
 #include "support/UrlOpener.h"
 
 #include <QWidget>
 #include <functional>
 
+class BannerHoldSetting;
 class QLabel;
 class SharingSettingsRow;
 class SwitchControl;
@@ -21,6 +23,8 @@ public:
         bool launchAtLogin = false;
         bool launchAtLoginRequiresApproval = false;
         bool appQuitProtectionEnabled = false;
+        bool hideGuardedBanners = true;
+        BannerHold::Form bannerHoldForm = BannerHold::Form::Unknown;
         bool guardOnWhenSharing = true;
         ShareDetector::Coverage sharingCoverage = ShareDetector::Coverage::Unknown;
         friend bool operator==(const Values&, const Values&) = default;
@@ -34,6 +38,7 @@ public:
     std::function<void(bool)> onEnableGuardOnLaunchChange;
     std::function<void(bool)> onLaunchAtLoginChange;
     std::function<void(bool)> onGuardOnWhenSharingChange;
+    std::function<void(bool)> onHideGuardedBannersChange;
     UrlOpener openURL = desktopUrlOpener();
 
     // Shows new values, as a panel built afresh from them would.
@@ -46,6 +51,7 @@ public:
     SwitchControl* enableGuardOnLaunchSwitch() const { return onLaunch_; }
     SwitchControl* launchAtLoginSwitch() const { return atLogin_; }
     SwitchControl* appQuitProtectionSwitch() const { return quitProtection_; }
+    BannerHoldSetting* bannerHoldSetting() const { return bannerHold_; }
     QLabel* approvalNote() const { return approvalNote_; }
     SharingSettingsRow* sharingRow() const { return sharing_; }
 
@@ -59,5 +65,6 @@ private:
     SwitchControl* atLogin_;
     SwitchControl* quitProtection_;
     SharingSettingsRow* sharing_;
+    BannerHoldSetting* bannerHold_;
     QLabel* approvalNote_;
 };

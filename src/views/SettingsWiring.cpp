@@ -11,6 +11,8 @@ namespace {
 SettingsView::Values valuesOf(const VelmoraService& service) {
     SettingsView::Values values{service.enableGuardOnLaunch(), service.launchAtLogin(),
                                 service.launchAtLoginRequiresApproval(), service.appQuitProtectionEnabled()};
+    values.hideGuardedBanners = service.hideGuardedBanners();
+    values.bannerHoldForm = service.bannerHoldForm();
     values.guardOnWhenSharing = service.guardOnWhenSharing();
     values.sharingCoverage = service.sharingCoverage();
     return values;
@@ -29,6 +31,7 @@ void wireSettings(ContentView& content, VelmoraService& service, UrlOpener openU
         panel->onShowOneTimeTip = [view] { view->oneTimeTipRequested(); };
         panel->onEnableGuardOnLaunchChange = [view](bool on) { view->enableGuardOnLaunchChangeRequested(on); };
         panel->onLaunchAtLoginChange = [view](bool on) { view->launchAtLoginChangeRequested(on); };
+        panel->onHideGuardedBannersChange = [&service](bool on) { service.setHideGuardedBanners(on); };
         panel->onGuardOnWhenSharingChange = [&service](bool on) { service.setGuardOnWhenSharing(on); };
         // The switches follow the service while the panel is open.
         const auto refresh = [panel, &service] { panel->setValues(valuesOf(service)); };
@@ -36,6 +39,8 @@ void wireSettings(ContentView& content, VelmoraService& service, UrlOpener openU
         QObject::connect(&service, &VelmoraService::launchAtLoginChanged, panel, refresh);
         QObject::connect(&service, &VelmoraService::launchAtLoginRequiresApprovalChanged, panel, refresh);
         QObject::connect(&service, &VelmoraService::appQuitProtectionEnabledChanged, panel, refresh);
+        QObject::connect(&service, &VelmoraService::hideGuardedBannersChanged, panel, refresh);
+        QObject::connect(&service, &VelmoraService::bannerHoldFormChanged, panel, refresh);
         QObject::connect(&service, &VelmoraService::guardOnWhenSharingChanged, panel, refresh);
         QObject::connect(&service, &VelmoraService::sharingCoverageChanged, panel, refresh);
         return panel;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/BannerHold.h"
+
+#include <QList>
+
+// Remembers every hold asked for; its form is whatever the test sets.
+class FakeBannerHold : public BannerHold {
+public:
+    struct Call {
+        bool on;
+        QStringList ids;
+        friend bool operator==(const Call&, const Call&) = default;
+    };
+    QList<Call> calls;
+    Form currentForm = Form::AllBanners;
+
+    Form form() const override { return currentForm; }
+    void setHold(bool on, const QStringList& ids) override { calls.append({on, ids}); }
+
+    void changeForm(Form form) {
+        currentForm = form;
+        if (onFormChanged)
+            onFormChanged();
+    }
+    Call last() const { return calls.isEmpty() ? Call{false, {}} : calls.last(); }
+};

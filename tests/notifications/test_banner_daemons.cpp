@@ -1,0 +1,214 @@
+#include "FakeDefaultsSuite.h"
+#include "platform/linux/DirectoryDefaultsSuite.h"
+#include "platform/linux/notifications/HoldRecord.h"
+#include "state/AppGroupStore.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+
+// The real program against real notification daemons on the test's private X server and bus:
+// a guarded application's banner stays off the screen while the Guard is on and is not lost,
+// and the daemon is back in the user's own state after Velmora quits, and after it was killed
+// and started again with the Guard off.
+namespace {
+
+const QString guardedApp = QStringLiteral("org.example.Chat");
+
+QDBusMessage call(const QString& service, const QString& path, const QString& interface, const QString& method,
+                  const QVariantList& args = {}) {
+    QDBusMessage m = QDBusMessage::createMethodCall(service, path, interface, method);
+    m.setArguments(args);
+    return QDBusConnection::sessionBus().call(m, QDBus::Block, 5000);
+}
+
+QVariant firstValue(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    const QVariant v = reply.arguments().first();
+    return v.canConvert<QDBusVariant>() ? v.value<QDBusVariant>().variant() : v;
+}
+
+// --- dunst, through its control interface ---
+QVariant dunst(const QString& property) {
+    return firstValue(call("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                           "org.freedesktop.DBus.Properties", "Get", {"org.dunstproject.cmd0", property}));
+}
+void setDunstPaused(bool paused) {
+    call("org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.DBus.Properties", "Set",
+         {"org.dunstproject.cmd0", "paused", QVariant::fromValue(QDBusVariant(paused))});
+}
+
+// --- xfce4-notifyd's settings in xfconf ---
+QString xfconf(const QString& property) {
+    const QDBusMessage reply = call("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "GetProperty",
+                                    {"xfce4-notifyd", property});
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return reply.errorName().endsWith("PropertyNotFound") ? QStringLiteral("unset") : reply.errorName();
+    return firstValue(reply).toString();
+}
+void setXfconf(const QString& property, bool value) {
+    call("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "SetProperty",
+         {"xfce4-notifyd", property, QVariant::fromValue(QDBusVariant(value))});
+}
+QString xfceLog() {
+    QFile log(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/xfce4/notifyd/log");
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+bool xfcePopupShowing() {
+    QProcess search;
+    search.start("xdotool", {"search", "--onlyvisible", "--classname", "xfce4-notifyd"});
+    search.waitForFinished(5000);
+    return !search.readAllStandardOutput().trimmed().isEmpty();
+}
+
+QString xfceNotifyd() {
+    for (const QString& p : {QStringLiteral("/usr/lib/x86_64-linux-gnu/xfce4/notifyd/xfce4-notifyd"),
+                             QStringLiteral("/usr/lib/xfce4/notifyd/xfce4-notifyd")})
+        if (QFile::exists(p))
+            return p;
+    return {};
+}
+
+void notifyFromTheGuardedApp(const QString& summary) {
+    const QDBusMessage reply =
+        call("org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "Notify",
+             {"Chat", 0u, "", summary, "a private message", QStringList(),
+              QVariantMap{{"desktop-entry", "org.example.Chat"}}, -1});
+    QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+}
+
+void storeGuard(bool on) {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + AppGroupStore::suiteName;
+    AppGroupStore store(DirectoryDefaultsSuite::open(dir), std::make_unique<CountingNotifier>());
+    SharedState r;
+    r.guardEnabled = on;
+    r.guardedBundleIDs = {guardedApp};
+    store.save(r);
+}
+
+} // namespace
+
+class TestBannerDaemons : public QObject {
+    Q_OBJECT
+
+    QProcess daemon_;
+    QString kind_;
+
+    // The daemon's state as the user would see it in its settings.
+    QString state() {
+        if (kind_ == "dunst")
+            return "paused=" + dunst("paused").toString();
+        return "dnd=" + xfconf("/do-not-disturb");
+    }
+    bool held() { return kind_ == "dunst" ? dunst("paused").toBool() : xfconf("/do-not-disturb") == "true"; }
+
+    void startProgram(QProcess& program) {
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(VELMORA_PATH), {});
+        QVERIFY(program.waitForStarted());
+    }
+    void quitProgram(QProcess& program) {
+        program.terminate();
+        QVERIFY(program.waitForFinished(15000));
+    }
+
+private slots:
+    void cleanup() {
+        daemon_.kill();
+        daemon_.waitForFinished();
+    }
+
+    void bannerIsHeldAndTheDaemonPutBack_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("heldByTheUser");  // the user's own pause or do-not-disturb, before
+        QTest::newRow("dunst") << "dunst" << false;
+        QTest::newRow("dunst paused by the user") << "dunst" << true;
+        QTest::newRow("xfce4-notifyd") << "xfce4-notifyd" << false;
+        QTest::newRow("xfce4-notifyd in do-not-disturb") << "xfce4-notifyd" << true;
+    }
+    void bannerIsHeldAndTheDaemonPutBack() {
+        QFETCH(QString, kind);
+        QFETCH(bool, heldByTheUser);
+        kind_ = kind;
+        const QString record = HoldRecord::defaultPath();
+        QFile::remove(record);
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/xfce4/notifyd/log");
+
+        // The daemon, as the user has it.
+        if (kind == "dunst") {
+            daemon_.start("dunst", {});
+        } else {
+            if (xfceNotifyd().isEmpty())
+                QSKIP("xfce4-notifyd is not installed (scripts/install-deps.sh test)");
+            daemon_.start(xfceNotifyd(), {});
+        }
+        QVERIFY(daemon_.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                                     "org.freedesktop.Notifications"), 10000);
+        if (kind == "xfce4-notifyd") {
+            call("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "ResetProperty", {"xfce4-notifyd", "/", true});
+            setXfconf("/notification-log", true);  // its history, where held notifications go
+            if (heldByTheUser)
+                setXfconf("/do-not-disturb", true);
+        } else if (heldByTheUser) {
+            setDunstPaused(true);
+        }
+        const QString before = state();
+
+        // Guard on: the hold is recorded, then in place; the guarded app's banner waits.
+        storeGuard(true);
+        QProcess program;
+        startProgram(program);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record) && held(), 20000);
+        notifyFromTheGuardedApp("held while guarded");
+        if (kind == "dunst") {
+            QTRY_VERIFY(dunst("waitingLength").toUInt() >= 1);  // queued, not lost
+            QCOMPARE(dunst("displayedLength").toUInt(), 0u);
+        } else {
+            QTRY_VERIFY(xfceLog().contains("summary=held while guarded"));  // in its history
+            QVERIFY(!xfcePopupShowing());
+        }
+
+        // Quitting puts the daemon back.
+        quitProgram(program);
+
+        QTRY_COMPARE(state(), before);
+        QVERIFY(!QFile::exists(record));
+        if (!heldByTheUser) {
+            if (kind == "dunst") {
+                // The held banner shows now (beside any the program itself sent as it quit).
+                QTRY_VERIFY(dunst("waitingLength").toUInt() == 0 && dunst("displayedLength").toUInt() >= 1);
+            } else {
+                notifyFromTheGuardedApp("shown once the Guard is gone");
+                QTRY_VERIFY(xfcePopupShowing());
+            }
+        }
+
+        // Killed while holding: the hold stays until the next start, which puts it back.
+        QProcess killed;
+        startProgram(killed);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record) && held(), 20000);
+        ::kill(pid_t(killed.processId()), SIGKILL);
+        QVERIFY(killed.waitForFinished());
+        QVERIFY(held());
+        storeGuard(false);
+        QProcess next;
+        startProgram(next);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(record), 20000);
+        QTRY_COMPARE(state(), before);
+        quitProgram(next);
+        QCOMPARE(state(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBannerDaemons)
+#include "test_banner_daemons.moc"
