@@ -27,7 +27,7 @@ public:
         bool unreadable = false;          // a stored record could not be read
         std::optional<QString> keptCopy;  // where its bytes were kept (absent: they could not be)
         bool cannotWrite = false;         // the settings cannot be saved; the stored record stays
-        QString location;                 // where the settings live
+        QString location;                 // where the settings live; empty: nowhere (no home)
         friend bool operator==(const Problem&, const Problem&) = default;
     };
 
@@ -41,7 +41,12 @@ public:
     static AppGroupStore& shared();
 
     SharedState load();
+    // Writes the record unless it is what is stored already (nothing written, nothing announced)
+    // or larger than the suite hands back (refused: see fits).
     void save(const SharedState& record);
+    // Whether the record, once written, can be read again. A change that would make it too large
+    // is to be refused before it is made: a record that cannot be read is lost on the next load.
+    bool fits(const SharedState& record) const;
 
     const Problem& problem() const { return problem_; }
     // Called whenever problem() changes.
