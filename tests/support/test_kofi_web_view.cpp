@@ -61,8 +61,16 @@ class TestKoFiWebView : public QObject {
         return page;
     }
 
+    // A click as the user makes it: a mouse press and release over the element.
     void click(QWebEnginePage* page, const char* id) {
-        evaluate(page, QStringLiteral("document.getElementById('%1').click(); true").arg(QLatin1String(id)));
+        const QVariantList box =
+            evaluate(page, QStringLiteral("(() => { const r = document.getElementById('%1').getBoundingClientRect(); "
+                                          "return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                               .arg(QLatin1String(id)))
+                .toList();
+        QWidget* target = sheet_->webView()->focusProxy();
+        QVERIFY(target && box.size() == 2);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
     }
 
 private slots:

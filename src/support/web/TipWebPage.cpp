@@ -53,7 +53,11 @@ NavigationKind kindOf(QWebEnginePage::NavigationType type) {
 } // namespace
 
 bool TipWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-    return delegate_.decidePolicyForNavigation(url, kindOf(type), isMainFrame);
+    NavigationKind kind = kindOf(type);
+    const bool userActed = lastUserInput_.isValid() && lastUserInput_.elapsed() <= userInputWindowMs;
+    if (kind == NavigationKind::LinkClicked && !userActed)
+        kind = NavigationKind::Other;  // a script's doing
+    return delegate_.decidePolicyForNavigation(url, kind, isMainFrame);
 }
 
 void TipWebPage::onNewWindowRequested(QWebEngineNewWindowRequest& request) {
