@@ -88,6 +88,7 @@ bool handOver(QDBusConnection& bus, const InstanceRequest& request, QString& mes
     if (reply.type() != QDBusMessage::ErrorMessage || reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply"))
         return true;
     message = QStringLiteral("Velmora is already running and did not take the request: %1").arg(reply.errorMessage());
+    qCWarning(lcShell).noquote() << message;
     return false;
 }
 
@@ -171,6 +172,8 @@ std::unique_ptr<SingleInstance> SingleInstance::claim(const InstanceRequest& req
                     return nullptr;
                 }
                 // No answer in time: carry on as without a bus, guarded by the lock alone.
+                qCWarning(lcShell) << "The session bus did not give Velmora its name:" << reply.errorMessage()
+                                   << "- one instance is kept by the lock file alone";
             }
         }
     }
