@@ -8,7 +8,13 @@ set(CPACK_PACKAGE_VENDOR Orrinvale)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Keep sensitive windows off the screen while you record or share it")
 set(CPACK_PACKAGE_DESCRIPTION
   "Velmora keeps the windows of the applications you choose minimised while its Guard is on,\nso they never show up in a screen recording or a shared screen.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orrinvale")
+# Debian's policy asks for a name and an address people can write to.
+set(VELMORA_PACKAGE_MAINTAINER "Velmora developers <velmora@orrinvale.com>" CACHE STRING
+  "The .deb's Maintainer: a name and an e-mail address")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELMORA_PACKAGE_MAINTAINER}")
+# Every package carries its copyright notice where Debian's tools look for it.
+include(GNUInstallDirs)
+install(FILES ${PROJECT_SOURCE_DIR}/data/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

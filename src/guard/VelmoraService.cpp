@@ -65,7 +65,10 @@ void VelmoraService::refreshSettingsProblem() {
         parts << tr("Velmora couldn't read its saved settings. A copy was kept in %1.").arg(*p.keptCopy);
     else if (p.unreadable)
         parts << tr("Velmora couldn't read its saved settings, nor keep a copy of them.");
-    if (p.cannotWrite)
+    if (p.cannotWrite && p.location.isEmpty())
+        parts << tr("Velmora can't save its settings: there is no home folder (HOME) to keep them in. Changes "
+                    "last until it quits.");
+    else if (p.cannotWrite)
         parts << tr("Velmora can't save its settings in %1: changes last until it quits.").arg(p.location);
     const QString text = parts.join(QLatin1Char(' '));
     if (text == settingsProblem_)
@@ -189,10 +192,20 @@ void VelmoraService::setShowDisableConfirmation(bool show) {
     emit showDisableConfirmationChanged(show);
 }
 
-void VelmoraService::persist(const std::function<void(SharedState&)>& change) {
+QString VelmoraService::tooLargeMessage() {
+    return tr("Velmora can't save this change: its settings would be larger than 1 MiB. Remove some applications "
+              "from the list first.");
+}
+
+bool VelmoraService::persist(const std::function<void(SharedState&)>& change) {
     SharedState record = store_.load();
     change(record);
+    if (!store_.fits(record)) {
+        assignLastError(tooLargeMessage());
+        return false;
+    }
     store_.save(record);
+    return true;
 }
 
 // --- actions ---
@@ -221,7 +234,7 @@ void VelmoraService::refreshLaunchAtLoginStatus() {
     assignLaunchAtLoginRequiresApproval(loginItem_.status() == LoginItem::RequiresApproval);
     const bool effective = reconcileLoginItem(launchAtLogin_);
     if (effective != launchAtLogin_) {
-        assignLaunchAtLogin(effective);
+        assignLaunchAtLogin(effective);  // what the system reports, saved or not
         persist([effective](SharedState& r) { r.launchAtLogin = effective; });
     }
 }
@@ -235,8 +248,9 @@ void VelmoraService::setGuardEnabled(bool on) {
 void VelmoraService::switchGuard(bool on) {
     if (on == guardEnabled_)
         return;
+    if (!persist([on](SharedState& r) { r.guardEnabled = on; }))
+        return;
     assignGuardEnabled(on);
-    persist([on](SharedState& r) { r.guardEnabled = on; });
     assignLastError(std::nullopt);
     setShowDisableConfirmation(false);
     applyGuard(on, on);
@@ -249,15 +263,17 @@ void VelmoraService::switchGuard(bool on) {
 void VelmoraService::setAppQuitProtectionEnabled(bool on) {
     if (on == appQuitProtectionEnabled_)
         return;
+    if (!persist([on](SharedState& r) { r.appQuitProtectionEnabled = on; }))
+        return;
     assignAppQuitProtectionEnabled(on);
-    persist([on](SharedState& r) { r.appQuitProtectionEnabled = on; });
 }
 
 void VelmoraService::setEnableGuardOnLaunch(bool on) {
     if (on == enableGuardOnLaunch_)
         return;
+    if (!persist([on](SharedState& r) { r.enableGuardOnLaunch = on; }))
+        return;
     assignEnableGuardOnLaunch(on);
-    persist([on](SharedState& r) { r.enableGuardOnLaunch = on; });
     if (on && !guardEnabled_)
         setGuardEnabled(true);
 }
@@ -265,6 +281,12 @@ void VelmoraService::setEnableGuardOnLaunch(bool on) {
 void VelmoraService::setLaunchAtLogin(bool on) {
     if (on == launchAtLogin_)
         return;
+    SharedState wanted = store_.load();
+    wanted.launchAtLogin = on;
+    if (!store_.fits(wanted)) {  // before the login item changes
+        assignLastError(tooLargeMessage());
+        return;
+    }
     if (const std::optional<QString> error = setLoginItemRegistered(on)) {
         assignLastError(loginItemErrorPrefix + *error);
         return;
@@ -298,8 +320,6 @@ void VelmoraService::prepForRecording() {
     else
         setGuardEnabled(true);
     updateVisibleGuardedCount();
-    // Written back unchanged so other processes hear the change notification once more.
-    store_.save(store_.load());
 }
 
 // --- shares ---
@@ -417,8 +437,9 @@ void VelmoraService::replaceGuardedBundleIDs(const QStringList& list) {
     if (std::equal(list.cbegin(), list.cend(), guardedBundleIDs_.cbegin(), guardedBundleIDs_.cend(),
                    bundleIDsEqual))
         return;
+    if (!persist([&list](SharedState& r) { r.guardedBundleIDs = list; }))
+        return;
     assignGuardedBundleIDs(list);
-    persist([&list](SharedState& r) { r.guardedBundleIDs = list; });
     applyBannerHold();
     // The window guard reads the new list from here from now on; what runs already goes now.
     if (guardEnabled_)

@@ -182,8 +182,10 @@ private:
     void applyBannerHold();
 
     // Load the stored record afresh, change one field, save it: fields this process does not
-    // own pass through unchanged.
-    void persist(const std::function<void(SharedState&)>& change);
+    // own pass through unchanged. False, with lastError set and nothing saved, when the changed
+    // record would be too large to be read back: the caller then leaves its state as it was.
+    bool persist(const std::function<void(SharedState&)>& change);
+    static QString tooLargeMessage();
 
     void assignGuardEnabled(bool value);
     void assignGuardedBundleIDs(const QStringList& value);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <limits>
 #include <optional>
 
 // A shared key-value suite that other processes of the program's group can read.
@@ -27,4 +28,6 @@ public:
     virtual bool isWritable() const { return true; }
     // Where the suite lives, as the user would look for it.
     virtual QString location() const { return {}; }
+    // The largest value dataForKey hands out: a larger one would be written but never read back.
+    virtual qsizetype maxReadableBytes() const { return std::numeric_limits<qsizetype>::max(); }
 };

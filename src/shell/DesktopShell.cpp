@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 std::optional<ShellAction> shellActionNamed(const QString& name) {
     if (name == QLatin1String("prep"))
@@ -105,7 +106,26 @@ bool DesktopShell::performAction(const QString& name) {
     const std::optional<ShellAction> action = shellActionNamed(name);
     if (!action)
         return false;
-    switch (*action) {
+    const int key = int(*action);
+    if (actionsWaiting_.contains(key))
+        return true;  // merged into the one that waits
+    QElapsedTimer& ran = actionRan_[key];
+    if (ran.isValid() && ran.elapsed() < actionBurstMs) {
+        actionsWaiting_.insert(key);
+        QTimer::singleShot(int(actionBurstMs - ran.elapsed()), this, [this, key] {
+            actionsWaiting_.remove(key);
+            actionRan_[key].start();
+            runAction(ShellAction(key));
+        });
+        return true;
+    }
+    ran.start();
+    runAction(*action);
+    return true;
+}
+
+void DesktopShell::runAction(ShellAction action) {
+    switch (action) {
     case ShellAction::PrepForRecording:
         deps_.service.prepForRecording();
         break;
@@ -120,7 +140,6 @@ bool DesktopShell::performAction(const QString& name) {
         }
         break;
     }
-    return true;
 }
 
 void DesktopShell::lastWindowClosed() {
@@ -129,6 +148,9 @@ void DesktopShell::lastWindowClosed() {
 }
 
 void DesktopShell::windowWillClose(QWidget* window) {
+    // Ending the event loop closes every window: that close keeps nothing running.
+    if (quitting_)
+        return;
     if (!delegate_rules::isMainWindow(window, windows_.mainWindow.data(), deps_.platform.isVisible(window)))
         return;
     if (!shouldNotifyKeptRunning(deps_.store.load().guardEnabled, deps_.trayAvailable(), notifiedKeptRunning_))

@@ -4,7 +4,10 @@
 #include "shell/MainWindowScene.h"
 #include "shell/WindowLifecycleManager.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -64,8 +67,14 @@ public:
     void requestQuit();
     // A later launch of the program, or the desktop activating it.
     void reopen();
-    // False: no such action.
+    // False: no such action. Anyone on the session bus can ask for an action as often as it
+    // likes: the same action asked for again within actionBurstMs runs once, at the end of it.
     bool performAction(const QString& name);
+    static constexpr int actionBurstMs = 250;
+
+    // The program is ending (a quit the delegate allowed, a termination signal): windows that
+    // close now close with it, and nothing says it goes on in the background.
+    void quitting() { quitting_ = true; }
 
     // Ends the event loop; `quit` by default.
     std::function<void()> terminate;
@@ -74,6 +83,7 @@ private:
     void lastWindowClosed();
     void windowWillClose(QWidget* window);
     void commitData(QSessionManager& manager);
+    void runAction(ShellAction action);
 
     Dependencies deps_;
     WindowLifecycleManager windows_;
@@ -82,5 +92,7 @@ private:
     std::unique_ptr<VelmoraStatusMenu> statusMenu_;
     std::unique_ptr<QSystemTrayIcon> tray_;
     bool notifiedKeptRunning_ = false;
+    QHash<int, QElapsedTimer> actionRan_;
+    QSet<int> actionsWaiting_;
     bool quitting_ = false;
 };

@@ -14,6 +14,17 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // Read before the application object exists: it would take Qt's own options (-display,
+    // -platform, ...) out of the line and act on them, and a display it cannot open aborts.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = parseCommandLine(arguments);
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "velmora: %s\n%s", qPrintable(line.error), qPrintable(commandLineUsage()));
+        return 2;
+    }
+
     // Before anything can touch the bus: a bus that never answers must not hold the guard off
     // (nor keep a second launch from finding the first), and without a bus nothing may start one.
     SessionBus::guardAgainstUnusableBus();
@@ -24,26 +35,26 @@ int main(int argc, char** argv) {
     installTranslations(app);
     exitWhenDisplayLost();
 
-    const CommandLine line = parseCommandLine(QCoreApplication::arguments());
-    if (!line.error.isEmpty()) {
-        std::fprintf(stderr, "velmora: %s\n%s", qPrintable(line.error), qPrintable(commandLineUsage()));
-        return 2;
-    }
-
     // One instance per session, decided before the service starts: two would guard one record.
     SingleInstance::Outcome outcome = SingleInstance::Outcome::First;
     QString message;
     std::unique_ptr<SingleInstance> instance = SingleInstance::claim({line.action}, outcome, message);
     if (outcome == SingleInstance::Outcome::HandedOver)
         return 0;
-    if (outcome == SingleInstance::Outcome::AlreadyRunning) {
+    if (outcome == SingleInstance::Outcome::AlreadyRunning || outcome == SingleInstance::Outcome::NameTaken) {
         std::fprintf(stderr, "velmora: %s\n", qPrintable(message));
         return 1;
     }
 
     // A termination signal ends the event loop without asking; the root then tears down in
-    // order. Installed before any window shows, so a signal is never the default death.
-    quitOnTerminationSignals([](int) { QCoreApplication::quit(); });
+    // order. Installed before any window shows, so a signal is never the default death. The
+    // windows close with the program: nothing may say it goes on in the background.
+    DesktopShell* running = nullptr;
+    quitOnTerminationSignals([&running](int) {
+        if (running)
+            running->quitting();
+        QCoreApplication::exit(0);
+    });
 
     DarkAppearance::apply();
     QApplication::setWindowIcon(ViewfinderIcon::applicationIcon());
@@ -51,10 +62,13 @@ int main(int argc, char** argv) {
     // Builds every part, installs the delegate and starts the service, before any window.
     VelmoraApp velmora;
     DesktopShell& shell = velmora.shell();
+    running = &shell;
     shell.launch();
     instance->serve({[&shell] { shell.reopen(); }, [&shell](const QString& name) { return shell.performAction(name); }});
     if (!line.action.isEmpty())
         shell.performAction(line.action);
 
-    return app.exec();
+    const int status = app.exec();
+    running = nullptr;
+    return status;
 }

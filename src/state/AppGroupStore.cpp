@@ -2,6 +2,7 @@
 
 #include "platform/ChangeNotifier.h"
 #include "platform/DefaultsSuite.h"
+#include "platform/LogCategories.h"
 
 AppGroupStore::AppGroupStore(std::unique_ptr<DefaultsSuite> defaults, std::unique_ptr<ChangeNotifier> notifier,
                              const QString& location)
@@ -9,7 +10,10 @@ AppGroupStore::AppGroupStore(std::unique_ptr<DefaultsSuite> defaults, std::uniqu
     // A folder that cannot be written is told at once, before the user makes a change that
     // would last only until the program quits.
     problem_.location = defaults_ ? defaults_->location() : location;
-    problem_.cannotWrite = defaults_ ? !defaults_->isWritable() : !location.isEmpty();
+    problem_.cannotWrite = defaults_ ? !defaults_->isWritable() : true;
+    if (!defaults_)
+        qCWarning(lcStore) << "Cannot open the settings folder" << (location.isEmpty() ? QStringLiteral("(no home folder)") : location)
+                           << "- changes last until Velmora quits";
 }
 
 AppGroupStore::~AppGroupStore() = default;
@@ -74,6 +78,10 @@ void AppGroupStore::saveFlag(const QString& key, bool value) {
         notifier_->post(changeNotificationName);
 }
 
+bool AppGroupStore::fits(const SharedState& record) const {
+    return !defaults_ || encodeSharedState(record).size() <= defaults_->maxReadableBytes();
+}
+
 bool AppGroupStore::holdsUnreadableRecord() const {
     if (const auto current = defaults_->dataForKey(stateKey))
         return !decodeSharedState(*current);
@@ -97,15 +105,28 @@ void AppGroupStore::setProblem(const Problem& problem) {
 }
 
 bool AppGroupStore::write(const SharedState& record) {
+    const QByteArray bytes = encodeSharedState(record);
+    // Never write what no read accepts: the next load would find the record unreadable.
+    if (bytes.size() > defaults_->maxReadableBytes()) {
+        qCWarning(lcStore) << "Refused to save a record of" << bytes.size() << "bytes; the limit is"
+                           << defaults_->maxReadableBytes();
+        return false;
+    }
+    // What is stored already is not written again: a write is a sync to disk, and anyone who
+    // can ask for one must not be able to ask for thousands. After a failed write it is tried,
+    // to learn whether saving works again.
+    if (!problem_.cannotWrite && defaults_->dataForKey(stateKey) == bytes)
+        return true;
     // Never replace what could not be read without a copy of it: another process may have put
     // it there since the last load, so look again right before writing.
     if (holdsUnreadableRecord() && !keepUnreadableRecord()) {
+        qCWarning(lcStore) << "Cannot keep a copy of the unreadable record; it is not replaced";
         Problem next = problem_;
         next.cannotWrite = true;
         setProblem(next);
         return false;
     }
-    const bool written = defaults_->setData(encodeSharedState(record), stateKey);
+    const bool written = defaults_->setData(bytes, stateKey);
     Problem next = problem_;
     next.cannotWrite = !written;
     setProblem(next);

@@ -29,7 +29,7 @@ public:
         bool unreadable = false;          // a stored record could not be read
         std::optional<QString> keptCopy;  // where its bytes were kept (absent: they could not be)
         bool cannotWrite = false;         // the settings cannot be saved; the stored record stays
-        QString location;                 // where the settings live
+        QString location;                 // where the settings live; empty: nowhere (no home)
         friend bool operator==(const Problem&, const Problem&) = default;
     };
 
@@ -43,7 +43,12 @@ public:
     static AppGroupStore& shared();
 
     SharedState load();
+    // Writes the record unless it is what is stored already (nothing written, nothing announced)
+    // or larger than the suite hands back (refused: see fits).
     void save(const SharedState& record);
+    // Whether the record, once written, can be read again. A change that would make it too large
+    // is to be refused before it is made: a record that cannot be read is lost on the next load.
+    bool fits(const SharedState& record) const;
 
     // Settings kept beside the record, each under a key of its own (other programs read the
     // record, so its members are fixed), stored as "true" or "false". Absent or anything else:

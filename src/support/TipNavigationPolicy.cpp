@@ -50,7 +50,9 @@ bool isAboutAsWritten(const std::optional<QString>& scheme) {
 } // namespace
 
 TipHosts TipHosts::from(const SupportConfig& config) {
-    return TipHosts{config.tipServiceHost(), config.challengeHost};
+    const QString scheme = config.tipService.scheme().toLower();
+    return TipHosts{config.tipServiceHost(), config.challengeHost,
+                    scheme == QLatin1String("http") ? scheme : QStringLiteral("https")};
 }
 
 bool isAllowedTipHost(const std::optional<QString>& host, const TipHosts& hosts) {
@@ -65,26 +67,36 @@ bool isAllowedTipHost(const std::optional<QString>& host, const TipHosts& hosts)
     return !hosts.challengeHost.isEmpty() && h == hosts.challengeHost.toLower();
 }
 
-NavigationDecision navigationDecision(const std::optional<QString>& url, const TipHosts& hosts) {
+namespace {
+
+// Shown inside the view: about: pages, and the allowed hosts over the page's own scheme.
+bool showsInView(const ParsedRequest& r, const TipHosts& hosts) {
+    if (isAboutAsWritten(r.scheme))
+        return true;
+    return r.scheme && r.scheme->toLower() == hosts.scheme.toLower() && isAllowedTipHost(r.host, hosts);
+}
+
+} // namespace
+
+NavigationDecision navigationDecision(const std::optional<QString>& url, NavigationKind kind, bool isMainFrame,
+                                      const TipHosts& hosts) {
     const std::optional<ParsedRequest> r = parse(url);
     if (!r)
         return {NavigationPolicy::Cancel, std::nullopt};
-    if (isAboutAsWritten(r->scheme))
+    if (showsInView(*r, hosts))
         return {NavigationPolicy::Allow, std::nullopt};
-    if (isAllowedTipHost(r->host, hosts))
-        return {NavigationPolicy::Allow, std::nullopt};
-    if (isWebScheme(r->scheme))
+    if (isWebScheme(r->scheme) && kind == NavigationKind::LinkClicked && isMainFrame)
         return {NavigationPolicy::Cancel, r->url};
     return {NavigationPolicy::Cancel, std::nullopt};
 }
 
-NewWindowDecision newWindowDecision(const std::optional<QString>& url, const TipHosts& hosts) {
+NewWindowDecision newWindowDecision(const std::optional<QString>& url, bool userInitiated, const TipHosts& hosts) {
     const std::optional<ParsedRequest> r = parse(url);
     if (!r)
         return {};
-    if (isAboutAsWritten(r->scheme) || isAllowedTipHost(r->host, hosts))
+    if (showsInView(*r, hosts))
         return {r->url, std::nullopt};
-    if (isWebScheme(r->scheme))
+    if (isWebScheme(r->scheme) && userInitiated)
         return {std::nullopt, r->url};
     return {};
 }

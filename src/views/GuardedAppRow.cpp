@@ -90,15 +90,28 @@ QString GuardedAppRow::shownName() const {
     return QFontMetrics(Theme::rowTitleFont()).elidedText(app_.name, Qt::ElideRight, textRect().width());
 }
 
+namespace {
+
+// A line or paragraph separator in an ID would break the one-line path, and two IDs that differ
+// only in one would look alike: they are shown as their escapes.
+QString withVisibleSeparators(QString text) {
+    text.replace(QChar(0x2028), QStringLiteral("\\u2028"));
+    text.replace(QChar(0x2029), QStringLiteral("\\u2029"));
+    return text;
+}
+
+} // namespace
+
 QString GuardedAppRow::shownPath() const {
-    return QFontMetrics(Theme::rowSubtitleFont()).elidedText(app_.path, Qt::ElideMiddle, textRect().width());
+    return QFontMetrics(Theme::rowSubtitleFont())
+        .elidedText(withVisibleSeparators(app_.path), Qt::ElideMiddle, textRect().width());
 }
 
 bool GuardedAppRow::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (pathRect().contains(help->pos()))
-            QToolTip::showText(help->globalPos(), app_.path, this, pathRect());
+            QToolTip::showText(help->globalPos(), withVisibleSeparators(app_.path), this, pathRect());
         else
             QToolTip::hideText();
         return true;

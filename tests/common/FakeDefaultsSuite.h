@@ -18,9 +18,10 @@ public:
     QHash<QString, QByteArray> kept;   // copies kept, by where they were kept
     bool failKeeping = false;
     QString where = "/fake/suite";
+    qsizetype maxBytes = 1 << 20;      // larger values are not handed back
 
     std::optional<QByteArray> dataForKey(const QString& key) const override {
-        if (!values.contains(key))
+        if (!values.contains(key) || values.value(key).size() > maxBytes)
             return std::nullopt;
         return values.value(key);
     }
@@ -35,7 +36,10 @@ public:
         ++removals;
         values.remove(key);
     }
-    bool holdsUnreadableValue(const QString& key) const override { return unreadable.contains(key); }
+    bool holdsUnreadableValue(const QString& key) const override {
+        return unreadable.contains(key) || values.value(key).size() > maxBytes;
+    }
+    qsizetype maxReadableBytes() const override { return maxBytes; }
     std::optional<QString> keepCopy(const QString& key) override {
         if (failKeeping)
             return std::nullopt;

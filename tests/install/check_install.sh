@@ -51,4 +51,11 @@ done
 grep -q '"uuid": "velmora@orrinvale.com"' "$ext/metadata.json" || fail "extension metadata names another uuid"
 grep -q '"43"' "$ext/metadata.json" || fail "extension is not for GNOME 43"
 grep -q 'imports.misc.extensionUtils' "$ext/extension.js" || fail "extension is not in the legacy format"
+# What a .deb must carry: the copyright notice, and a Maintainer with an address.
+copyright=$root/share/doc/velmora/copyright
+[ -f "$copyright" ] || fail "no copyright file in share/doc/velmora"
+head -n1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  || fail "copyright file is not in Debian's format"
+grep -Eq 'CPACK_DEBIAN_PACKAGE_MAINTAINER "[^"<]+ <[^@> ]+@[^> ]+>"' "$build/CPackConfig.cmake" \
+  || fail "the package's Maintainer has no address"
 echo "installed files check out"

@@ -516,8 +516,8 @@ private slots:
     void prepForRecording_data() {
         QTest::addColumn<bool>("guardOn");
         QTest::addColumn<int>("notifications");
-        QTest::newRow("Guard on: hides again, one write-back") << true << 1;
-        QTest::newRow("Guard off: switches it on, two writes") << false << 2;
+        QTest::newRow("Guard on: hides again, writes nothing") << true << 0;
+        QTest::newRow("Guard off: switches it on, one write") << false << 1;
     }
     void prepForRecording() {
         QFETCH(bool, guardOn);

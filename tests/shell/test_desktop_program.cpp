@@ -4,6 +4,8 @@
 #include "state/AppGroupStore.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -100,12 +102,54 @@ public slots:
     void hit() { ++count; }
 };
 
+// The desktop's notification service, on the test's own bus connection: counts what it is sent.
+class FakeNotifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QStringList summaries;
+public slots:
+    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString&, const QStringList&,
+                const QVariantMap&, int) {
+        summaries << summary;
+        return uint(summaries.size());
+    }
+};
+
+struct Run {
+    int status = -1;
+    QByteArray standardError;
+};
+
+// Runs the program to its end; a crash is status -1.
+Run runVelmoraCapturing(const QStringList& args) {
+    QProcess p;
+    p.setProcessEnvironment(programEnvironment());
+    p.start(QStringLiteral(VELMORA_PATH), args);
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardError()};
+}
+
 } // namespace
 
 class TestDesktopProgram : public QObject {
     Q_OBJECT
 
+    FakeNotifications notifications_;
+
 private slots:
+    // Ours before any test makes the bus start the desktop's own notification service.
+    void initTestCase() {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications_,
+                                   QDBusConnection::ExportAllSlots));
+    }
+
     void init() { storeSwitches(false, false); }
 
     void secondLaunchBringsTheFirstForward() {
@@ -121,9 +165,11 @@ private slots:
         QCOMPARE(first.process.state(), QProcess::Running);
     }
 
-    // One prep from a second process: the running instance writes the record once.
+    // One prep from a second process reaches the running instance: it switches the Guard on and
+    // writes the record once. Asking again and again, from anywhere on the bus, changes nothing
+    // stored and writes nothing more.
     void actionReachesTheRunningInstance() {
-        storeSwitches(true, false);
+        storeSwitches(false, false);
         Program first;
         QVERIFY(first.waitShown());
         QDBusConnection bus = QDBusConnection::sessionBus();
@@ -133,10 +179,98 @@ private slots:
                             QStringLiteral("stateChanged"), &changes, SLOT(hit())));
         QCOMPARE(runVelmora({"--action", "prep"}), 0);
         QTRY_COMPARE_WITH_TIMEOUT(changes.count, 1, 10000);
+        QVERIFY(usersStore().load().guardEnabled);
+
+        QList<QDBusPendingCall> calls;
+        for (int i = 0; i < 200; ++i) {
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                QStringLiteral("com.orrinvale.Velmora"), QStringLiteral("/com/orrinvale/Velmora"),
+                QStringLiteral("org.freedesktop.Application"), QStringLiteral("ActivateAction"));
+            call << QStringLiteral("prep") << QVariantList() << QVariantMap();
+            calls << bus.asyncCall(call);
+        }
+        for (QDBusPendingCall& c : calls)
+            c.waitForFinished();
         QTest::qWait(500);
         QCOMPARE(changes.count, 1);
         QCOMPARE(first.process.state(), QProcess::Running);
         QCOMPARE(runVelmora({"--action", "no-such"}), 2);
+    }
+
+    // An unknown action's name comes back in the error, cut short: whoever sends megabytes does
+    // not get them back.
+    void unknownActionNameIsCutInTheReply() {
+        Program first;
+        QVERIFY(first.waitShown());
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("com.orrinvale.Velmora"), QStringLiteral("/com/orrinvale/Velmora"),
+            QStringLiteral("org.freedesktop.Application"), QStringLiteral("ActivateAction"));
+        call << QString(1 << 20, QLatin1Char('x')) << QVariantList() << QVariantMap();
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        QVERIFY(reply.errorMessage().startsWith(QStringLiteral("No such action: xxx")));
+        QVERIFY2(reply.errorMessage().size() < 200, qPrintable(QString::number(reply.errorMessage().size())));
+    }
+
+    // Another program holding Velmora's bus name is not handed anything: a launch says so and
+    // fails, with or without an action.
+    void aNameHeldByAnotherProgramIsNotTrusted() {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY(bus.registerService(QStringLiteral("com.orrinvale.Velmora")));
+        for (const QStringList& args : {QStringList{}, QStringList{"--action", "guard-on"}}) {
+            const Run run = runVelmoraCapturing(args);
+            QVERIFY2(run.status == 1, qPrintable(QString::number(run.status)));
+            QVERIFY2(run.standardError.contains("another program"), run.standardError.constData());
+        }
+        QVERIFY(velmoraWindows().isEmpty());
+        QVERIFY(bus.unregisterService(QStringLiteral("com.orrinvale.Velmora")));
+    }
+
+    // Qt's own options are refused like any unknown option, before they can act: no crash, no
+    // instance on another display or without a window.
+    void qtOptionsAreRefused_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("-display") << QStringList{"-display", ":99"};
+        QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
+        QTest::newRow("-style") << QStringList{"-style", "Fusion"};
+        QTest::newRow("-platformtheme") << QStringList{"-platformtheme", "gtk3"};
+    }
+    void qtOptionsAreRefused() {
+        QFETCH(QStringList, args);
+        const Run run = runVelmoraCapturing(args);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.standardError.contains("unknown argument: " + args.first().toUtf8()), run.standardError.constData());
+        QVERIFY(velmoraWindows().isEmpty());
+    }
+
+    // Only a close that keeps the program running says it goes on in the background: a
+    // termination signal with the Guard on ends it without a word.
+    void backgroundNoticeOnlyWhenItKeepsRunning_data() {
+        QTest::addColumn<bool>("terminate");
+        QTest::newRow("window closed: it keeps running") << false;
+        QTest::newRow("termination signal: it ends") << true;
+    }
+    void backgroundNoticeOnlyWhenItKeepsRunning() {
+        QFETCH(bool, terminate);
+        notifications_.summaries.clear();
+        FakeNotifications& notifications = notifications_;
+        storeSwitches(true, false);
+        {
+            Program program;
+            QVERIFY(program.waitShown());
+            if (terminate) {
+                program.process.terminate();
+                QVERIFY(program.process.waitForFinished(10000));
+                QCOMPARE(program.process.exitCode(), 0);
+                QTest::qWait(500);
+                QCOMPARE(notifications.summaries, QStringList{});
+            } else {
+                program.closeWindow();
+                QTRY_COMPARE_WITH_TIMEOUT(notifications.summaries.size(), 1, 10000);
+                QCOMPARE(program.process.state(), QProcess::Running);
+            }
+        }
     }
 
     void quitByKeyboard_data() {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -219,6 +220,46 @@ private slots:
         s.platform.closeWindow(s.window());
         s.platform.closeWindow(s.window());
         QCOMPARE(s.notifier.summaries.size(), notices);
+    }
+
+    // Windows that close because the program ends do not say it goes on in the background.
+    void closingOnTheWayOutSaysNothing_data() {
+        QTest::addColumn<bool>("signal");
+        QTest::newRow("quit allowed by the delegate") << false;
+        QTest::newRow("termination signal") << true;
+    }
+    void closingOnTheWayOutSaysNothing() {
+        QFETCH(bool, signal);
+        ShellFixture s(record(true), false, false);
+        QTRY_VERIFY(s.shell->windows().mainWindow);
+        if (signal) {
+            s.shell->quitting();
+        } else {
+            s.shell->requestQuit();
+            QCOMPARE(s.terminations, 1);
+        }
+        s.platform.closeWindow(s.window());
+        QCOMPARE(s.notifier.summaries, QStringList{});
+    }
+
+    // A burst of the same action runs it now and once more at the end of the burst, however
+    // many requests it held; another action is not held up by it.
+    void actionBurstsAreCoalesced() {
+        SharedState r = record(true);
+        r.guardedBundleIDs = {QStringLiteral("org.example.Mail")};
+        ShellFixture s(r);
+        s.fx.runVisible(QStringLiteral("org.example.Mail"), 42);
+        QSignalSpy preps(s.fx.service.get(), &VelmoraService::visibleGuardedCountChanged);
+        for (int i = 0; i < 100; ++i)
+            QVERIFY(s.shell->performAction(QStringLiteral("prep")));
+        QCOMPARE(preps.size(), 1);
+        QSignalSpy asked(s.fx.service.get(), &VelmoraService::showDisableConfirmationChanged);
+        QVERIFY(s.shell->performAction(QStringLiteral("guard-off")));  // runs at once: asks first
+        QCOMPARE(asked.size(), 1);
+        QTRY_COMPARE(preps.size(), 2);
+        QTest::qWait(2 * DesktopShell::actionBurstMs);
+        QCOMPARE(preps.size(), 2);
+        QVERIFY(!s.shell->performAction(QStringLiteral("no-such")));
     }
 
     void reopenBringsTheClosedWindowBack() {

@@ -3,6 +3,7 @@
 #include "platform/linux/DirectoryDefaultsSuite.h"
 #include "state/AppGroupStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -105,7 +106,9 @@ private slots:
         QCOMPARE(n.posted.size(), notifications);
     }
 
-    void everySaveWritesAndNotifiesOnce() {
+    // A save writes and announces once; saving what is stored already does neither, however
+    // often it is asked for.
+    void aSaveWritesOnlyWhatChanges() {
         auto suite = std::make_unique<FakeDefaultsSuite>();
         auto notifier = std::make_unique<CountingNotifier>();
         FakeDefaultsSuite& s = *suite;
@@ -113,15 +116,86 @@ private slots:
         AppGroupStore store(std::move(suite), std::move(notifier));
 
         const SharedState r = guarding({"a"});
-        store.save(r);
-        store.save(r);  // equal to what is stored: still written, still announced
+        for (int i = 0; i < 500; ++i)
+            store.save(r);
+        QCOMPARE(s.writes, 1);
+        QCOMPARE(n.posted.size(), 1);
+        QCOMPARE(s.values.value(current), encodeSharedState(r));
+        store.save(guarding({"b"}));
         QCOMPARE(s.writes, 2);
         QCOMPARE(n.posted.size(), 2);
-        QCOMPARE(s.values.value(current), encodeSharedState(r));
 
         s.failWrites = true;
-        store.save(guarding({"b"}));
+        store.save(guarding({"c"}));
         QCOMPARE(n.posted.size(), 2);  // nothing written, nothing announced
+    }
+
+    // The store never writes a record larger than it reads back: the record stays as it was.
+    void aRecordTooLargeToReadIsNeverWritten() {
+        auto suite = std::make_unique<FakeDefaultsSuite>();
+        FakeDefaultsSuite& s = *suite;
+        const SharedState small = guarding({"a"});
+        s.maxBytes = encodeSharedState(small).size();
+        AppGroupStore store(std::move(suite), std::make_unique<CountingNotifier>());
+        store.save(small);
+        const SharedState larger = guarding({"a", "b"});
+        QVERIFY(store.fits(small));
+        QVERIFY(!store.fits(larger));
+        store.save(larger);
+        QCOMPARE(s.writes, 1);
+        QVERIFY(store.load() == small);
+    }
+
+    // Where the settings live: XDG_CONFIG_HOME, else ~/.config; a relative value of either is
+    // ignored, and without a usable home there is no place at all.
+    void userSuiteDirectory_data() {
+        QTest::addColumn<QString>("xdgConfigHome");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("XDG_CONFIG_HOME") << "/x/config" << "/home/u" << "/x/config/S";
+        QTest::newRow("home") << "" << "/home/u" << "/home/u/.config/S";
+        QTest::newRow("relative XDG_CONFIG_HOME") << "rel/config" << "/home/u" << "/home/u/.config/S";
+        QTest::newRow("relative XDG_CONFIG_HOME, no home") << "rel/config" << "" << "";
+        QTest::newRow("no home") << "" << "" << "";
+        QTest::newRow("relative home") << "" << "u" << "";
+        QTest::newRow("dot home") << "./" << "." << "";
+    }
+    void userSuiteDirectory() {
+        QFETCH(QString, xdgConfigHome);
+        QFETCH(QString, home);
+        QFETCH(QString, expected);
+        QCOMPARE(DirectoryDefaultsSuite::userSuiteDirectory(QStringLiteral("S"), xdgConfigHome, home), expected);
+    }
+
+    // Without a place for the settings the store runs on defaults and says it cannot save.
+    void noPlaceForTheSettings() {
+        AppGroupStore store(nullptr, nullptr, QString());
+        QVERIFY(store.problem().cannotWrite);
+        QVERIFY(store.problem().location.isEmpty());
+    }
+
+    // Temporaries that a killed write left behind go when the suite opens; a young one may be
+    // another process's write in progress, and nothing else is touched.
+    void staleTemporariesAreRemoved() {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QStringLiteral("/suite");
+        QVERIFY(DirectoryDefaultsSuite::open(dir));
+        const auto make = [&](const QString& name, bool old) {
+            QFile f(dir + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+            f.flush();
+            if (old)
+                QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        };
+        make(QStringLiteral(".velmora.sharedState.Ab3xY9"), true);
+        make(QStringLiteral(".velmora.sharedState.unreadable.Qw12er"), true);
+        make(QStringLiteral(".velmora.sharedState.zZ9zZ9"), false);    // being written now
+        make(QStringLiteral(".velmora.sharedState.toolong1"), true);   // not ours
+        make(QStringLiteral("velmora.sharedState"), true);
+        QVERIFY(DirectoryDefaultsSuite::open(dir));
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{".velmora.sharedState.toolong1", ".velmora.sharedState.zZ9zZ9", "velmora.sharedState"}));
     }
 
     void suiteThatCannotBeOpened() {

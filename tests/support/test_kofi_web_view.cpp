@@ -61,8 +61,16 @@ class TestKoFiWebView : public QObject {
         return page;
     }
 
+    // A click as the user makes it: a mouse press and release over the element.
     void click(QWebEnginePage* page, const char* id) {
-        evaluate(page, QStringLiteral("document.getElementById('%1').click(); true").arg(QLatin1String(id)));
+        const QVariantList box =
+            evaluate(page, QStringLiteral("(() => { const r = document.getElementById('%1').getBoundingClientRect(); "
+                                          "return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                               .arg(QLatin1String(id)))
+                .toList();
+        QWidget* target = sheet_->webView()->focusProxy();
+        QVERIFY(target && box.size() == 2);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
     }
 
 private slots:
@@ -84,6 +92,36 @@ private slots:
         for (const char* path : {"/same", "/blank-same", "/inner", "/other", "/blank-other", "/frame"})
             server_.pages.insert(path, QByteArray("<!doctype html><p>") + path);
         server_.hanging.append("/hang");
+
+        const QString away = other("/away");
+        const auto page = [](const QString& head, const QString& script) {
+            return QStringLiteral("<!doctype html><html><head>%1</head><body><a id=\"away\" href=\"%3\">away</a>"
+                                  "<script>%2</script></body></html>")
+                .arg(head, script);
+        };
+        server_.pages.insert("/by-location",
+                             page({}, QStringLiteral("location.href = '%1'; window.tried = true;").arg(away)).arg(away).toUtf8());
+        server_.pages.insert("/by-replace",
+                             page({}, QStringLiteral("location.replace('%1'); window.tried = true;").arg(away)).arg(away).toUtf8());
+        server_.pages.insert("/by-refresh",
+                             page(QStringLiteral("<meta http-equiv=\"refresh\" content=\"0; url=%1\">").arg(away),
+                                  QStringLiteral("setTimeout(() => window.tried = true, 300);"))
+                                 .arg(away)
+                                 .toUtf8());
+        server_.pages.insert("/by-timer",
+                             page({}, QStringLiteral("window.onload = () => setTimeout(() => { location.assign('%1'); "
+                                                     "window.tried = true; }, 200);")
+                                          .arg(away))
+                                 .arg(away)
+                                 .toUtf8());
+        server_.pages.insert("/by-window",
+                             page({}, QStringLiteral("window.open('%1'); window.tried = true;").arg(away)).arg(away).toUtf8());
+        server_.pages.insert("/by-click",
+                             page({}, QStringLiteral("window.onload = () => { document.getElementById('away').click(); "
+                                                     "window.tried = true; };"))
+                                 .arg(away)
+                                 .toUtf8());
+        server_.pages.insert("/away", "<!doctype html><p>away");
     }
 
     void cleanup() {
@@ -92,15 +130,44 @@ private slots:
     }
 
     // The page loads from the service; an embedded frame on the same host loads inside it, one
-    // on another host is refused there and goes to the browser instead.
+    // on another host is refused there and opens nothing: nobody clicked anything.
     void firstLoad() {
         QWebEnginePage* page = openSheet();
         QVERIFY(page);
         QCOMPARE(server_.count(tipTarget_), 1);
         QVERIFY(page->profile()->isOffTheRecord());
         QTRY_VERIFY(server_.reached("/inner"));
+        QTest::qWait(300);
         QVERIFY(!server_.reached("/frame"));
-        QCOMPARE(opened_, QList<QUrl>{QUrl(other("/frame"))});
+        QCOMPARE(opened_, QList<QUrl>{});
+    }
+
+    // A page on the allowed host that tries to leave by itself (a script, a refresh, a timer, a
+    // window of its own) stays where it is, and nothing reaches the browser.
+    void leavingWithoutAClickIsBlocked_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("script sets the location") << QByteArray("/by-location");
+        QTest::newRow("script replaces the location") << QByteArray("/by-replace");
+        QTest::newRow("refresh") << QByteArray("/by-refresh");
+        QTest::newRow("timer after the load") << QByteArray("/by-timer");
+        QTest::newRow("script opens a window") << QByteArray("/by-window");
+        QTest::newRow("script clicks a link") << QByteArray("/by-click");
+    }
+    void leavingWithoutAClickIsBlocked() {
+        QFETCH(QByteArray, path);
+        const QUrl page(QStringLiteral("http://127.0.0.1:%1%2").arg(server_.port()).arg(QString::fromLatin1(path)));
+        VelmoraKoFiWidgetWebView view(page, config_, [this](const QUrl& u) { opened_.append(u); });
+        view.resize(400, 300);
+        view.show();
+        QSignalSpy finished(view.page(), &QWebEnginePage::loadFinished);
+        QVERIFY(finished.wait(30000));
+        // Each page marks when it has made its attempt; what it asked for would be on its way.
+        QVERIFY(QTest::qWaitFor([&] { return evaluate(view.page(), QStringLiteral("window.tried === true")).toBool(); },
+                                10000));
+        QTest::qWait(500);
+        QCOMPARE(opened_, QList<QUrl>{});
+        QVERIFY(!server_.reached("/away"));
+        QCOMPARE(view.page()->url().path(), QString::fromLatin1(path));
     }
 
     void links_data() {

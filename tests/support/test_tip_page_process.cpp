@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <memory>
 #include <unistd.h>
 
@@ -92,8 +93,10 @@ class TestTipPageProcess : public QObject {
 private slots:
     void initTestCase() {
         config_.tipService = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_.port()));
-        server_.pages.insert("/brisklet/", QStringLiteral("<!doctype html><iframe src=\"http://localhost:%1/frame\">"
-                                                          "</iframe>")
+        server_.pages.insert("/brisklet/", QStringLiteral("<!doctype html><body style=\"margin:0\">"
+                                                          "<a href=\"http://localhost:%1/clicked\" style=\"display:block;"
+                                                          "width:100vw;height:100vh\">a link</a>"
+                                                          "<iframe src=\"http://localhost:%1/frame\"></iframe></body>")
                                                .arg(server_.port())
                                                .toUtf8());
     }
@@ -112,12 +115,24 @@ private slots:
         openCard();
         QTRY_VERIFY_WITH_TIMEOUT(server_.reached("/brisklet/"), 30000);
         QVERIFY(webEngineRunning());
-        // What the page sends to the browser comes back to the program's opener.
-        QTRY_COMPARE_WITH_TIMEOUT(opened_, QList<QUrl>{QUrl(QStringLiteral("http://localhost:%1/frame").arg(server_.port()))},
-                                  10000);
-        QVERIFY(!server_.reached("/frame"));
-
         QTRY_COMPARE_WITH_TIMEOUT(tipWindows().size(), 1, 10000);
+        // The frame on another host is refused and opens nothing; a link the user clicks goes
+        // to the browser, through the program's opener.
+        QTest::qWait(1000);
+        QVERIFY(!server_.reached("/frame"));
+        QCOMPARE(opened_, QList<QUrl>{});
+        // Below the sheet's header, on the page's link (the lower part of the page).
+        const QString geometry =
+            run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), tipWindows().first()});
+        const int height = geometry.section(QStringLiteral("HEIGHT="), 1).section(QLatin1Char('\n'), 0, 0).toInt();
+        QVERIFY2(height > 200, qPrintable(geometry));
+        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), tipWindows().first(),
+                                        QStringLiteral("60"), QString::number(height * 3 / 4), QStringLiteral("click"),
+                                        QStringLiteral("1")});
+        QTRY_COMPARE_WITH_TIMEOUT(opened_, QList<QUrl>{QUrl(QStringLiteral("http://localhost:%1/clicked").arg(server_.port()))},
+                                  10000);
+        QVERIFY(!server_.reached("/clicked"));
+
         const QString transient =
             run(QStringLiteral("xprop"), {QStringLiteral("-id"), tipWindows().first(), QStringLiteral("WM_TRANSIENT_FOR")});
         QVERIFY2(transient.contains(QString::number(window_->winId(), 16)),
@@ -174,6 +189,45 @@ private slots:
         QTRY_VERIFY(finished);
         QCOMPARE(opened_, (QList<QUrl>{QUrl("https://example.com/a"), QUrl("http://example.com/b"),
                                        QUrl("http://example.com/split")}));
+    }
+
+    // A helper that cannot run is told by the process's signals, not waited for: the tip page
+    // goes to the default browser and the sheet counts as finished.
+    void helperThatCannotRun() {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("not-a-program")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        TipPageProcess process(config_, [this](const QUrl& u) { opened_.append(u); });
+        process.setHelper(file.fileName());
+        bool finished = false;
+        process.onFinished = [&] { finished = true; };
+        QVERIFY(process.start());
+        QVERIFY(opened_.isEmpty());
+        QTRY_VERIFY(finished);
+        QCOMPARE(opened_.size(), 1);
+        QCOMPARE(opened_.first().path(), QStringLiteral("/brisklet/"));
+    }
+
+    // Going away never waits for the helper: one that lingers is left to end, and ended once its
+    // grace time is over.
+    void goingAwayDoesNotWaitForTheHelper() {
+        QTemporaryDir dir;
+        const QString script = dir.filePath(QStringLiteral("lingers.sh"));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nexec sleep 60\n");  // deaf to its input closing
+        file.close();
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+        auto process = std::make_unique<TipPageProcess>(config_, [this](const QUrl& u) { opened_.append(u); });
+        process->setHelper(script);
+        QVERIFY(process->start());
+        QTRY_VERIFY(process->processId() > 0);
+        const pid_t pid = pid_t(process->processId());
+        QTest::qWait(200);  // it runs sleep now
+        process.reset();
+        QCOMPARE(::kill(pid, 0), 0);  // still there: nobody waited for it
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, TipPageProcess::stopGraceMs + 5000);
     }
 
     // Without the sheet program the tip page goes to the default browser and the card leaves.

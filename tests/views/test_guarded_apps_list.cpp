@@ -153,6 +153,20 @@ private slots:
         QVERIFY(shown.endsWith("Tool.desktop"));
         QCOMPARE(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Description), path);
     }
+
+    // Line and paragraph separators in an ID stay on the one path line, visibly, so two IDs that
+    // differ only in one do not look alike.
+    void separatorsInAnIdAreShownEscaped() {
+        GuardedAppsListView list(true);
+        list.resize(380, 300);
+        list.show();
+        const QString para = QStringLiteral("org.a") + QChar(0x2029) + QStringLiteral("b");
+        const QString line = QStringLiteral("org.a") + QChar(0x2028) + QStringLiteral("b");
+        list.setApps({app(para, para), app(line, line)});
+        QCoreApplication::processEvents();
+        QCOMPARE(list.row(para)->shownPath(), QStringLiteral("org.a\\u2029b"));
+        QCOMPARE(list.row(line)->shownPath(), QStringLiteral("org.a\\u2028b"));
+    }
 };
 
 QTEST_MAIN(TestGuardedAppsList)

@@ -1,12 +1,16 @@
 #include "platform/linux/DirectoryDefaultsSuite.h"
 
 #include "desktopfile/FileNames.h"
+#include "platform/LogCategories.h"
 #include "platform/linux/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,18 +59,55 @@ std::unique_ptr<DirectoryDefaultsSuite> DirectoryDefaultsSuite::open(const QStri
     // The guarded list says which applications the user finds sensitive: keep it private. A
     // folder we may not change (another user's) is still read: the record in it stays the
     // user's settings, shown and used, though no change can be saved.
-    if ((st.st_mode & 0777) != 0700)
-        ::chmod(path.constData(), 0700);
-    if (::access(path.constData(), R_OK | X_OK) != 0)
+    if ((st.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0)
+        qCWarning(lcStore) << "Cannot make the settings folder private:" << directory << std::strerror(errno);
+    if (::access(path.constData(), R_OK | X_OK) != 0) {
+        qCWarning(lcStore) << "Cannot read the settings folder:" << directory << std::strerror(errno);
         return nullptr;
+    }
     auto suite = std::unique_ptr<DirectoryDefaultsSuite>(new DirectoryDefaultsSuite(directory));
     suite->writable_ = ::access(path.constData(), W_OK) == 0;
+    if (suite->writable_)
+        suite->removeStaleTemporaries();
+    else
+        qCWarning(lcStore) << "Cannot write the settings folder:" << directory << std::strerror(errno);
     return suite;
 }
 
 QString DirectoryDefaultsSuite::userSuiteDirectory(const QString& suiteName) {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return userSuiteDirectory(suiteName, qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("HOME"));
+}
+
+QString DirectoryDefaultsSuite::userSuiteDirectory(const QString& suiteName, const QString& xdgConfigHome,
+                                                   const QString& home) {
+    // A relative value would put the settings wherever the program happened to be started.
+    QString config;
+    if (QDir::isAbsolutePath(xdgConfigHome))
+        config = QDir::cleanPath(xdgConfigHome);
+    else if (QDir::isAbsolutePath(home))
+        config = QDir::cleanPath(home + QStringLiteral("/.config"));
     return config.isEmpty() ? QString() : config + QLatin1Char('/') + suiteName;
+}
+
+void DirectoryDefaultsSuite::removeStaleTemporaries() const {
+    // Our own temporaries only: a hidden name, the name of what it was for, mkstemp's six letters.
+    static const QRegularExpression temporary(QStringLiteral("^\\.[^/]+\\.[A-Za-z0-9]{6}$"));
+    const QStringList names = QDir(directory_).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const time_t now = ::time(nullptr);
+    for (const QString& name : names) {
+        if (!temporary.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(directory_ + QLatin1Char('/') + name);
+        struct stat st {};
+        // One being written right now by another process of ours is young: leave it.
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid() ||
+            now - st.st_mtime < staleTemporarySeconds)
+            continue;
+        if (::unlink(path.constData()) != 0)
+            qCWarning(lcStore) << "Cannot remove a stale temporary:" << name << std::strerror(errno);
+        else
+            qCDebug(lcStore) << "Removed a stale temporary:" << name;
+    }
 }
 
 std::optional<QByteArray> DirectoryDefaultsSuite::pathForKey(const QString& key) const {
@@ -115,8 +156,8 @@ std::optional<QString> DirectoryDefaultsSuite::keepCopy(const QString& key) {
         // A second name for the value itself, whatever it is (a FIFO, a link, a huge file): kept
         // without being read. Where that is refused, a copy of its bytes.
         if (::linkat(AT_FDCWD, path->constData(), AT_FDCWD, copy.constData(), 0) == 0) {
-            if (S_ISREG(value.st_mode))
-                ::chmod(copy.constData(), 0600);
+            if (S_ISREG(value.st_mode) && ::chmod(copy.constData(), 0600) != 0)
+                qCWarning(lcStore) << "Cannot make the kept copy private:" << name << std::strerror(errno);
             return QFile::decodeName(copy);
         }
         if (errno == EEXIST || bytes.status != RegularFileRead::Status::Read)
@@ -141,11 +182,14 @@ bool DirectoryDefaultsSuite::setData(const QByteArray& data, const QString& key)
     // A hidden temporary beside the key's file, so the rename stays within one file system.
     QByteArray temp = QFile::encodeName(directory_ + QStringLiteral("/.") + key + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(temp.data());  // mode 0600
-    if (fd < 0)
+    if (fd < 0) {
+        qCWarning(lcStore) << "Cannot save" << key << "in" << directory_ << std::strerror(errno);
         return false;
+    }
     const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temp.constData(), path->constData()) != 0) {
+        qCWarning(lcStore) << "Cannot save" << key << "in" << directory_ << std::strerror(errno);
         ::unlink(temp.constData());
         return false;
     }

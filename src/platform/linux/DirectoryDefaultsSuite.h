@@ -11,12 +11,19 @@ class DirectoryDefaultsSuite final : public DefaultsSuite {
 public:
     // Values larger than this are not read (a record is a few hundred bytes).
     static constexpr qsizetype maxValueBytes = 1 << 20;
+    // A temporary of an unfinished write older than this was left by a process that died.
+    static constexpr int staleTemporarySeconds = 60;
 
     // Makes the directory (mode 0700) if needed; nothing when it cannot be made or read. A
     // folder that can be read but not written gives a suite whose writes fail (isWritable false).
+    // Temporaries that writes killed midway left behind (".<key>.XXXXXX") are removed.
     static std::unique_ptr<DirectoryDefaultsSuite> open(const QString& directory);
     // Where the user's suite of that name lives: $XDG_CONFIG_HOME/<suite>, or ~/.config/<suite>.
+    // Relative values of either variable are ignored, as the XDG base directory rules say; empty
+    // when there is no usable home at all.
     static QString userSuiteDirectory(const QString& suiteName);
+    // The same, from the two variables' values (empty: unset).
+    static QString userSuiteDirectory(const QString& suiteName, const QString& xdgConfigHome, const QString& home);
 
     std::optional<QByteArray> dataForKey(const QString& key) const override;
     bool setData(const QByteArray& data, const QString& key) override;
@@ -25,6 +32,7 @@ public:
     // Beside the key's file as "<key>.unreadable" (then "-2", "-3", ...), mode 0600.
     std::optional<QString> keepCopy(const QString& key) override;
     bool isWritable() const override { return writable_; }
+    qsizetype maxReadableBytes() const override { return maxValueBytes; }
     QString location() const override { return directory_; }
 
     QString directory() const { return directory_; }
@@ -33,6 +41,7 @@ private:
     explicit DirectoryDefaultsSuite(QString directory) : directory_(std::move(directory)) {}
     // The key's file, or nothing for a key that is not a plain file name.
     std::optional<QByteArray> pathForKey(const QString& key) const;
+    void removeStaleTemporaries() const;
 
     QString directory_;
     bool writable_ = true;

@@ -1,24 +1,36 @@
 #include "platform/linux/FreedesktopNotifier.h"
 
+#include "platform/LogCategories.h"
 #include "platform/linux/SessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QStringList>
 #include <QVariantMap>
 
 void FreedesktopNotifier::notify(const QString& summary, const QString& body) {
-    if (!sessionBusExists())
+    if (!sessionBusExists()) {
+        qCWarning(lcShell) << "No session bus: a notification is not shown";
         return;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!bus.isConnected()) {
+        qCWarning(lcShell) << "Not connected to the session bus: a notification is not shown";
         return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), applicationID}};
     call << QStringLiteral("Velmora") << uint(0) << applicationID << summary << body << QStringList() << hints
          << int(-1);
-    bus.asyncCall(call);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [](QDBusPendingCallWatcher* w) {
+        if (w->isError())
+            qCWarning(lcShell) << "The desktop did not show a notification:" << w->error().message();
+        w->deleteLater();
+    });
 }

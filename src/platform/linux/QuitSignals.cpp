@@ -1,8 +1,11 @@
 #include "platform/linux/QuitSignals.h"
 
+#include "platform/LogCategories.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -23,8 +26,10 @@ void onSignal(int signal) {
 } // namespace
 
 void quitOnTerminationSignals(std::function<void(int)> handler) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) {
+        qCWarning(lcShell) << "Cannot watch for termination signals:" << strerror(errno);
         return;
+    }
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [handler = std::move(handler)] {
         char byte = 0;

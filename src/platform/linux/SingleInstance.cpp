@@ -1,12 +1,16 @@
 #include "platform/linux/SingleInstance.h"
 
+#include "platform/LogCategories.h"
 #include "platform/linux/SessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +31,49 @@ QString lockPath() {
     return dir + u'/' + applicationID + QStringLiteral(".lock");
 }
 
+// A name's longest part that an error reply repeats: the name came from outside, at any length.
+constexpr int maxEchoedActionName = 64;
+
+// The program a process runs, as its /proc link names it (without the mark of a deleted file);
+// empty when that cannot be read (another user's process, or one that is gone).
+QString executableOf(const QByteArray& procLink) {
+    char buffer[4096];
+    const ssize_t n = ::readlink(procLink.constData(), buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return {};
+    QString path = QFile::decodeName(QByteArray(buffer, n));
+    const QString deleted = QStringLiteral(" (deleted)");  // replaced by an upgrade while it runs
+    if (path.endsWith(deleted))
+        path.chop(deleted.size());
+    return path;
+}
+
+// Whether the process that owns the program's bus name runs Velmora: this same program, or one
+// installed under its name. Anything else holding the name would take requests and do nothing.
+bool ownerIsVelmora(QDBusConnection& bus, QString& message) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
+    call << applicationID;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, busTimeoutMs);
+    const uint pid = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+        ? reply.arguments().constFirst().toUInt()
+        : 0;
+    const QString owner = pid ? executableOf("/proc/" + QByteArray::number(pid) + "/exe") : QString();
+    const QString self = executableOf("/proc/self/exe");
+    if (!owner.isEmpty() && (owner == self || QFileInfo(owner).fileName() == QFileInfo(self).fileName()))
+        return true;
+    message = pid ? QStringLiteral("another program (process %1, %2) holds Velmora's name %3 on the session bus; "
+                                   "nothing was handed over to it.")
+                        .arg(pid)
+                        .arg(owner.isEmpty() ? QStringLiteral("not readable") : owner, applicationID)
+                  : QStringLiteral("the owner of Velmora's name %1 on the session bus cannot be identified; "
+                                   "nothing was handed over to it.")
+                        .arg(applicationID);
+    qCWarning(lcShell).noquote() << message;
+    return false;
+}
+
 // Hands the request to the instance that owns the name. A request the bus delivered but that
 // is not answered in time still reaches that instance.
 bool handOver(QDBusConnection& bus, const InstanceRequest& request, QString& message) {
@@ -41,6 +88,7 @@ bool handOver(QDBusConnection& bus, const InstanceRequest& request, QString& mes
     if (reply.type() != QDBusMessage::ErrorMessage || reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply"))
         return true;
     message = QStringLiteral("Velmora is already running and did not take the request: %1").arg(reply.errorMessage());
+    qCWarning(lcShell).noquote() << message;
     return false;
 }
 
@@ -76,8 +124,12 @@ void ApplicationBusObject::ActivateAction(const QString& actionName, const QVari
         run([this, actionName] { handlers_.activateAction(actionName); });
         return;
     }
-    if (!handlers_.activateAction(actionName) && calledFromDBus())
-        sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("No such action: %1").arg(actionName));
+    if (!handlers_.activateAction(actionName) && calledFromDBus()) {
+        const QString shown = actionName.size() > maxEchoedActionName
+            ? actionName.left(maxEchoedActionName) + QStringLiteral("…")
+            : actionName;
+        sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("No such action: %1").arg(shown));
+    }
 }
 
 SingleInstance::~SingleInstance() {
@@ -112,10 +164,16 @@ std::unique_ptr<SingleInstance> SingleInstance::claim(const InstanceRequest& req
                 bus.unregisterObject(applicationObjectPath);
                 delete std::exchange(self->object_, nullptr);
                 if (reply.type() == QDBusMessage::ReplyMessage) {  // someone else owns it
+                    if (!ownerIsVelmora(bus, message)) {
+                        outcome = Outcome::NameTaken;
+                        return nullptr;
+                    }
                     outcome = handOver(bus, request, message) ? Outcome::HandedOver : Outcome::AlreadyRunning;
                     return nullptr;
                 }
                 // No answer in time: carry on as without a bus, guarded by the lock alone.
+                qCWarning(lcShell) << "The session bus did not give Velmora its name:" << reply.errorMessage()
+                                   << "- one instance is kept by the lock file alone";
             }
         }
     }

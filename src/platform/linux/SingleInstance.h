@@ -49,11 +49,13 @@ public:
         First,             // this process is the instance; serve() it once the program is ready
         HandedOver,        // the running instance took the request: exit with status 0
         AlreadyRunning,    // another instance runs and could not be reached: exit with status 1
+        NameTaken,         // a program that is not Velmora owns the bus name: exit with status 1
     };
 
     ~SingleInstance();
 
-    // Call after the application object exists. `message` says why on AlreadyRunning.
+    // Call after the application object exists. `message` says why on AlreadyRunning and
+    // NameTaken.
     static std::unique_ptr<SingleInstance> claim(const InstanceRequest& request, Outcome& outcome, QString& message);
 
     void serve(InstanceHandlers handlers);

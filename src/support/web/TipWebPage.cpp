@@ -36,12 +36,31 @@ TipWebPage::TipWebPage(QWebEngineProfile* profile, const VelmoraKoFiNavigationDe
     connect(this, &QWebEnginePage::loadFinished, &requestTimeout_, &QTimer::stop);
 }
 
-bool TipWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
-    // The navigation's type and frame play no part: an embedded frame is held to the same hosts.
-    return delegate_.decidePolicyForNavigation(url);
+namespace {
+
+NavigationKind kindOf(QWebEnginePage::NavigationType type) {
+    switch (type) {
+    case QWebEnginePage::NavigationTypeLinkClicked: return NavigationKind::LinkClicked;
+    case QWebEnginePage::NavigationTypeTyped: return NavigationKind::Typed;
+    case QWebEnginePage::NavigationTypeFormSubmitted: return NavigationKind::FormSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward: return NavigationKind::BackForward;
+    case QWebEnginePage::NavigationTypeReload: return NavigationKind::Reload;
+    case QWebEnginePage::NavigationTypeRedirect: return NavigationKind::Redirect;
+    default: return NavigationKind::Other;
+    }
+}
+
+} // namespace
+
+bool TipWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    NavigationKind kind = kindOf(type);
+    const bool userActed = lastUserInput_.isValid() && lastUserInput_.elapsed() <= userInputWindowMs;
+    if (kind == NavigationKind::LinkClicked && !userActed)
+        kind = NavigationKind::Other;  // a script's doing
+    return delegate_.decidePolicyForNavigation(url, kind, isMainFrame);
 }
 
 void TipWebPage::onNewWindowRequested(QWebEngineNewWindowRequest& request) {
     // Not adopting the request (no openIn) is what keeps a second page from being made.
-    delegate_.handleNewWindowRequest(request.requestedUrl(), *this);
+    delegate_.handleNewWindowRequest(request.requestedUrl(), request.isUserInitiated(), *this);
 }

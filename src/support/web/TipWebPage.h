@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWebEnginePage>
 
@@ -17,6 +18,12 @@ public:
     TipWebPage(QWebEngineProfile* profile, const VelmoraKoFiNavigationDelegate& delegate, int requestTimeoutMs,
                QObject* parent = nullptr);
 
+    // The user pressed a key or a mouse button on the page's view. The engine reports a script's
+    // navigation once the page has loaded, and a script's click on a link, as a link click:
+    // only one that follows the user's own input within userInputWindowMs is taken as one.
+    void noteUserInput() { lastUserInput_.start(); }
+    static constexpr int userInputWindowMs = 2000;
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 
@@ -25,4 +32,5 @@ private:
 
     const VelmoraKoFiNavigationDelegate& delegate_;
     QTimer requestTimeout_;
+    QElapsedTimer lastUserInput_;
 };

@@ -14,9 +14,9 @@ public:
     VelmoraKoFiNavigationDelegate(TipHosts hosts, UrlOpener openURL);
 
     // A navigation of any frame, main or embedded: true lets it load.
-    bool decidePolicyForNavigation(const QUrl& url) const;
+    bool decidePolicyForNavigation(const QUrl& url, NavigationKind kind, bool isMainFrame) const;
     // A request for a new window: never makes one. An allowed address loads in `page`.
-    void handleNewWindowRequest(const QUrl& url, QWebEnginePage& page) const;
+    void handleNewWindowRequest(const QUrl& url, bool userInitiated, QWebEnginePage& page) const;
 
 private:
     TipHosts hosts_;

@@ -2,6 +2,8 @@
 
 #include "support/web/TipWebPage.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QWebEngineProfile>
 
 VelmoraKoFiWidgetWebView::VelmoraKoFiWidgetWebView(const QUrl& url, const SupportConfig& config, UrlOpener openURL,
@@ -13,10 +15,29 @@ VelmoraKoFiWidgetWebView::VelmoraKoFiWidgetWebView(const QUrl& url, const Suppor
       page_(new TipWebPage(profile_, delegate_, timeoutMs, this)) {
     setPage(page_);
     setAccessibleName(tr("Ko-fi tip page"));
+    qApp->installEventFilter(this);
     page_->load(url);
 }
 
+bool VelmoraKoFiWidgetWebView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+        // Only input the window system delivered: an event a program posts is not the user's.
+        if (event->spontaneous() && watched->isWidgetType() &&
+            (watched == this || isAncestorOf(static_cast<QWidget*>(watched))))
+            page_->noteUserInput();
+        break;
+    default:
+        break;
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
 VelmoraKoFiWidgetWebView::~VelmoraKoFiWidgetWebView() {
+    qApp->removeEventFilter(this);
     // The page must go before its profile.
     delete page_;
 }

@@ -24,6 +24,10 @@ public:
 
     QWebEngineProfile* profile() const { return profile_; }
 
+protected:
+    // Notes the user's own clicks and keys on the page (they reach the engine's child widget).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWebEngineProfile* profile_;
     VelmoraKoFiNavigationDelegate delegate_;
