@@ -10,4 +10,9 @@ struct DesktopAppInfo {
     QString execProgram;     // first word of Exec after unquoting, empty when absent
     bool shown = true;       // listed in menus here (not NoDisplay/Hidden, shown on this desktop)
     QString icon;            // Icon: a theme icon name or an absolute path, empty when absent
+    // The name a menu shows (the translated Name, then GenericName, then the file name), only on
+    // the record of the entry that decides the ID, and only when that entry is an application
+    // (not Hidden=true): empty on every other record. The windows list applications from this.
+    QString name = {};
+    QString path = {};       // the desktop entry file this record was read from
 };
