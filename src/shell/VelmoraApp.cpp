@@ -1,5 +1,7 @@
 #include "shell/VelmoraApp.h"
 
+#include "catalog/AppIconLoader.h"
+#include "catalog/ApplicationCatalog.h"
 #include "desktopfile/InstalledApplications.h"
 #include "guard/VelmoraService.h"
 #include "guard/WindowGuardService.h"
@@ -27,14 +29,19 @@
 
 namespace {
 
-// The main window's content.
-QWidget* makeMainWindowContent(VelmoraService& service, const ApplicationFolders& folders) {
-    auto* content = new ContentView(service, folders);
-    wireSettings(*content, service);
+} // namespace
+
+QWidget* VelmoraApp::makeMainWindowContent() {
+    auto* content = new ContentView(*service_, *folders_);
+    wireSettings(*content, *service_);
+    // The window lists what the background scan read, and follows each new scan: it never reads
+    // the application folders itself.
+    content->setCatalog(ApplicationCatalog(applicationScan_->current(), appIcons_.get()));
+    connect(this, &VelmoraApp::installedApplicationsChanged, content, [this, content] {
+        content->setCatalog(ApplicationCatalog(applicationScan_->current(), appIcons_.get()));
+    });
     return content;
 }
-
-} // namespace
 
 VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
     Q_ASSERT(QCoreApplication::instance());
@@ -50,6 +57,7 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
     const ApplicationFolders& folders = *folders_;
     applicationScan_ = std::make_unique<BackgroundApplicationScan>([&folders] { return installedApplicationInfos(folders); });
     const BackgroundApplicationScan& scan = *applicationScan_;
+    appIcons_ = std::make_unique<AppIconLoader>(folders);
     workspace_ = makeDesktopWorkspace([&scan] { return scan.current(); });
     windowGuard_ = std::make_unique<WindowGuardService>(*workspace_);
     // An entry under the earlier name becomes this one before anyone reads the status.
@@ -66,6 +74,7 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
             &BackgroundApplicationScan::rescan);
     connect(applicationScan_.get(), &BackgroundApplicationScan::scanned, this, [this] {
         workspace_->applicationsChanged();
+        appIcons_->rereadThemes();
         emit installedApplicationsChanged();
     });
 
@@ -78,21 +87,12 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
     shell_ = std::make_unique<DesktopShell>(DesktopShell::Dependencies{
         *store_, service, *scheduler_, *shellPlatform_, *desktopNotifier_, [] { return launchedAsLoginItem(); },
         [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
-        [&service, &folders] { return makeMainWindowContent(service, folders); }});
-
-    AppGroupStore::shared_ = store_.get();
-    WindowGuardService::shared_ = windowGuard_.get();
-    VelmoraService::shared_ = service_.get();
-    WindowLifecycleManager::shared_ = &shell_->windows();
+        [this] { return makeMainWindowContent(); }});
 
     // Before any window: a Guard stored on is applied at once.
     service_->start();
 }
 
 VelmoraApp::~VelmoraApp() {
-    WindowLifecycleManager::shared_ = nullptr;
-    VelmoraService::shared_ = nullptr;
-    WindowGuardService::shared_ = nullptr;
-    AppGroupStore::shared_ = nullptr;
     // The members go in reverse order of their building: the shell first, folders last.
 }

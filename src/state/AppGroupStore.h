@@ -37,8 +37,6 @@ public:
                   const QString& location = {});
     ~AppGroupStore();
 
-    // The process-wide store the program's root built; only while the root lives.
-    static AppGroupStore& shared();
 
     SharedState load();
     void save(const SharedState& record);
@@ -48,8 +46,6 @@ public:
     std::function<void()> onProblemChanged;
 
 private:
-    static inline AppGroupStore* shared_ = nullptr;
-    friend class VelmoraApp;
 
     bool write(const SharedState& record);
     // The current key holds bytes no read accepts (or that cannot be read at all).

@@ -1,9 +1,9 @@
 #include "views/SettingsView.h"
 
-#include "support/VelmoraTipJarSettingsSection.h"
 #include "theme/Theme.h"
 #include "views/PlainRowButton.h"
 #include "views/SettingsSwitch.h"
+#include "views/VelmoraTipJarSettingsSection.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "catalog/ApplicationCatalog.h"
 #include "catalog/FakeApplicationFolders.h"
+#include "desktopfile/InstalledApplications.h"
 #include "service/ServiceFixture.h"
 #include "views/ContentView.h"
 
@@ -23,9 +25,13 @@ struct ViewsFixture {
         folders.add(folder + '/' + id + ".desktop", appEntry(name, extra));
     }
 
+    // What the program's background scan does: read the folders, hand the view the result.
+    void rescan() { view->setCatalog(ApplicationCatalog(installedApplicationInfos(folders))); }
+
     ContentView& show() {
         fx.service->start();
         view = std::make_unique<ContentView>(*fx.service, folders);
+        rescan();
         view->resize(380, 520);
         view->show();
         return *view;
