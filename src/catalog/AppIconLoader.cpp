@@ -39,8 +39,8 @@ QImage readIcon(const QString& path, int pixels, const ApplicationFolders& files
 {
     const auto bytes = files.read(path, AppIconLoader::maxFileSize);
     if (!bytes) {
-        qCWarning(lcCatalog) << "icon is not a readable regular file of at most"
-                             << AppIconLoader::maxFileSize << "bytes:" << path;
+        // The folders' reader says why, where it knows.
+        qCDebug(lcCatalog) << "icon not read, the generic one stands in:" << path;
         return {};
     }
     return decode(path, *bytes, pixels);

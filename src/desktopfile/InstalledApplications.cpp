@@ -4,6 +4,7 @@
 #include "desktopfile/EntryFilter.h"
 #include "desktopfile/FileNames.h"
 #include "platform/ApplicationFolders.h"
+#include "platform/LogCategories.h"
 
 #include <QMultiHash>
 #include <QSet>
@@ -91,7 +92,10 @@ std::optional<DesktopEntry> readDesktopEntry(const ApplicationFolders& folders, 
     auto bytes = folders.read(path, DesktopEntry::maxFileSize);
     if (!bytes)
         return std::nullopt;
-    return DesktopEntry::parse(std::move(*bytes));
+    auto entry = DesktopEntry::parse(std::move(*bytes));
+    if (!entry)
+        qCWarning(lcCatalog) << "not a desktop entry:" << path;
+    return entry;
 }
 
 QList<DesktopAppInfo> installedApplicationInfos(const ApplicationFolders& folders)

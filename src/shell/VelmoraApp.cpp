@@ -31,15 +31,18 @@ namespace {
 
 } // namespace
 
+ApplicationCatalog VelmoraApp::applicationCatalog() const {
+    return ApplicationCatalog(applicationScan_->current(), appIcons_.get());
+}
+
 QWidget* VelmoraApp::makeMainWindowContent() {
     auto* content = new ContentView(*service_, *folders_);
     wireSettings(*content, *service_);
     // The window lists what the background scan read, and follows each new scan: it never reads
     // the application folders itself.
-    content->setCatalog(ApplicationCatalog(applicationScan_->current(), appIcons_.get()));
-    connect(this, &VelmoraApp::installedApplicationsChanged, content, [this, content] {
-        content->setCatalog(ApplicationCatalog(applicationScan_->current(), appIcons_.get()));
-    });
+    content->setCatalog(applicationCatalog());
+    connect(this, &VelmoraApp::installedApplicationsChanged, content,
+            [this, content] { content->setCatalog(applicationCatalog()); });
     return content;
 }
 

@@ -5,6 +5,7 @@
 
 class AppGroupStore;
 class AppIconLoader;
+class ApplicationCatalog;
 class ApplicationFolders;
 class DesktopNotifier;
 class DesktopShell;
@@ -40,6 +41,9 @@ public:
     AppGroupStore& store() const { return *store_; }
     const ApplicationFolders& applicationFolders() const { return *folders_; }
     WindowGuardService& windowGuard() const { return *windowGuard_; }
+    // The installed applications as the windows list them, from the latest background scan
+    // (reads nothing).
+    ApplicationCatalog applicationCatalog() const;
     // The delegate, the main window, the tray: launch() it once the root is built.
     DesktopShell& shell() const { return *shell_; }
 

@@ -2,7 +2,9 @@
 
 #include "catalog/ApplicationCatalog.h"
 #include "catalog/FakeApplicationFolders.h"
+#include "catalog/AppIconLoader.h"
 #include "desktopfile/InstalledApplications.h"
+#include "platform/linux/LinuxApplicationFolders.h"
 #include "service/ServiceFixture.h"
 #include "views/ContentView.h"
 
@@ -13,6 +15,9 @@
 // few applications: "/sys1/applications/<id>.desktop" for each id given.
 struct ViewsFixture {
     FakeApplicationFolders folders;
+    // Icons are real files (an entry's Icon path), read as the program reads them.
+    LinuxApplicationFolders iconFiles;
+    AppIconLoader icons{iconFiles};
     ServiceFixture fx;
     std::unique_ptr<ContentView> view;
 
@@ -26,7 +31,7 @@ struct ViewsFixture {
     }
 
     // What the program's background scan does: read the folders, hand the view the result.
-    void rescan() { view->setCatalog(ApplicationCatalog(installedApplicationInfos(folders))); }
+    void rescan() { view->setCatalog(ApplicationCatalog(installedApplicationInfos(folders), &icons)); }
 
     ContentView& show() {
         fx.service->start();
