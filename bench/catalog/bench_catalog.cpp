@@ -1,6 +1,6 @@
 // Times the application scan against merely listing and reading the same files' bytes, over a
-// generated tree of 2,000 desktop entries in three folders, then scans this machine's own
-// application folders.  Usage: bench_catalog [runs]
+// generated tree of 2,000 desktop entries in three folders, and the main thread's share (the
+// catalog built from the scan's result); then scans this machine's own application folders.  Usage: bench_catalog [runs]
 #include "catalog/ApplicationCatalog.h"
 #include "desktopfile/DesktopEntry.h"
 #include "desktopfile/InstalledApplications.h"
@@ -114,13 +114,17 @@ int main(int argc, char** argv)
         sortIntoCatalogOrder(sample);
     });
     const double infosMs = bestMs(runs, [&] { installedApplicationInfos(folders); });
+    // What the main thread does with each background scan: build the windows' catalog from it.
+    const QList<DesktopAppInfo> infos = installedApplicationInfos(folders);
+    const double catalogMs = bestMs(runs, [&] { ApplicationCatalog catalog(infos); });
     std::printf("generated tree: %lld files, %.1f MB, best of %d runs\n", qlonglong(readCount),
                 totalBytes / 1e6, runs);
     std::printf("  list + read bytes : %8.2f ms\n", readMs);
     std::printf("  scan              : %8.2f ms  (%lld applications listed)\n", scanMs, qlonglong(scanCount));
     std::printf("  ratio scan / read : %8.2f x\n", scanMs / readMs);
     std::printf("  of which sorting  : %8.2f ms\n", sortMs);
-    std::printf("  window-guard infos: %8.2f ms\n", infosMs);
+    std::printf("  background scan   : %8.2f ms  (what the window guard and the windows share)\n", infosMs);
+    std::printf("  catalog from scan : %8.2f ms  (main thread, reads nothing)\n", catalogMs);
 
     // This machine's own folders, with the environment the benchmark was started with.
     auto restore = [](const char* name, const QByteArray& value) {

@@ -1,15 +1,16 @@
 #include "catalog/AppIcon.h"
 
+#include "catalog/AppIconLoader.h"
+
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <optional>
+#include <QPointer>
+#include <QtMath>
 
 namespace {
-
-const QString genericThemeName = QStringLiteral("application-x-executable");
 
 // Draws a neutral window shape: the generic icon where the icon theme has none.
 void drawGeneric(QPainter* painter, const QRectF& rect)
@@ -29,61 +30,55 @@ void drawGeneric(QPainter* painter, const QRectF& rect)
     painter->restore();
 }
 
+// Draws what the loader has read; asks it for the image at the size drawn.
 class LazyAppIconEngine final : public QIconEngine {
 public:
-    explicit LazyAppIconEngine(QString source) : source_(std::move(source)) {}
+    LazyAppIconEngine(QString source, AppIconLoader* loader) : source_(std::move(source)), loader_(loader) {}
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
     {
-        const QIcon& icon = resolved();
-        if (icon.isNull()) {
+        QPaintDevice* device = painter->device();
+        const qreal dpr = device ? device->devicePixelRatioF() : 1.0;
+        const int pixels = qCeil(qMin(rect.width(), rect.height()) * dpr);
+        // The widget drawn on is updated once the image is ready.
+        const AppIconLoader::Image loaded = image(pixels, dynamic_cast<QObject*>(device));
+        if (!loaded.ready)
+            return;
+        if (loaded.image.isNull()) {
             drawGeneric(painter, rect);
             return;
         }
-        const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        QPixmap px = pixmap(rect.size() * dpr, mode, state);
-        px.setDevicePixelRatio(dpr);
-        const QSizeF logical = px.deviceIndependentSize();
-        const QPointF topLeft(rect.x() + (rect.width() - logical.width()) / 2,
-                              rect.y() + (rect.height() - logical.height()) / 2);
-        painter->drawPixmap(topLeft, px);
+        const QSizeF logical = QSizeF(loaded.image.size()) / dpr;
+        const QRectF target(rect.x() + (rect.width() - logical.width()) / 2,
+                            rect.y() + (rect.height() - logical.height()) / 2, logical.width(),
+                            logical.height());
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(target, loaded.image);
+        painter->restore();
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        const QIcon& icon = resolved();
-        if (!icon.isNull()) {
-            const QPixmap px = icon.pixmap(size, mode, state);
-            if (!px.isNull())
-                return px;
-            // A file that cannot be decoded: fall back to the generic image from now on.
-            resolved_ = genericIcon();
-            if (!resolved_->isNull()) {
-                const QPixmap generic = resolved_->pixmap(size, mode, state);
-                if (!generic.isNull())
-                    return generic;
-                resolved_ = QIcon();
-            }
-        }
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
+        const AppIconLoader::Image loaded = this->image(qMin(size.width(), size.height()), nullptr);
         QPainter painter(&image);
-        drawGeneric(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        if (loaded.ready && loaded.image.isNull()) {
+            drawGeneric(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        } else if (loaded.ready) {
+            const QSize fitted = loaded.image.size().scaled(size, Qt::KeepAspectRatio);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRect(QPoint((size.width() - fitted.width()) / 2,
+                                           (size.height() - fitted.height()) / 2),
+                                    fitted),
+                              loaded.image);
+        }
         painter.end();
         return QPixmap::fromImage(std::move(image));
     }
 
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        const QIcon& icon = resolved();
-        return icon.isNull() ? size : icon.actualSize(size, mode, state);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        const QIcon& icon = resolved();
-        return icon.isNull() ? QList<QSize>() : icon.availableSizes(mode, state);
-    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
 
     QString iconName() override
     {
@@ -91,55 +86,28 @@ public:
     }
     bool isNull() override { return false; }
     QString key() const override { return QStringLiteral("VelmoraAppIcon"); }
-    QIconEngine* clone() const override { return new LazyAppIconEngine(source_); }
+    QIconEngine* clone() const override { return new LazyAppIconEngine(source_, loader_); }
 
 private:
-    static QIcon genericIcon()
+    AppIconLoader::Image image(int pixels, QObject* waiter) const
     {
-        return QIcon::hasThemeIcon(genericThemeName) ? QIcon::fromTheme(genericThemeName) : QIcon();
-    }
-
-    // Null means: draw the generic shape ourselves.
-    const QIcon& resolved()
-    {
-        if (!resolved_)
-            resolved_ = lookUp();
-        return *resolved_;
-    }
-
-    QIcon lookUp() const
-    {
-        if (source_.startsWith(u'/'))
-            return QIcon(source_);
-        if (!source_.isEmpty()) {
-            QIcon icon = QIcon::fromTheme(source_);
-            if (icon.isNull()) {
-                // Entries often name a theme icon with a file extension; menus tolerate it.
-                for (const auto suffix : {u".png", u".svg", u".xpm"}) {
-                    if (source_.endsWith(suffix)) {
-                        icon = QIcon::fromTheme(source_.chopped(4));
-                        break;
-                    }
-                }
-            }
-            if (!icon.isNull())
-                return icon;
-        }
-        return genericIcon();
+        if (!loader_)
+            return {true, {}};
+        return loader_->image(source_, pixels, waiter);
     }
 
     QString source_;
-    std::optional<QIcon> resolved_;
+    QPointer<AppIconLoader> loader_;
 };
 
 } // namespace
 
-QIcon appIcon(const QString& iconValue)
+QIcon appIcon(const QString& iconValue, AppIconLoader* loader)
 {
-    return QIcon(new LazyAppIconEngine(iconValue.trimmed()));
+    return QIcon(new LazyAppIconEngine(iconValue.trimmed(), loader));
 }
 
-QIcon genericAppIcon()
+QIcon genericAppIcon(AppIconLoader* loader)
 {
-    return QIcon(new LazyAppIconEngine(QString()));
+    return QIcon(new LazyAppIconEngine(QString(), loader));
 }

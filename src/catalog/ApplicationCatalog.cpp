@@ -6,75 +6,17 @@
 #include "desktopfile/FileNames.h"
 #include "desktopfile/InstalledApplications.h"
 #include "platform/ApplicationFolders.h"
+#include "platform/LogCategories.h"
 
 #include <QCollator>
 #include <QDir>
-#include <QHash>
 #include <QLocale>
-#include <QSet>
+#include <QMetaObject>
 #include <algorithm>
 #include <numeric>
 #include <vector>
 
 namespace {
-
-// Naming rule: the translated Name, then GenericName, then the file name without ".desktop".
-QString displayName(const DesktopEntry& entry, const QString& path, const QString& locale)
-{
-    for (const char* key : {"Name", "GenericName"}) {
-        const QString name = entry.localeString(key, locale).value_or(QString()).trimmed();
-        if (!name.isEmpty())
-            return name;
-    }
-    return withoutDesktopSuffix(path.section(u'/', -1));
-}
-
-AppModel makeModel(const QString& id, const QString& path, const DesktopEntry& entry,
-                   const QString& locale)
-{
-    return AppModel{id, displayName(entry, path, locale),
-                    appIcon(entry.string("Icon").value_or(QString())), path};
-}
-
-std::optional<AppModel> modelForPath(const QString& id, const QString& path,
-                                     const ApplicationFolders& folders, const QString& locale)
-{
-    const auto entry = readDesktopEntry(folders, path);
-    if (!entry || !isApplicationEntry(*entry))
-        return std::nullopt;
-    return makeModel(id, path, *entry, locale);
-}
-
-// Each '-' of `rest` may stand for a subfolder of `dir`; a file directly in `dir` is tried
-// first. The first file found decides: `masked` is set when it is no application entry.
-// `budget` bounds the look-ups however many dashes and folders there are.
-std::optional<QString> findIn(const QString& dir, QStringView rest, const ApplicationFolders& folders,
-                              int& budget, bool& masked)
-{
-    if (--budget < 0)
-        return std::nullopt;
-    const QString file = dir + u'/' + rest.toString() + desktopSuffix.toString();
-    if (folders.kind(file) == ApplicationFolders::Kind::File) {
-        const auto entry = readDesktopEntry(folders, file);
-        if (entry && isApplicationEntry(*entry))
-            return file;
-        masked = true;
-        return std::nullopt;
-    }
-    for (qsizetype dash = rest.indexOf(u'-'); dash > 0 && dash + 1 < rest.size();
-         dash = rest.indexOf(u'-', dash + 1)) {
-        const QStringView sub = rest.first(dash);
-        if (sub.startsWith(u'.') || rest[dash + 1] == u'.')
-            continue;
-        const QString subdir = dir + u'/' + sub.toString();
-        if (folders.kind(subdir) != ApplicationFolders::Kind::Folder)
-            continue;
-        auto found = findIn(subdir, rest.sliced(dash + 1), folders, budget, masked);
-        if (found || masked)
-            return found;
-    }
-    return std::nullopt;
-}
 
 QCollator catalogCollator()
 {
@@ -83,34 +25,53 @@ QCollator catalogCollator()
     return collator;
 }
 
+AppModel modelOf(const DesktopAppInfo& info, AppIconLoader* icons)
+{
+    return AppModel{info.id, info.name, appIcon(info.icon, icons), info.path};
+}
+
 } // namespace
+
+ApplicationCatalog::ApplicationCatalog(const QList<DesktopAppInfo>& installed, AppIconLoader* icons)
+    : icons_(icons)
+{
+    for (const DesktopAppInfo& info : installed) {
+        // Only the record of an ID's deciding entry has a name, and only when it is an application.
+        if (info.name.isEmpty() || known_.contains(info.id))
+            continue;
+        AppModel app = modelOf(info, icons);
+        known_.insert(info.id, app);
+        if (info.shown)
+            listed_.append(std::move(app));
+    }
+    sortIntoCatalogOrder(listed_);
+}
+
+QList<AppModel> ApplicationCatalog::resolve(const QStringList& ids) const
+{
+    QList<AppModel> rows;
+    rows.reserve(ids.size());
+    for (const QString& id : ids) {
+        const auto it = known_.constFind(id);
+        rows.append(it != known_.constEnd() ? *it : placeholderAppModel(id, icons_));
+    }
+    return rows;
+}
+
+void ApplicationCatalog::add(const AppModel& app)
+{
+    if (app.id.isEmpty() || known_.contains(app.id))
+        return;
+    known_.insert(app.id, app);
+    listed_.insert(catalogInsertionIndex(listed_, app), app);
+}
 
 QList<AppModel> scanInstalledApplications(const ApplicationFolders& folders)
 {
-    const QStringList desktops = folders.currentDesktops();
-    const QString locale = folders.messagesLocale();
-    QList<AppModel> apps;
-    QSet<QString> seen;
-    for (const QString& folder : folders.folders()) {
-        for (const auto& e : folders.entries(folder)) {
-            if (e.isFolder || !isDesktopFileName(e.name))
-                continue;
-            const QString id = withoutDesktopSuffix(e.name);
-            if (seen.contains(id))
-                continue;  // the ID's first entry decided, even if it masked the ID
-            seen.insert(id);
-            const QString path = folder + u'/' + e.name;
-            const auto entry = readDesktopEntry(folders, path);
-            if (!entry || !isListedApplication(*entry, desktops, folders))
-                continue;
-            apps.append(makeModel(id, path, *entry, locale));
-        }
-    }
-    sortIntoCatalogOrder(apps);
-    return apps;
+    return ApplicationCatalog(installedApplicationInfos(folders)).listed();
 }
 
-std::optional<AppModel> appModelForBundle(const QUrl& url, const ApplicationFolders& folders)
+std::optional<DesktopAppInfo> entryFileInfo(const QUrl& url, const ApplicationFolders& folders)
 {
     if (!url.isLocalFile())
         return std::nullopt;
@@ -118,43 +79,57 @@ std::optional<AppModel> appModelForBundle(const QUrl& url, const ApplicationFold
     const QString id = desktopFileId(path, folders.folders());
     if (id.isEmpty())
         return std::nullopt;
-    return modelForPath(id, path, folders, folders.messagesLocale());
+    const auto entry = readDesktopEntry(folders, path);
+    if (!entry || !isApplicationEntry(*entry)) {
+        qCWarning(lcCatalog) << "not an application entry:" << path;
+        return std::nullopt;
+    }
+    DesktopAppInfo info;
+    info.id = id;
+    info.name = applicationDisplayName(*entry, path.section(u'/', -1), folders.messagesLocale());
+    info.icon = entry->string("Icon").value_or(QString()).trimmed();
+    info.path = path;
+    return info;
 }
 
-QList<AppModel> resolveGuardedApps(const QStringList& bundleIDs,
-                                   const std::optional<QList<AppModel>>& scanned,
-                                   const ApplicationFolders& folders)
+std::optional<AppModel> appModelForEntryFile(const QUrl& url, const ApplicationFolders& folders,
+                                             AppIconLoader* icons)
 {
-    const QList<AppModel> known = scanned ? *scanned : scanInstalledApplications(folders);
-    QHash<QString, qsizetype> table;
-    table.reserve(known.size());
-    for (qsizetype i = 0; i < known.size(); ++i)
-        if (!table.contains(known.at(i).id))
-            table.insert(known.at(i).id, i);
+    const auto info = entryFileInfo(url, folders);
+    if (!info)
+        return std::nullopt;
+    return modelOf(*info, icons);
+}
 
-    QString locale;
-    bool haveLocale = false;
-    QList<AppModel> resolved;
-    resolved.reserve(bundleIDs.size());
-    for (const QString& id : bundleIDs) {
-        if (const auto it = table.constFind(id); it != table.constEnd()) {
-            resolved.append(known.at(*it));
-            continue;
-        }
-        const auto path = findApplicationEntry(id, folders);
-        if (!path) {
-            resolved.append(placeholderAppModel(id));
-            continue;
-        }
-        if (!haveLocale) {
-            locale = folders.messagesLocale();
-            haveLocale = true;
-        }
-        // Found under this id, so the record carries it whatever folder nesting says.
-        if (auto app = modelForPath(id, *path, folders, locale))
-            resolved.append(std::move(*app));
-    }
-    return resolved;
+EntryFileReader::EntryFileReader(const ApplicationFolders& folders, QObject* parent)
+    : QObject(parent), folders_(folders)
+{
+    // One at a time: answers come in request order.
+    pool_.setMaxThreadCount(1);
+}
+
+EntryFileReader::~EntryFileReader()
+{
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+void EntryFileReader::read(const QUrl& url, AppIconLoader* icons,
+                           std::function<void(std::optional<AppModel>)> done)
+{
+    ++outstanding_;
+    QPointer<AppIconLoader> loader(icons);
+    pool_.start([this, url, done = std::move(done), loader] {
+        auto info = entryFileInfo(url, folders_);
+        // The model (its icon) is made on the main thread, where the loader lives.
+        QMetaObject::invokeMethod(
+            this,
+            [this, info = std::move(info), done, loader] {
+                --outstanding_;
+                done(info ? std::optional<AppModel>(modelOf(*info, loader)) : std::nullopt);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void sortIntoCatalogOrder(QList<AppModel>& apps)
@@ -185,21 +160,7 @@ qsizetype catalogInsertionIndex(const QList<AppModel>& sorted, const AppModel& a
     return it - sorted.begin();
 }
 
-AppModel placeholderAppModel(const QString& id)
+AppModel placeholderAppModel(const QString& id, AppIconLoader* icons)
 {
-    return AppModel{id, id, genericAppIcon(), id};
-}
-
-std::optional<QString> findApplicationEntry(const QString& id, const ApplicationFolders& folders)
-{
-    if (!isPlainFileName(id))
-        return std::nullopt;
-    for (const QString& folder : folders.folders()) {
-        int budget = 64;
-        bool masked = false;
-        auto found = findIn(folder, id, folders, budget, masked);
-        if (found || masked)
-            return found;
-    }
-    return std::nullopt;
+    return AppModel{id, id, genericAppIcon(icons), id};
 }

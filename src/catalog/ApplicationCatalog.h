@@ -1,35 +1,85 @@
 #pragma once
 
+#include "catalog/AppIconLoader.h"
 #include "catalog/AppModel.h"
+#include "desktopfile/DesktopAppInfo.h"
 #include "desktopfile/FileNames.h"  // desktopFileId
 
+#include <QHash>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 class ApplicationFolders;
 
-// The installed applications a menu of this session lists, from the top level of each
-// application folder: files named exactly "*.desktop", each id once, in catalog order. The ID's
-// first file in folder order decides, even when it masks the ID (a user's Hidden=true or
-// NoDisplay=true copy of a system entry): a masked ID is not listed. Folders that cannot be
-// listed and files that are no application are passed over silently.
+// The installed applications as the windows show them, made from the list the background scan
+// read (installedApplicationInfos): one scan serves the window guard and the windows alike, and
+// building the catalog reads nothing.
+class ApplicationCatalog {
+public:
+    ApplicationCatalog() = default;
+    // Icons are read by `icons` when drawn; without one they draw as the generic image.
+    explicit ApplicationCatalog(const QList<DesktopAppInfo>& installed, AppIconLoader* icons = nullptr);
+
+    // The applications a menu of this session lists (each ID's deciding entry, when it is listed),
+    // in catalog order.
+    const QList<AppModel>& listed() const { return listed_; }
+    // One row per identifier, in the order given: the installed application with that ID (listed
+    // or not: a user's NoDisplay copy still names it), an entry added with add(), or a placeholder.
+    // An ID whose deciding entry is no application (Hidden=true) is a placeholder.
+    QList<AppModel> resolve(const QStringList& ids) const;
+    bool contains(const QString& id) const { return known_.contains(id); }
+
+    // An application the scan does not know (an entry dropped or chosen from elsewhere): listed in
+    // its sorted place from now on. Nothing happens for an ID already known.
+    void add(const AppModel& app);
+
+    AppIconLoader* icons() const { return icons_; }
+
+private:
+    QList<AppModel> listed_;
+    QHash<QString, AppModel> known_;
+    QPointer<AppIconLoader> icons_;
+};
+
+// The catalog's listed applications, read from the folders now (a whole scan: never on the
+// main thread of a running program; tests and benchmarks use it).
 QList<AppModel> scanInstalledApplications(const ApplicationFolders& folders);
 
 // The record for the desktop entry at a file URL: nothing when the URL is not a local
 // "*.desktop" file that reads as an application entry (Type=Application, not Hidden).
 // Its id is the desktop file ID: the path below the application folder that holds it with '/'
-// as '-', or the bare file name for a file outside the application folders.
-std::optional<AppModel> appModelForBundle(const QUrl& url, const ApplicationFolders& folders);
+// as '-', or the bare file name for a file outside the application folders. Reads the file.
+std::optional<AppModel> appModelForEntryFile(const QUrl& url, const ApplicationFolders& folders,
+                                             AppIconLoader* icons = nullptr);
+// The same, as the scan's record (no icon made): safe on any thread.
+std::optional<DesktopAppInfo> entryFileInfo(const QUrl& url, const ApplicationFolders& folders);
 
-// One record per resolvable identifier, in the order given. Looks identifiers up in `scanned`
-// first; when `scanned` is not given (std::nullopt) it scans once. A given list, even an empty
-// one, is never rescanned. Identifiers that no installed application has become placeholders.
-QList<AppModel> resolveGuardedApps(const QStringList& bundleIDs,
-                                   const std::optional<QList<AppModel>>& scanned,
-                                   const ApplicationFolders& folders);
+// Reads entry files (a drop, a file dialog's choice) on a worker thread and answers on the main
+// thread. Answers for a reader that is gone are dropped; its destructor waits for the file being
+// read (reads never block, so briefly).
+class EntryFileReader final : public QObject {
+    Q_OBJECT
+public:
+    // `folders` must outlive the reader.
+    explicit EntryFileReader(const ApplicationFolders& folders, QObject* parent = nullptr);
+    ~EntryFileReader() override;
+
+    // `done` runs on the main thread with what appModelForEntryFile() gives, in request order.
+    void read(const QUrl& url, AppIconLoader* icons, std::function<void(std::optional<AppModel>)> done);
+    bool isIdle() const { return outstanding_ == 0; }
+
+private:
+    const ApplicationFolders& folders_;
+    QThreadPool pool_;
+    int outstanding_ = 0;
+};
 
 // Catalog order: by name, case-insensitive with the current locale's collation, stable.
 void sortIntoCatalogOrder(QList<AppModel>& apps);
@@ -38,10 +88,4 @@ void sortIntoCatalogOrder(QList<AppModel>& apps);
 qsizetype catalogInsertionIndex(const QList<AppModel>& sorted, const AppModel& app);
 
 // The record shown for an identifier that no installed application has.
-AppModel placeholderAppModel(const QString& id);
-
-// The path of the installed application entry with this desktop file ID: "<id>.desktop" in the
-// earliest application folder that has it, where each '-' of the id may also be a subfolder
-// ("foo-bar" may be "foo/bar.desktop"). The first file found decides: nothing when it is no
-// application entry (Hidden=true masks the ID), nor for ids that could leave the folders.
-std::optional<QString> findApplicationEntry(const QString& id, const ApplicationFolders& folders);
+AppModel placeholderAppModel(const QString& id, AppIconLoader* icons = nullptr);

@@ -13,4 +13,9 @@ struct DesktopAppInfo {
     // Exec makes a distinct application of its program (an app id, a profile, a URL, a window
     // class): the program's other windows are not this application's.
     bool execDistinct = false;
+    // The name a menu shows (the translated Name, then GenericName, then the file name), only on
+    // the record of the entry that decides the ID, and only when that entry is an application
+    // (not Hidden=true): empty on every other record. The windows list applications from this.
+    QString name = {};
+    QString path = {};       // the desktop entry file this record was read from
 };

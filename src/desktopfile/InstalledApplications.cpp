@@ -4,6 +4,7 @@
 #include "desktopfile/EntryFilter.h"
 #include "desktopfile/FileNames.h"
 #include "platform/ApplicationFolders.h"
+#include "platform/LogCategories.h"
 
 #include <QMultiHash>
 #include <QSet>
@@ -13,6 +14,7 @@ namespace {
 struct InfoCollector {
     const ApplicationFolders& folders;
     QStringList desktops;
+    QString locale;
     QList<DesktopAppInfo> infos;
     QSet<QString> claimed;                  // IDs whose first entry has been seen
     QMultiHash<QString, qsizetype> records; // ID -> its records in infos
@@ -59,6 +61,9 @@ struct InfoCollector {
             info.execDistinct = execMakesDistinctApplication(exec);
             info.icon = entry->string("Icon").value_or(QString()).trimmed();
             info.shown = first && isListedApplication(*entry, desktops, folders);
+            info.path = dir + u'/' + e.name;
+            if (first && isApplicationEntry(*entry))
+                info.name = applicationDisplayName(*entry, e.name, locale);
             if (!first && !addsEvidence(info))
                 continue;
             records.insert(id, infos.size());
@@ -75,17 +80,30 @@ struct InfoCollector {
 
 } // namespace
 
+QString applicationDisplayName(const DesktopEntry& entry, const QString& fileName, const QString& locale)
+{
+    for (const char* key : {"Name", "GenericName"}) {
+        const QString name = entry.localeString(key, locale).value_or(QString()).trimmed();
+        if (!name.isEmpty())
+            return name;
+    }
+    return withoutDesktopSuffix(fileName);
+}
+
 std::optional<DesktopEntry> readDesktopEntry(const ApplicationFolders& folders, const QString& path)
 {
     auto bytes = folders.read(path, DesktopEntry::maxFileSize);
     if (!bytes)
         return std::nullopt;
-    return DesktopEntry::parse(std::move(*bytes));
+    auto entry = DesktopEntry::parse(std::move(*bytes));
+    if (!entry)
+        qCWarning(lcCatalog) << "not a desktop entry:" << path;
+    return entry;
 }
 
 QList<DesktopAppInfo> installedApplicationInfos(const ApplicationFolders& folders)
 {
-    InfoCollector collector{folders, folders.currentDesktops(), {}, {}, {}, {}};
+    InfoCollector collector{folders, folders.currentDesktops(), folders.messagesLocale(), {}, {}, {}, {}};
     for (const QString& folder : folders.folders())
         collector.collect(folder, QString(), 0);
     return collector.infos;

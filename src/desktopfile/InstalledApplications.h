@@ -16,6 +16,10 @@ inline constexpr int applicationSubfolderDepth = 4;
 // desktop entry.
 std::optional<DesktopEntry> readDesktopEntry(const ApplicationFolders& folders, const QString& path);
 
+// The name a menu shows for an application entry: the translated Name, then GenericName, then
+// the file name without ".desktop".
+QString applicationDisplayName(const DesktopEntry& entry, const QString& fileName, const QString& locale);
+
 // Every application entry of the application folders and their subfolders: what the window
 // guard needs to tell which windows belong to which application. The first entry of an ID in
 // folder order decides whether it is shown, even when it masks the ID (Hidden=true, NoDisplay=true,

@@ -77,11 +77,6 @@ void VelmoraService::refreshSettingsProblem() {
     emit settingsProblemChanged(text);
 }
 
-VelmoraService& VelmoraService::shared() {
-    Q_ASSERT(shared_);
-    return *shared_;
-}
-
 bool VelmoraService::canHideWindows() const { return canHideWindows_; }
 
 // Told only when something changed: the desktop is asked on every poll.

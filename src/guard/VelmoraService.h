@@ -81,8 +81,6 @@ public:
                    MainThreadScheduler& scheduler, QObject* parent = nullptr);
     ~VelmoraService() override;
 
-    // The process-wide service the program's root built; only while the root lives.
-    static VelmoraService& shared();
 
     bool guardEnabled() const override { return guardEnabled_; }
     QStringList guardedBundleIDs() const override { return guardedBundleIDs_; }
@@ -197,8 +195,6 @@ private:
     void assignLaunchAtLoginRequiresApproval(bool value);
     void assignLastError(const std::optional<QString>& value);
 
-    static inline VelmoraService* shared_ = nullptr;
-    friend class VelmoraApp;
 
     bool guardEnabled_ = false;
     QStringList guardedBundleIDs_;

@@ -9,11 +9,6 @@ WindowGuardService::WindowGuardService(Workspace& workspace) : workspace_(worksp
 
 WindowGuardService::~WindowGuardService() { stopObserving(); }
 
-WindowGuardService& WindowGuardService::shared() {
-    Q_ASSERT(shared_);
-    return *shared_;
-}
-
 void WindowGuardService::startObserving(const GuardState& state) {
     removeObservers();
     state_ = &state;

@@ -27,8 +27,6 @@ public:
     WindowGuardService(const WindowGuardService&) = delete;
     WindowGuardService& operator=(const WindowGuardService&) = delete;
 
-    // The process-wide guard the program's root built; only while the root lives.
-    static WindowGuardService& shared();
 
     // Launches and activations of applications the state guards are hidden until
     // stopObserving(). The state must outlive the observation.
@@ -56,8 +54,6 @@ private:
     void handleReassign(const std::optional<RunningApplication>& app);
     void handleShownChanged(const std::optional<RunningApplication>& app);
 
-    static inline WindowGuardService* shared_ = nullptr;
-    friend class VelmoraApp;
 
     Workspace& workspace_;
     const GuardState* state_ = nullptr;

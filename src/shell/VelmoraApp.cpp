@@ -1,5 +1,7 @@
 #include "shell/VelmoraApp.h"
 
+#include "catalog/AppIconLoader.h"
+#include "catalog/ApplicationCatalog.h"
 #include "desktopfile/InstalledApplications.h"
 #include "guard/VelmoraService.h"
 #include "guard/WindowGuardService.h"
@@ -31,14 +33,22 @@
 
 namespace {
 
-// The main window's content.
-QWidget* makeMainWindowContent(VelmoraService& service, const ApplicationFolders& folders) {
-    auto* content = new ContentView(service, folders);
-    wireSettings(*content, service);
-    return content;
+} // namespace
+
+ApplicationCatalog VelmoraApp::applicationCatalog() const {
+    return ApplicationCatalog(applicationScan_->current(), appIcons_.get());
 }
 
-} // namespace
+QWidget* VelmoraApp::makeMainWindowContent() {
+    auto* content = new ContentView(*service_, *folders_);
+    wireSettings(*content, *service_);
+    // The window lists what the background scan read, and follows each new scan: it never reads
+    // the application folders itself.
+    content->setCatalog(applicationCatalog());
+    connect(this, &VelmoraApp::installedApplicationsChanged, content,
+            [this, content] { content->setCatalog(applicationCatalog()); });
+    return content;
+}
 
 VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
     Q_ASSERT(QCoreApplication::instance());
@@ -54,6 +64,7 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
     const ApplicationFolders& folders = *folders_;
     applicationScan_ = std::make_unique<BackgroundApplicationScan>([&folders] { return installedApplicationInfos(folders); });
     const BackgroundApplicationScan& scan = *applicationScan_;
+    appIcons_ = std::make_unique<AppIconLoader>(folders);
     workspace_ = makeDesktopWorkspace([&scan] { return scan.current(); });
     windowGuard_ = std::make_unique<WindowGuardService>(*workspace_);
     // An entry under the earlier name becomes this one before anyone reads the status.
@@ -70,6 +81,7 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
             &BackgroundApplicationScan::rescan);
     connect(applicationScan_.get(), &BackgroundApplicationScan::scanned, this, [this] {
         workspace_->applicationsChanged();
+        appIcons_->rereadThemes();
         emit installedApplicationsChanged();
     });
 
@@ -93,12 +105,7 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
     shell_ = std::make_unique<DesktopShell>(DesktopShell::Dependencies{
         *store_, service, *scheduler_, *shellPlatform_, *desktopNotifier_, [] { return launchedAsLoginItem(); },
         [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
-        [&service, &folders] { return makeMainWindowContent(service, folders); }});
-
-    AppGroupStore::shared_ = store_.get();
-    WindowGuardService::shared_ = windowGuard_.get();
-    VelmoraService::shared_ = service_.get();
-    WindowLifecycleManager::shared_ = &shell_->windows();
+        [this] { return makeMainWindowContent(); }});
 
     // Before any window: a Guard stored on is applied at once.
     service_->start();
@@ -108,9 +115,5 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
 }
 
 VelmoraApp::~VelmoraApp() {
-    WindowLifecycleManager::shared_ = nullptr;
-    VelmoraService::shared_ = nullptr;
-    WindowGuardService::shared_ = nullptr;
-    AppGroupStore::shared_ = nullptr;
     // The members go in reverse order of their building: the shell first, folders last.
 }

@@ -5,6 +5,8 @@
 
 class AppGroupStore;
 class BannerHold;
+class AppIconLoader;
+class ApplicationCatalog;
 class ApplicationFolders;
 class DesktopNotifier;
 class DesktopShell;
@@ -17,14 +19,14 @@ class PipeWireShareDetector;
 class VelmoraService;
 class WindowGuardService;
 class Workspace;
+class QWidget;
 
 // The program's composition root: builds every real part on this desktop, in dependency order
 // (application folders, defaults suite, notifier, store, workspace or its unavailable stand-in,
 // window guard, login item, scheduler, folder watcher, share detector, service, then the desktop shell with its
 // application delegate, bound to that service), starts the service once, and
 // tears everything down in reverse order, so destructors and the workspace's last flush run.
-// The process-wide accessors (VelmoraService::shared() and the others) return what it built,
-// for as long as it lives. Nothing else builds a real platform object; tests build the same
+// Nothing else builds a real platform object; tests build the same
 // parts on fakes through their constructors.
 class VelmoraApp final : public QObject {
     Q_OBJECT
@@ -41,19 +43,27 @@ public:
     AppGroupStore& store() const { return *store_; }
     const ApplicationFolders& applicationFolders() const { return *folders_; }
     WindowGuardService& windowGuard() const { return *windowGuard_; }
+    // The installed applications as the windows list them, from the latest background scan
+    // (reads nothing).
+    ApplicationCatalog applicationCatalog() const;
     // The delegate, the main window, the tray: launch() it once the root is built.
     DesktopShell& shell() const { return *shell_; }
 
 signals:
     // The installed applications changed (a burst of changes in the application folders has
-    // settled): a catalog on screen may scan again. The window guard already re-matches.
+    // settled) and the background scan has read them: the window's lists follow. The window
+    // guard already re-matches.
     void installedApplicationsChanged();
 
 private:
+    // The main window's content, showing the background scan's applications.
+    QWidget* makeMainWindowContent();
+
     // Declared in build order; members are destroyed in reverse.
     std::unique_ptr<ApplicationFolders> folders_;
     std::unique_ptr<AppGroupStore> store_;  // owns the suite and the notifier
     std::unique_ptr<BackgroundApplicationScan> applicationScan_;
+    std::unique_ptr<AppIconLoader> appIcons_;  // reads icons for the windows, off the main thread
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<WindowGuardService> windowGuard_;
     std::unique_ptr<LoginItem> loginItem_;

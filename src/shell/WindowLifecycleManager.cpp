@@ -5,11 +5,6 @@
 
 WindowLifecycleManager::WindowLifecycleManager(ShellPlatform& platform) : platform_(platform) {}
 
-WindowLifecycleManager& WindowLifecycleManager::shared() {
-    Q_ASSERT(shared_);
-    return *shared_;
-}
-
 void WindowLifecycleManager::showMainWindow() {
     platform_.setActivationPolicy(ShellPlatform::ActivationPolicy::Regular);
     platform_.activateIgnoringOtherApps();

@@ -24,16 +24,12 @@ public:
     // Weak: empties itself when the window is destroyed; closing the window keeps it.
     QPointer<QWidget> mainWindow;
 
-    // The process-wide manager the program's root built; only while the root lives.
-    static WindowLifecycleManager& shared();
 
     // Always leaves the program a regular, active application, then puts the main window in
     // front, opening it again when it was closed.
     void showMainWindow();
 
 private:
-    static inline WindowLifecycleManager* shared_ = nullptr;
-    friend class VelmoraApp;
 
     ShellPlatform& platform_;
 };

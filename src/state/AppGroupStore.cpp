@@ -18,11 +18,6 @@ AppGroupStore::AppGroupStore(std::unique_ptr<DefaultsSuite> defaults, std::uniqu
 
 AppGroupStore::~AppGroupStore() = default;
 
-AppGroupStore& AppGroupStore::shared() {
-    Q_ASSERT(shared_);
-    return *shared_;
-}
-
 SharedState AppGroupStore::load() {
     if (!defaults_)
         return SharedState::defaultRecord();

@@ -39,8 +39,6 @@ public:
                   const QString& location = {});
     ~AppGroupStore();
 
-    // The process-wide store the program's root built; only while the root lives.
-    static AppGroupStore& shared();
 
     SharedState load();
     // Writes the record unless it is what is stored already (nothing written, nothing announced)
@@ -65,8 +63,6 @@ public:
     std::function<void()> onProblemChanged;
 
 private:
-    static inline AppGroupStore* shared_ = nullptr;
-    friend class VelmoraApp;
 
     bool write(const SharedState& record);
     // The current key holds bytes no read accepts (or that cannot be read at all).

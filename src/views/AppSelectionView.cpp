@@ -208,7 +208,8 @@ QString colourCss(const QColor& c) {
 
 AppSelectionView::AppSelectionView(VelmoraService& service, const ApplicationFolders& folders,
                                    QList<AppModel> scannedApps, QWidget* parent)
-    : QWidget(parent), service_(service), folders_(folders), model_(new AppPickerModel(std::move(scannedApps), this)),
+    : QWidget(parent), service_(service), folders_(folders), entryReader_(new EntryFileReader(folders, this)),
+      model_(new AppPickerModel(std::move(scannedApps), this)),
       search_(new SearchField(this)), list_(new QListView(this)),
       other_(new TextButton(tr("Other…"), Theme::accent(), Theme::font(13), this)),
       done_(new TextButton(tr("Done"), Theme::accent(), Theme::font(13, QFont::DemiBold), this)) {
@@ -388,11 +389,13 @@ void AppSelectionView::chooseOtherApplication() {
     const std::optional<QUrl> url = chooseFile(this, fileDialogSettings(folders_));
     if (!url)
         return;
-    const std::optional<AppModel> app = appModelForBundle(*url, folders_);
-    if (!app || app->id.isEmpty())
-        return;
-    service_.addGuardedBundleID(app->id);
-    close();
+    // The chosen file is read on a worker thread: it may be anywhere, on any file system.
+    entryReader_->read(*url, nullptr, [this](std::optional<AppModel> app) {
+        if (!app || app->id.isEmpty())
+            return;
+        service_.addGuardedBundleID(app->id);
+        close();
+    });
 }
 
 void AppSelectionView::showEvent(QShowEvent* event) {

@@ -14,6 +14,7 @@ class ApplicationFolders;
 class QLineEdit;
 class QListView;
 class AppPickerModel;
+class EntryFileReader;
 class TextButton;
 class VelmoraService;
 
@@ -59,7 +60,7 @@ public:
     QList<AppModel> shownApps() const;
     // What a click on a row does.
     void choose(const QString& id);
-    // The action of "Other…".
+    // The action of "Other…": the chosen entry is read on a worker thread, then guarded.
     void chooseOtherApplication();
 
     QLineEdit* searchField() const { return search_; }
@@ -78,6 +79,7 @@ private:
 
     VelmoraService& service_;
     const ApplicationFolders& folders_;
+    EntryFileReader* entryReader_;
     AppPickerModel* model_;
     QLineEdit* search_;
     QListView* list_;

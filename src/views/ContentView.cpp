@@ -105,7 +105,7 @@ private:
 } // namespace
 
 ContentView::ContentView(VelmoraService& service, const ApplicationFolders& folders, QWidget* parent)
-    : QWidget(parent), service_(service), folders_(folders) {
+    : QWidget(parent), service_(service), folders_(folders), entryReader_(new EntryFileReader(folders, this)) {
     setMinimumSize(360, 480);
     setAccessibleName(QStringLiteral("Velmora"));
     // While a sheet or the popover is up, screen readers reach only that.
@@ -154,9 +154,6 @@ ContentView::ContentView(VelmoraService& service, const ApplicationFolders& fold
     });
     connect(&service_, &VelmoraService::hidingSetupFailedChanged, this, [this] { updateSetupBanner(); });
     connect(&service_, &VelmoraService::guardedBundleIDsChanged, this, [this] {
-        // The window's catalog copy is rescanned on a change only when it is empty.
-        if (scannedApps_.isEmpty())
-            scannedApps_ = scanInstalledApplications(folders_);
         updateHeader();
         updateList();
     });
@@ -174,8 +171,11 @@ ContentView::ContentView(VelmoraService& service, const ApplicationFolders& fold
 
 ContentView::~ContentView() = default;
 
-QList<AppModel> ContentView::guardedApps() const {
-    return resolveGuardedApps(service_.guardedBundleIDs(), scannedApps_, folders_);
+QList<AppModel> ContentView::guardedApps() const { return catalog_.resolve(service_.guardedBundleIDs()); }
+
+void ContentView::setCatalog(ApplicationCatalog catalog) {
+    catalog_ = std::move(catalog);
+    updateList();
 }
 
 void ContentView::updateHeader() {
@@ -216,34 +216,16 @@ void ContentView::toggleGuardRequested(bool on) {
     }
 }
 
-void ContentView::scanOnShow() {
-    scannedApps_ = scanInstalledApplications(folders_);
-    updateList();
-}
-
-void ContentView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // Spontaneous show events come from the window system (de-iconify); only a real showing
-    // of the window rescans.
-    if (!event->spontaneous())
-        scanOnShow();
-}
-
 void ContentView::addFromDrop(const QUrl& url) {
-    const std::optional<AppModel> dropped = appModelForBundle(url, folders_);
-    if (!dropped || dropped->id.isEmpty())
-        return;
-    const QString id = dropped->id;
-    service_.addGuardedBundleID(id);
-    const bool known = std::any_of(scannedApps_.cbegin(), scannedApps_.cend(),
-                                   [&](const AppModel& app) { return app.id == id; });
-    if (known)
-        return;
-    const QList<AppModel> resolved = resolveGuardedApps({id}, std::nullopt, folders_);
-    if (resolved.isEmpty())
-        return;
-    scannedApps_.insert(catalogInsertionIndex(scannedApps_, resolved.first()), resolved.first());
-    updateList();
+    // The dropped file is read on a worker thread: it may be anywhere, on any file system.
+    entryReader_->read(url, catalog_.icons(), [this](std::optional<AppModel> dropped) {
+        if (!dropped || dropped->id.isEmpty())
+            return;
+        // An entry the scan does not know joins the window's catalog, so its row has its name.
+        catalog_.add(*dropped);
+        service_.addGuardedBundleID(dropped->id);
+        updateList();
+    });
 }
 
 // --- presentations ---
@@ -331,7 +313,7 @@ void ContentView::syncSheets() {
          [this] { setShowOneTimeTip(false); });
     sync(pickerSheet_, showAppPicker_, SheetHost::Fit::Fill,
          [this]() -> QWidget* {
-             auto* picker = new AppSelectionView(service_, folders_, scannedApps_);
+             auto* picker = new AppSelectionView(service_, folders_, catalog_.listed());
              picker->dismiss = [this] { setShowAppPicker(false); };
              return picker;
          },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/AppModel.h"
+#include "catalog/ApplicationCatalog.h"
 #include "views/SheetHost.h"
 
 #include <QList>
@@ -35,9 +36,13 @@ public:
     QSize sizeHint() const override { return {380, 520}; }
     QSize minimumSizeHint() const override { return {360, 480}; }
 
-    // The window's copy of the installed-application catalog, in catalog order.
-    const QList<AppModel>& scannedApps() const { return scannedApps_; }
-    // The guarded identifiers as rows: resolved against scannedApps(), never scanning.
+    // The installed applications the window shows, as the background scan last read them; the
+    // window itself never reads the application folders for its lists.
+    void setCatalog(ApplicationCatalog catalog);
+    const ApplicationCatalog& catalog() const { return catalog_; }
+    // The listed applications, in catalog order.
+    const QList<AppModel>& scannedApps() const { return catalog_.listed(); }
+    // The guarded identifiers as rows, resolved against the catalog.
     QList<AppModel> guardedApps() const;
 
     // Presentation flags. Each sheet (and the popover) is shown while its flag is true; closing
@@ -88,7 +93,8 @@ public:
     FooterBar* footer() const { return footer_; }
 
     // The drop step: guard the application whose desktop entry is at `url`, and add it to the
-    // window's catalog copy when that lacks it.
+    // window's catalog when that lacks it. The file is read on a worker thread; this returns at
+    // once and the service hears of it when the read is done.
     void addFromDrop(const QUrl& url);
 
 signals:
@@ -98,12 +104,10 @@ signals:
     void showOneTimeTipChanged(bool value);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void scanOnShow();
     void updateHeader();
     void updateSetupBanner();
     void updateBanner();
@@ -116,7 +120,8 @@ private:
 
     VelmoraService& service_;
     const ApplicationFolders& folders_;
-    QList<AppModel> scannedApps_;
+    ApplicationCatalog catalog_;
+    EntryFileReader* entryReader_;
     bool showAppPicker_ = false;
     bool showSettings_ = false;
     bool showAppQuitProtectionConfirmation_ = false;

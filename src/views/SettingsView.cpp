@@ -1,11 +1,11 @@
 #include "views/SettingsView.h"
 
-#include "support/VelmoraTipJarSettingsSection.h"
 #include "theme/Theme.h"
 #include "views/BannerHoldSetting.h"
 #include "views/PlainRowButton.h"
 #include "views/SettingsSwitch.h"
 #include "views/SharingSettingsRow.h"
+#include "views/VelmoraTipJarSettingsSection.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

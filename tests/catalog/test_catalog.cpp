@@ -1,5 +1,6 @@
 #include "FakeApplicationFolders.h"
 #include "catalog/AppIcon.h"
+#include "catalog/AppIconLoader.h"
 #include "catalog/AppModel.h"
 #include "catalog/ApplicationCatalog.h"
 #include "desktopfile/DesktopEntry.h"
@@ -10,6 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
 #include <QMultiHash>
 #include <QSet>
 #include <QTemporaryDir>
@@ -40,6 +45,12 @@ QStringList ids(const QList<AppModel>& apps)
     return out;
 }
 
+// The catalog as the windows get it: from the scan's records.
+ApplicationCatalog catalogOf(const ApplicationFolders& folders)
+{
+    return ApplicationCatalog(installedApplicationInfos(folders));
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(path.section('/', 0, -2));
@@ -63,19 +74,21 @@ private slots:
     void insertionIndex();
     void naming_data();
     void naming();
-    void onlyExactExtensionAtTopLevel();
-    void appModelForBundle_data();
-    void appModelForBundle();
+    void onlyExactExtension();
+    void entryFile_data();
+    void entryFile();
+    void entryFileReader();
     void subfolderIdentifiers();
     void resolveKeepsOrderAndRepeats();
-    void resolveWithGivenEmptyListNeverScans();
-    void resolveWithoutListScansOnce();
     void resolveFindsUnlistedEntries();
+    void addedEntries();
     void resolveRefusesPathLikeIds();
     void equalityIsById();
     void iconsAreLazy();
     void genericIconDraws();
     void themeIcons();
+    void unreadableIconsFallBack_data();
+    void unreadableIconsFallBack();
     void applicationInfos();
     void maskedApplicationIsStillRecognised();
     void linuxFoldersFromEnvironment();
@@ -101,9 +114,7 @@ void TestCatalog::usersCopyWins()
     QCOMPARE(apps.size(), 1);
     QCOMPARE(apps[0].path, user + "/org.x.Editor.desktop");
     QCOMPARE(apps[0].name, QString("Editor (user copy)"));
-    // The system's entry is never even read once the id is taken.
-    QVERIFY(!folders.readPaths.contains(sys2 + "/org.x.Editor.desktop"));
-    QCOMPARE(findApplicationEntry("org.x.Editor", folders), user + "/org.x.Editor.desktop");
+    QCOMPARE(catalogOf(folders).resolve({"org.x.Editor"}).at(0).path, user + "/org.x.Editor.desktop");
 }
 
 // The first entry of an id decides even when it takes the application away, as in every menu.
@@ -126,9 +137,7 @@ void TestCatalog::usersCopyMasksTheId()
     folders.add(sys1 + "/org.x.Secret.desktop", appEntry("Secret"));
     folders.add(sys1 + "/org.x.Other.desktop", appEntry("Other"));
     QCOMPARE(ids(scanInstalledApplications(folders)), QStringList({"org.x.Other"}));
-    const auto resolved = resolveGuardedApps({"org.x.Secret"}, QList<AppModel>{}, folders);
-    QCOMPARE(names(resolved), QStringList({resolvedName}));
-    QVERIFY(!folders.readPaths.contains(sys1 + "/org.x.Secret.desktop"));  // never even read
+    QCOMPARE(names(catalogOf(folders).resolve({"org.x.Secret"})), QStringList({resolvedName}));
 }
 
 void TestCatalog::catalogOrder()
@@ -185,7 +194,8 @@ void TestCatalog::naming()
     QCOMPARE(apps[0].id, QString("org.x.Files"));
 }
 
-void TestCatalog::onlyExactExtensionAtTopLevel()
+// Subfolders are read as menus read them: their entries are listed under a dashed ID.
+void TestCatalog::onlyExactExtension()
 {
     FakeApplicationFolders folders;
     folders.add(sys1 + "/Notes.DESKTOP", appEntry("Notes"));
@@ -196,10 +206,10 @@ void TestCatalog::onlyExactExtensionAtTopLevel()
     folders.add(sys1 + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Web\nURL=http://x\n");
     folders.add(sys1 + "/nodisplay.desktop", appEntry("Helper", "NoDisplay=true\n"));
     folders.add(sys1 + "/notes.desktop", appEntry("Notes"));
-    QCOMPARE(ids(scanInstalledApplications(folders)), QStringList({"notes"}));
+    QCOMPARE(ids(scanInstalledApplications(folders)), QStringList({"notes", "kde4-okular"}));
 }
 
-void TestCatalog::appModelForBundle_data()
+void TestCatalog::entryFile_data()
 {
     QTest::addColumn<QUrl>("url");
     QTest::addColumn<QString>("id");  // empty: no record
@@ -215,7 +225,7 @@ void TestCatalog::appModelForBundle_data()
     QTest::newRow("not a file url") << QUrl("https://example.org/a.desktop") << "";
 }
 
-void TestCatalog::appModelForBundle()
+void TestCatalog::entryFile()
 {
     QFETCH(QUrl, url);
     QFETCH(QString, id);
@@ -227,10 +237,27 @@ void TestCatalog::appModelForBundle()
     folders.add(sys1 + "/helper.desktop", appEntry("Helper", "NoDisplay=true\n"));
     folders.add(sys1 + "/gone.desktop", appEntry("Gone", "Hidden=true\n"));
     folders.add(sys1 + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Web\n");
-    const auto app = ::appModelForBundle(url, folders);
+    const auto app = appModelForEntryFile(url, folders);
     QCOMPARE(app ? app->id : QString(), id);
     if (app)
         QCOMPARE(app->path, url.toLocalFile());
+}
+
+// Dropped and chosen files are read off the main thread; the answers come back in order.
+void TestCatalog::entryFileReader()
+{
+    FakeApplicationFolders folders;
+    folders.add(sys1 + "/org.x.App.desktop", appEntry("App"));
+    EntryFileReader reader(folders);
+    QStringList answers;
+    for (const char* name : {"org.x.App.desktop", "missing.desktop", "org.x.App.desktop"}) {
+        reader.read(QUrl::fromLocalFile(sys1 + '/' + name), nullptr, [&](std::optional<AppModel> app) {
+            answers << (app ? app->name : QString("-"));
+        });
+    }
+    QVERIFY(answers.isEmpty());  // nothing answers before the event loop runs
+    QTRY_VERIFY(reader.isIdle());
+    QCOMPARE(answers, QStringList({"App", "-", "App"}));
 }
 
 void TestCatalog::subfolderIdentifiers()
@@ -240,46 +267,35 @@ void TestCatalog::subfolderIdentifiers()
     folders.add(sys2 + "/a/b-c/d.desktop", appEntry("Deep"));
     folders.add(sys1 + "/kde4-kate.desktop", appEntry("Kate top"));
     folders.add(user + "/kde4/kate.desktop", appEntry("Kate nested"));
-    QCOMPARE(findApplicationEntry("kde4-okular", folders), sys2 + "/kde4/okular.desktop");
-    QCOMPARE(findApplicationEntry("a-b-c-d", folders), sys2 + "/a/b-c/d.desktop");
+    const auto apps = catalogOf(folders).resolve({"kde4-okular", "a-b-c-d", "kde4-kate", "kde4-nothing"});
+    QCOMPARE(apps[0].path, sys2 + "/kde4/okular.desktop");
+    QCOMPARE(apps[1].path, sys2 + "/a/b-c/d.desktop");
     // The user's folder comes first, nested or not.
-    QCOMPARE(findApplicationEntry("kde4-kate", folders), user + "/kde4/kate.desktop");
-    QCOMPARE(findApplicationEntry("kde4-nothing", folders), std::nullopt);
+    QCOMPARE(apps[2].path, user + "/kde4/kate.desktop");
+    QCOMPARE(apps[3].path, QString("kde4-nothing"));  // a placeholder
 }
 
 void TestCatalog::resolveKeepsOrderAndRepeats()
 {
-    FakeApplicationFolders folders;
-    const QList<AppModel> scanned{{"c", "C", {}, "/c"}, {"a", "A", {}, "/a"}, {"c", "C2", {}, "/c2"}};
-    const auto apps = resolveGuardedApps({"c", "missing", "a", "c"}, scanned, folders);
-    QCOMPARE(ids(apps), QStringList({"c", "missing", "a", "c"}));
+    const auto info = [](const QString& id, const QString& name, const QString& path) {
+        DesktopAppInfo i;
+        i.id = id;
+        i.name = name;
+        i.path = path;
+        return i;
+    };
+    // The scan names only an ID's deciding record; a record without a name is evidence only.
+    const ApplicationCatalog catalog({info("c", "C", "/c"), info("a", "A", "/a"), info("c", "C2", "/c2"),
+                                      info("e", "", "/e")});
+    const auto apps = catalog.resolve({"c", "missing", "a", "c", "e"});
+    QCOMPARE(ids(apps), QStringList({"c", "missing", "a", "c", "e"}));
     QCOMPARE(apps[0].name, QString("C"));  // the first record for an id wins
     QCOMPARE(apps[3].path, QString("/c"));
     QCOMPARE(apps[1].name, QString("missing"));
     QCOMPARE(apps[1].path, QString("missing"));
     QVERIFY(!apps[1].icon.isNull());
-}
-
-void TestCatalog::resolveWithGivenEmptyListNeverScans()
-{
-    FakeApplicationFolders folders;
-    folders.add(sys1 + "/org.x.App.desktop", appEntry("App"));
-    const auto apps = resolveGuardedApps({"org.x.App", "org.x.Gone"}, QList<AppModel>{}, folders);
-    QCOMPARE(folders.listings, 0);
-    QCOMPARE(ids(apps), QStringList({"org.x.App", "org.x.Gone"}));
-    QCOMPARE(apps[0].name, QString("App"));
-    QCOMPARE(apps[0].path, sys1 + "/org.x.App.desktop");
-    QCOMPARE(apps[1].name, QString("org.x.Gone"));
-}
-
-void TestCatalog::resolveWithoutListScansOnce()
-{
-    FakeApplicationFolders folders;
-    folders.add(sys1 + "/a.desktop", appEntry("A"));
-    folders.add(sys2 + "/b.desktop", appEntry("B"));
-    const auto apps = resolveGuardedApps({"a", "b", "x", "y", "a"}, std::nullopt, folders);
-    QCOMPARE(folders.listings, folders.folderList.size());
-    QCOMPARE(ids(apps), QStringList({"a", "b", "x", "y", "a"}));
+    QCOMPARE(apps[4].name, QString("e"));
+    QCOMPARE(names(catalog.listed()), QStringList({"A", "C"}));
 }
 
 void TestCatalog::resolveFindsUnlistedEntries()
@@ -288,10 +304,28 @@ void TestCatalog::resolveFindsUnlistedEntries()
     folders.add(sys1 + "/helper.desktop", appEntry("Helper", "NoDisplay=true\n"));
     folders.add(sys1 + "/gone.desktop", appEntry("Gone", "Hidden=true\n"));
     folders.add(sys2 + "/kde4/okular.desktop", appEntry("Okular"));
-    const auto apps = resolveGuardedApps({"helper", "gone", "kde4-okular"}, std::nullopt, folders);
+    const ApplicationCatalog catalog = catalogOf(folders);
+    const qsizetype reads = folders.readPaths.size();
+    const auto apps = catalog.resolve({"helper", "gone", "kde4-okular"});
+    QCOMPARE(folders.readPaths.size(), reads);  // resolving reads nothing
     QCOMPARE(names(apps), QStringList({"Helper", "gone", "Okular"}));
     QCOMPARE(apps[1].path, QString("gone"));  // a deleted entry is no installed application
     QCOMPARE(apps[2].id, QString("kde4-okular"));
+}
+
+// An entry from outside the folders joins the list in its sorted place; a known ID stays as the
+// scan read it.
+void TestCatalog::addedEntries()
+{
+    FakeApplicationFolders folders;
+    folders.add(sys1 + "/a.desktop", appEntry("Apple"));
+    folders.add(sys1 + "/c.desktop", appEntry("Cherry"));
+    ApplicationCatalog catalog = catalogOf(folders);
+    catalog.add(AppModel{"b", "Banana", {}, "/tmp/b.desktop"});
+    catalog.add(AppModel{"a", "Other apple", {}, "/tmp/a.desktop"});
+    QCOMPARE(names(catalog.listed()), QStringList({"Apple", "Banana", "Cherry"}));
+    QCOMPARE(catalog.resolve({"b"}).at(0).path, QString("/tmp/b.desktop"));
+    QVERIFY(catalog.contains("b"));
 }
 
 void TestCatalog::resolveRefusesPathLikeIds()
@@ -300,9 +334,8 @@ void TestCatalog::resolveRefusesPathLikeIds()
     folders.add("/sys1/secret.desktop", appEntry("Secret"));
     folders.add(sys1 + "/.hidden.desktop", appEntry("Hidden file"));
     const QStringList hostile{"../secret", "/sys1/secret", ".hidden", "", "a-.-b"};
-    const auto apps = resolveGuardedApps(hostile, QList<AppModel>{}, folders);
+    const auto apps = catalogOf(folders).resolve(hostile);
     QCOMPARE(names(apps), hostile);
-    QVERIFY(folders.readPaths.isEmpty());
 }
 
 void TestCatalog::equalityIsById()
@@ -324,14 +357,17 @@ void TestCatalog::iconsAreLazy()
     const QString iconPath = dir.filePath("late.png");
     FakeApplicationFolders folders;
     folders.add(sys1 + "/late.desktop", appEntry("Late", "Icon=" + iconPath.toUtf8() + "\n"));
-    const auto apps = scanInstalledApplications(folders);
+    const LinuxApplicationFolders files;
+    AppIconLoader loader(files);
+    const auto apps = ApplicationCatalog(installedApplicationInfos(folders), &loader).listed();
     QCOMPARE(apps.size(), 1);
 
     QImage red(16, 16, QImage::Format_ARGB32);
     red.fill(Qt::red);
     QVERIFY(red.save(iconPath));
-    const QImage drawn = apps[0].icon.pixmap(16, 16).toImage();
-    QCOMPARE(drawn.pixelColor(8, 8), QColor(Qt::red));
+    // Read on the loader's thread: nothing is drawn until it is ready.
+    QCOMPARE(apps[0].icon.pixmap(16, 16).toImage().pixelColor(8, 8).alpha(), 0);
+    QTRY_COMPARE(apps[0].icon.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
 }
 
 void TestCatalog::genericIconDraws()
@@ -345,34 +381,126 @@ void TestCatalog::genericIconDraws()
     }
 }
 
-void TestCatalog::themeIcons()
-{
+namespace {
+
+// An icon theme in a temporary folder, made QIcon's theme while it lives: "org.x.Viewer" is blue,
+// the generic application icon green.
+struct FixtureTheme {
     QTemporaryDir root;
-    const QString theme = root.filePath("icons/fixture");
-    writeFile(theme + "/index.theme",
-              "[Icon Theme]\nName=Fixture\nDirectories=32x32/apps\n\n"
-              "[32x32/apps]\nSize=32\nType=Fixed\n");
-    QVERIFY(QDir().mkpath(theme + "/32x32/apps"));
-    const auto writeIcon = [&](const QString& name, Qt::GlobalColor colour) {
+    QString apps;
+    QStringList savedPaths = QIcon::themeSearchPaths();
+    QString savedTheme = QIcon::themeName();
+
+    FixtureTheme()
+    {
+        const QString theme = root.filePath("icons/fixture");
+        apps = theme + "/32x32/apps";
+        writeFile(theme + "/index.theme",
+                  "[Icon Theme]\nName=Fixture\nDirectories=32x32/apps,16x16/apps\n\n"
+                  "[32x32/apps]\nSize=32\nType=Fixed\n\n[16x16/apps]\nSize=16\nType=Fixed\n");
+        QDir().mkpath(apps);
+        QDir().mkpath(theme + "/16x16/apps");
+        writeIcon(apps + "/org.x.Viewer.png", Qt::blue);
+        writeIcon(theme + "/16x16/apps/org.x.Viewer.png", Qt::red);  // the wrong size
+        writeIcon(theme + "/16x16/apps/org.x.Small.png", Qt::yellow);  // the only size
+        writeIcon(apps + "/application-x-executable.png", Qt::green);
+        QIcon::setThemeSearchPaths({root.filePath("icons")});
+        QIcon::setThemeName("fixture");
+    }
+    ~FixtureTheme()
+    {
+        QIcon::setThemeName(savedTheme);
+        QIcon::setThemeSearchPaths(savedPaths);
+    }
+    static void writeIcon(const QString& path, Qt::GlobalColor colour)
+    {
         QImage image(32, 32, QImage::Format_ARGB32);
         image.fill(colour);
-        QVERIFY(image.save(theme + "/32x32/apps/" + name + ".png"));
-    };
-    writeIcon("org.x.Viewer", Qt::blue);
-    writeIcon("application-x-executable", Qt::green);
+        QVERIFY(image.save(path));
+    }
+};
 
-    const QStringList savedPaths = QIcon::themeSearchPaths();
-    const QString savedTheme = QIcon::themeName();
-    QIcon::setThemeSearchPaths({root.filePath("icons")});
-    QIcon::setThemeName("fixture");
-    const auto centre = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage().pixelColor(16, 16); };
-    QCOMPARE(centre(appIcon("org.x.Viewer")), QColor(Qt::blue));
-    QCOMPARE(centre(appIcon("org.x.Viewer.png")), QColor(Qt::blue));  // a stray extension
-    QCOMPARE(appIcon("org.x.Viewer").name(), QString("org.x.Viewer"));
-    QCOMPARE(centre(appIcon("org.x.Missing")), QColor(Qt::green));
-    QCOMPARE(centre(placeholderAppModel("x").icon), QColor(Qt::green));
-    QIcon::setThemeName(savedTheme);
-    QIcon::setThemeSearchPaths(savedPaths);
+QColor centreOnceRead(const QIcon& icon, AppIconLoader& loader)
+{
+    icon.pixmap(32, 32);
+    if (!QTest::qWaitFor([&] { return loader.isIdle(); }))
+        return {};
+    return icon.pixmap(32, 32).toImage().pixelColor(16, 16);
+}
+
+} // namespace
+
+void TestCatalog::themeIcons()
+{
+    FixtureTheme theme;
+    const LinuxApplicationFolders files;
+    AppIconLoader loader(files);
+    QCOMPARE(centreOnceRead(appIcon("org.x.Viewer", &loader), loader), QColor(Qt::blue));
+    QCOMPARE(centreOnceRead(appIcon("org.x.Viewer.png", &loader), loader), QColor(Qt::blue));  // a stray extension
+    QCOMPARE(appIcon("org.x.Viewer", &loader).name(), QString("org.x.Viewer"));
+    QCOMPARE(centreOnceRead(appIcon("org.x.Small", &loader), loader), QColor(Qt::yellow));  // the closest size
+    QCOMPARE(centreOnceRead(appIcon("org.x.Missing", &loader), loader), QColor(Qt::green));
+    QCOMPARE(centreOnceRead(placeholderAppModel("x", &loader).icon, loader), QColor(Qt::green));
+    QCOMPARE(centreOnceRead(appIcon("../fixture/32x32/apps/org.x.Viewer", &loader), loader), QColor(Qt::green));
+}
+
+// What others may have put under an icon's name is read only when it is a regular file within the
+// cap, and never on the main thread: a FIFO cannot stop the program, and every such icon draws
+// as the generic one.
+void TestCatalog::unreadableIconsFallBack_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("inTheme");  // named by the theme rather than by path
+    for (const bool inTheme : {false, true}) {
+        const char* where = inTheme ? "theme name: " : "path: ";
+        for (const char* kind : {"fifo", "oversized", "folder", "garbage", "missing"})
+            QTest::newRow(qPrintable(QString(where) + kind)) << QString(kind) << inTheme;
+    }
+}
+
+void TestCatalog::unreadableIconsFallBack()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, inTheme);
+    FixtureTheme theme;
+    const QString path = theme.apps + "/org.x.Planted.png";
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "oversized") {
+        writeFile(path, QByteArray(AppIconLoader::maxFileSize + 1, 'x'));
+        QVERIFY(QFileInfo(path).size() > AppIconLoader::maxFileSize);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "garbage") {
+        writeFile(path, "not an image at all");
+    }
+    const LinuxApplicationFolders files;
+    AppIconLoader loader(files);
+    const QIcon icon = appIcon(inTheme ? QString("org.x.Planted") : path, &loader);
+
+    // Drawn in a window, as a row draws it: the first paint shows nothing and returns at once.
+    struct Row : QWidget {
+        QIcon icon;
+        int paints = 0;
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            icon.paint(&painter, rect());
+            ++paints;
+        }
+    } row;
+    row.icon = icon;
+    row.resize(32, 32);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    // The main thread goes on: a timer fires while the icon is read.
+    bool ticked = false;
+    QTimer::singleShot(0, &row, [&] { ticked = true; });
+    QTRY_VERIFY(ticked);
+    QTRY_VERIFY(loader.isIdle());
+    // The loader asked the row to draw again once the icon was ready.
+    QTRY_VERIFY(row.paints >= 2);
+    QCOMPARE(icon.pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::green));
 }
 
 void TestCatalog::applicationInfos()
@@ -491,11 +619,11 @@ void TestCatalog::linuxScanOverRealFiles()
 
     const LinuxApplicationFolders folders;
     const auto apps = scanInstalledApplications(folders);
-    QCOMPARE(names(apps), QStringList({"Absolute", "Editor", "Editor (mine)", "Mine"}));
-    QCOMPARE(ids(apps), QStringList({"absolute", "linked", "org.x.Editor", "mine"}));
+    QCOMPARE(names(apps), QStringList({"Absolute", "Editor", "Editor (mine)", "Mine", "Nested"}));
+    QCOMPARE(ids(apps), QStringList({"absolute", "linked", "org.x.Editor", "mine", "sub-nested"}));
     QCOMPARE(apps[2].path, home + "/org.x.Editor.desktop");  // the user's own copy
 
-    const auto resolved = resolveGuardedApps({"sub-nested", "pipe"}, QList<AppModel>{}, folders);
+    const auto resolved = ApplicationCatalog(installedApplicationInfos(folders)).resolve({"sub-nested", "pipe"});
     QCOMPARE(names(resolved), QStringList({"Nested", "pipe"}));
 }
 

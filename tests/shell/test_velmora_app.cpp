@@ -48,7 +48,7 @@ private slots:
         QDir(userApplications()).removeRecursively();
     }
 
-    // Everything is built, the accessors return it, the service has started once, and all of it
+    // Everything is built, the service has started once, and all of it
     // goes again, so a second program in the same process starts from nothing.
     void buildsStartsAndTearsDown() {
         for (int round = 0; round < 2; ++round) {
@@ -57,9 +57,6 @@ private slots:
             usersStore().save(stored);
             {
                 VelmoraApp app;
-                QCOMPARE(&VelmoraService::shared(), &app.service());
-                QCOMPARE(&AppGroupStore::shared(), &app.store());
-                QCOMPARE(&WindowGuardService::shared(), &app.windowGuard());
                 QVERIFY(app.service().guardEnabled());
                 QVERIFY(usersStore().load().guardEnabled);
                 QVERIFY(!app.service().canHideWindows());  // no X server: the stand-in

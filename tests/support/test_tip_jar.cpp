@@ -1,6 +1,6 @@
 #include "support/SupportConfig.h"
 #include "support/VelmoraTipJar.h"
-#include "support/VelmoraTipJarSettingsSection.h"
+#include "views/VelmoraTipJarSettingsSection.h"
 #include "views/PlainRowButton.h"
 
 #include <QAbstractButton>

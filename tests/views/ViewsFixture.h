@@ -1,6 +1,10 @@
 #pragma once
 
+#include "catalog/ApplicationCatalog.h"
 #include "catalog/FakeApplicationFolders.h"
+#include "catalog/AppIconLoader.h"
+#include "desktopfile/InstalledApplications.h"
+#include "platform/linux/LinuxApplicationFolders.h"
 #include "service/ServiceFixture.h"
 #include "views/ContentView.h"
 
@@ -11,6 +15,9 @@
 // few applications: "/sys1/applications/<id>.desktop" for each id given.
 struct ViewsFixture {
     FakeApplicationFolders folders;
+    // Icons are real files (an entry's Icon path), read as the program reads them.
+    LinuxApplicationFolders iconFiles;
+    AppIconLoader icons{iconFiles};
     ServiceFixture fx;
     std::unique_ptr<ContentView> view;
 
@@ -23,9 +30,13 @@ struct ViewsFixture {
         folders.add(folder + '/' + id + ".desktop", appEntry(name, extra));
     }
 
+    // What the program's background scan does: read the folders, hand the view the result.
+    void rescan() { view->setCatalog(ApplicationCatalog(installedApplicationInfos(folders), &icons)); }
+
     ContentView& show() {
         fx.service->start();
         view = std::make_unique<ContentView>(*fx.service, folders);
+        rescan();
         view->resize(380, 520);
         view->show();
         return *view;

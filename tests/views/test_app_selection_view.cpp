@@ -1,6 +1,13 @@
 #include "ViewsFixture.h"
+#include "catalog/AppIcon.h"
+#include "catalog/AppIconLoader.h"
+#include "platform/linux/LinuxApplicationFolders.h"
 #include "views/AppSelectionView.h"
 #include "views/TextButton.h"
+
+#include <sys/stat.h>
+
+#include "theme/Theme.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -138,8 +145,51 @@ private slots:
         picker.otherButton()->click();
         QCOMPARE(asked.acceptLabel, QStringLiteral("Add"));
         QCOMPARE(asked.message, QStringLiteral("Choose an app to add to the guarded list."));
-        QCOMPARE(f.service().guardedBundleIDs(), guarded);
+        // The chosen file is read on a worker thread; a file that is no application changes
+        // nothing once read (a known application, guarded after it, marks that moment).
+        if (guarded.isEmpty()) {
+            picker.chooseFile = [](QWidget*, const AppFileDialogSettings&) -> std::optional<QUrl> {
+                return QUrl::fromLocalFile("/sys1/applications/org.x.Viewer.desktop");
+            };
+            picker.otherButton()->click();
+            QTRY_COMPARE(f.service().guardedBundleIDs(), QStringList{"org.x.Viewer"});
+            QCOMPARE(closed, 1);
+            return;
+        }
+        QTRY_COMPARE(f.service().guardedBundleIDs(), guarded);
         QCOMPARE(closed, dismissed);
+    }
+
+    // An entry whose Icon names a FIFO, in the picker on screen: the window keeps answering, the
+    // row is drawn again once the icon was given up, and it shows the generic icon.
+    void iconNamingAFifo() {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("icon.png");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const LinuxApplicationFolders files;
+        AppIconLoader loader(files);
+        ViewsFixture f;
+        f.service().start();
+        AppSelectionView picker(f.service(), f.folders,
+                                {AppModel{"org.x.Fifo", "Fifo", appIcon(fifo, &loader), "/x/org.x.Fifo.desktop"},
+                                 AppModel{"org.x.Plain", "Plain", genericAppIcon(&loader), "/x/org.x.Plain.desktop"}});
+        picker.resize(380, 420);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QTRY_VERIFY(loader.isIdle());
+        QTest::keyClicks(picker.searchField(), "fi");  // the window still takes input
+        QCOMPARE(ids(picker.shownApps()), QStringList{"org.x.Fifo"});
+        QTest::keyClick(picker.searchField(), Qt::Key_Backspace);
+        QTest::keyClick(picker.searchField(), Qt::Key_Backspace);
+        // Both rows now draw the same generic icon (the theme's, or the program's own image).
+        QListView* list = picker.listView();
+        QCoreApplication::processEvents();
+        const QImage shot = list->viewport()->grab().toImage();
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        const QRect second = list->visualRect(list->model()->index(1, 0));
+        const QPoint iconCentre(18 + 16, 8 + 16);
+        QCOMPARE(shot.pixelColor(first.topLeft() + iconCentre), shot.pixelColor(second.topLeft() + iconCentre));
+        QVERIFY(shot.pixelColor(first.topLeft() + iconCentre) != Theme::background());
     }
 
     void fileDialogStartsInTheFirstSystemFolder() {

@@ -158,22 +158,23 @@ private slots:
         QCOMPARE(ids(v.guardedAppsList()->apps()), QStringList{"org.gone.App"});
     }
 
-    void scanOnShowAndOnChangeOnlyWhenEmpty() {
+    // The window lists what the background scan read; neither showing it nor a change of the
+    // guarded list reads the folders.
+    void catalogFollowsTheScanOnly() {
         ViewsFixture f;
         ContentView& v = f.show();
         QVERIFY(v.scannedApps().isEmpty());
         f.addApp("org.x.Term", "Terminal");
         const int before = f.folders.listings;
-        f.service().addGuardedBundleID("org.x.Term");  // the copy is empty: rescan
-        QVERIFY(f.folders.listings > before);
-        QCOMPARE(ids(v.scannedApps()), QStringList{"org.x.Term"});
-        f.addApp("org.x.Other", "Other");
-        const int after = f.folders.listings;
-        f.service().removeGuardedBundleID("org.x.Term");  // not empty: no rescan
-        QCOMPARE(f.folders.listings, after);
+        f.service().addGuardedBundleID("org.x.Term");
         v.hide();
-        v.show();  // shown again: rescan
-        QCOMPARE(ids(v.scannedApps()), (QStringList{"org.x.Other", "org.x.Term"}));
+        v.show();
+        QCOMPARE(f.folders.listings, before);
+        QVERIFY(v.scannedApps().isEmpty());
+        QCOMPARE(v.guardedAppsList()->apps().at(0).name, QStringLiteral("org.x.Term"));  // placeholder
+        f.rescan();
+        QCOMPARE(ids(v.scannedApps()), QStringList{"org.x.Term"});
+        QCOMPARE(v.guardedAppsList()->apps().at(0).name, QStringLiteral("Terminal"));
     }
 
     void dropStep() {
@@ -182,20 +183,23 @@ private slots:
         f.addApp("org.x.Calc", "Calculator");
         ContentView& v = f.show();
         QCOMPARE(ids(v.scannedApps()), (QStringList{"org.x.Calc", "org.x.Term"}));
-        // Guarded and already in the copy: the copy stays as it is.
+        // Guarded and already in the catalog: the catalog stays as it is. The file is read on a
+        // worker thread, so the service hears of it a moment later.
         v.addFromDrop(QUrl::fromLocalFile("/sys1/applications/org.x.Term.desktop"));
-        QCOMPARE(f.service().guardedBundleIDs(), QStringList{"org.x.Term"});
+        QTRY_COMPARE(f.service().guardedBundleIDs(), QStringList{"org.x.Term"});
         QCOMPARE(ids(v.scannedApps()), (QStringList{"org.x.Calc", "org.x.Term"}));
-        v.addFromDrop(QUrl::fromLocalFile("/sys1/applications/org.x.Term.desktop"));
-        QCOMPARE(f.service().guardedBundleIDs(), QStringList{"org.x.Term"});
-        // Installed after the scan: guarded, and added to the copy in sorted place.
+        // Installed after the scan: guarded, and added to the catalog in sorted place, its row
+        // named from the dropped file.
         f.addApp("org.x.Mail", "Mail");
         v.addFromDrop(QUrl::fromLocalFile("/sys1/applications/org.x.Mail.desktop"));
-        QCOMPARE(f.service().guardedBundleIDs(), (QStringList{"org.x.Mail", "org.x.Term"}));
+        QTRY_COMPARE(f.service().guardedBundleIDs(), (QStringList{"org.x.Mail", "org.x.Term"}));
         QCOMPARE(ids(v.scannedApps()), (QStringList{"org.x.Calc", "org.x.Mail", "org.x.Term"}));
-        // Not an application entry: nothing.
+        QCOMPARE(v.guardedAppsList()->apps().at(0).name, QStringLiteral("Mail"));
+        // Not an application entry: nothing, once it has been read.
         v.addFromDrop(QUrl::fromLocalFile("/sys1/applications/missing.desktop"));
-        QCOMPARE(f.service().guardedBundleIDs().size(), 2);
+        f.addApp("org.x.Late", "Late");
+        v.addFromDrop(QUrl::fromLocalFile("/sys1/applications/org.x.Late.desktop"));
+        QTRY_COMPARE(f.service().guardedBundleIDs().size(), 3);
     }
 
     void droppedEntriesReachTheService() {

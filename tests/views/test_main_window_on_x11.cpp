@@ -71,6 +71,7 @@ private slots:
         VelmoraApp velmora;  // every real part, the service started
         VelmoraService& service = velmora.service();
         ContentView view(service, velmora.applicationFolders());
+        view.setCatalog(velmora.applicationCatalog());
         view.resize(380, 520);
         view.show();
         QCoreApplication::processEvents();

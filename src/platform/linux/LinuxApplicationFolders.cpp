@@ -1,11 +1,14 @@
 #include "platform/linux/LinuxApplicationFolders.h"
 
+#include "platform/LogCategories.h"
 #include "platform/linux/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -51,8 +54,12 @@ QList<ApplicationFolders::Entry> LinuxApplicationFolders::entries(const QString&
     QList<Entry> result;
     const QByteArray native = QFile::encodeName(folder);
     DIR* dir = ::opendir(native.constData());
-    if (!dir)
+    if (!dir) {
+        // A folder that does not exist is usual (no user folder yet); anything else is a failure.
+        if (errno != ENOENT && errno != ENOTDIR)
+            qCWarning(lcCatalog) << "cannot list" << folder << ::strerror(errno);
         return result;
+    }
     const int dirFd = ::dirfd(dir);
     while (const dirent* d = ::readdir(dir)) {
         if (d->d_name[0] == '.')
@@ -86,6 +93,8 @@ ApplicationFolders::Kind LinuxApplicationFolders::kind(const QString& path) cons
 std::optional<QByteArray> LinuxApplicationFolders::read(const QString& path, qsizetype maxBytes) const
 {
     RegularFileRead file = readRegularFile(QFile::encodeName(path), maxBytes);
+    if (file.status == RegularFileRead::Status::Unreadable)
+        qCWarning(lcCatalog) << "not read: not a regular file of at most" << maxBytes << "bytes, or not readable:" << path;
     if (file.status != RegularFileRead::Status::Read)
         return std::nullopt;
     return std::move(file.bytes);

@@ -1,4 +1,4 @@
-#include "support/VelmoraTipJarSettingsSection.h"
+#include "views/VelmoraTipJarSettingsSection.h"
 
 #include "support/TipPageProcess.h"
 #include "support/VelmoraTipJar.h"
