@@ -11,7 +11,7 @@ set(VELMORA_LAYERS
   "catalog:catalog,platform,desktopfile"
   "platform/linux:platform/linux,platform,desktopfile"
   "theme:theme"
-  "support:support,theme"
+  "support:support,theme,platform"
   "views:views,support,theme,catalog,guard,state,desktopfile,platform"
   "shell:shell,views,support,theme,catalog,guard,state,desktopfile,platform,platform/linux")
 

@@ -8,7 +8,7 @@
 #include "shell/VelmoraApp.h"
 #include "theme/DarkAppearance.h"
 #include "theme/ViewfinderIcon.h"
-#include "views/Translations.h"
+#include "support/Translations.h"
 
 #include <QApplication>
 #include <cstdio>

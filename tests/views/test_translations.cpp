@@ -2,7 +2,7 @@
 // own texts too; every shipped language is built into the program.
 #include "ViewsFixture.h"
 #include "views/GuardStatusHeader.h"
-#include "views/Translations.h"
+#include "support/Translations.h"
 
 #include <QApplication>
 #include <QtTest>

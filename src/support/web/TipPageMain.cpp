@@ -11,7 +11,7 @@
 #include "support/SupportConfig.h"
 #include "support/web/VelmoraOneTimeTipSheet.h"
 #include "theme/Theme.h"
-#include "views/Translations.h"
+#include "support/Translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,4 +1,4 @@
-#include "views/Translations.h"
+#include "support/Translations.h"
 
 #include "platform/LogCategories.h"
 
