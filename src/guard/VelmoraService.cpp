@@ -125,6 +125,7 @@ void VelmoraService::assignGuardEnabled(bool value) {
 }
 void VelmoraService::assignGuardedBundleIDs(const QStringList& value) {
     guardedBundleIDs_ = value;
+    tellShareDetector();
     emit guardedBundleIDsChanged(value);
 }
 void VelmoraService::assignIsGuardActive(bool value) {
@@ -176,6 +177,7 @@ void VelmoraService::start() {
     assignEnableGuardOnLaunch(r.enableGuardOnLaunch);
     assignLaunchAtLogin(r.launchAtLogin);
     guardOnWhenSharing_ = store_.loadFlag(guardOnWhenSharingKey, true);
+    tellShareDetector();
     emit guardOnWhenSharingChanged(guardOnWhenSharing_);
 
     applyGuard(guardEnabled_, guardEnabled_);
@@ -288,6 +290,7 @@ void VelmoraService::attachShareDetector(ShareDetector* detector) {
         detector->onShareStarted = [this](const QString& id) { shareStarted(id); };
         detector->onShareEnded = [this](const QString& id) { shareEnded(id); };
         detector->onCoverageChanged = [this] { emit sharingCoverageChanged(); };
+        tellShareDetector();
     }
     emit sharingCoverageChanged();
 }
@@ -296,8 +299,14 @@ void VelmoraService::setGuardOnWhenSharing(bool on) {
     if (on == guardOnWhenSharing_)
         return;
     guardOnWhenSharing_ = on;
+    tellShareDetector();
     emit guardOnWhenSharingChanged(on);
     store_.saveFlag(guardOnWhenSharingKey, on);
+}
+
+void VelmoraService::tellShareDetector() {
+    if (shareDetector_)
+        shareDetector_->setGuardOnShareStart(guardOnWhenSharing_, guardedBundleIDs_);
 }
 
 void VelmoraService::shareStarted(const QString& shareId) {

@@ -1,6 +1,7 @@
 #include "shell/VelmoraApp.h"
 
 #include "desktopfile/InstalledApplications.h"
+#include "guard/PreferredShareDetector.h"
 #include "guard/VelmoraService.h"
 #include "guard/WindowGuardService.h"
 #include "platform/linux/ApplicationFoldersWatcher.h"
@@ -17,6 +18,7 @@
 #include "platform/linux/SessionBus.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/linux/sharing/PipeWireShareDetector.h"
+#include "platform/linux/wayland/GnomeShellWorkspace.h"
 #include "shell/DesktopShell.h"
 #include "shell/WindowLifecycleManager.h"
 #include "state/AppGroupStore.h"
@@ -70,10 +72,15 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
         emit installedApplicationsChanged();
     });
 
-    // Shares starting and ending, from the PipeWire graph. On GNOME Shell this sees Mutter's casts
-    // too; the Shell extension, which could hide windows in the turn a cast starts, would report
-    // through a second ShareDetector beside this one.
+    // Shares starting and ending, from the PipeWire graph. On GNOME Shell our extension sees the
+    // same casts at their source and hides guarded windows in the turn one starts: it is heard
+    // while it runs, the PipeWire graph otherwise, so that no cast counts twice.
     shareDetector_ = std::make_unique<PipeWireShareDetector>(PipeWireShareDetector::isWaylandSession());
+    ShareDetector* shares = shareDetector_.get();
+    if (auto* gnome = dynamic_cast<GnomeShellWorkspace*>(workspace_.get())) {
+        combinedShares_ = std::make_unique<PreferredShareDetector>(gnome->shares(), *shareDetector_);
+        shares = combinedShares_.get();
+    }
     service_ = std::make_unique<VelmoraService>(*store_, *windowGuard_, *loginItem_, *scheduler_);
 
     // The delegate exists, bound to the service, before the service starts.
@@ -93,7 +100,7 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
     // Before any window: a Guard stored on is applied at once.
     service_->start();
     // After the stored Guard: a share already on when the program starts is seen as starting now.
-    service_->attachShareDetector(shareDetector_.get());
+    service_->attachShareDetector(shares);
     shareDetector_->start();
 }
 
