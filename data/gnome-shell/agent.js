@@ -19,6 +19,7 @@ var AGENT_INTERFACE = `<node>
       <arg type="as" direction="in" name="hide"/>
       <arg type="as" direction="in" name="keep"/>
       <arg type="as" direction="in" name="folded"/>
+      <arg type="b" direction="in" name="guardWhenSharing"/>
     </method>
     <method name="SetGrace"><arg type="u" direction="in" name="milliseconds"/></method>
     <method name="Release"/>
@@ -28,6 +29,9 @@ var AGENT_INTERFACE = `<node>
     <signal name="WindowEvent">
       <arg type="s" name="event"/><arg type="s" name="key"/><arg type="s" name="appId"/>
       <arg type="s" name="pid"/><arg type="b" name="minimized"/><arg type="b" name="ordinary"/>
+    </signal>
+    <signal name="ShareEvent">
+      <arg type="s" name="event"/><arg type="s" name="shareId"/>
     </signal>
   </interface>
 </node>`;
@@ -43,7 +47,7 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
 
     // --- The policy: what Velmora asked for -------------------------------------------------
     function noPolicy() {
-        return {enabled: false, hide: new Set(), keep: new Set(), folded: new Set()};
+        return {enabled: false, hide: new Set(), keep: new Set(), folded: new Set(), guardWhenSharing: false};
     }
     let policy = noPolicy();
     // Velmora's setting: while the policy is enabled, banners of guarded sources are not shown.
@@ -85,6 +89,75 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
 
     let exported = null;
     let displaySignals = [];
+
+    // --- Screen casts and recordings, as the shell's remote-access controller starts them ------
+    // Each gets an id unique across restarts of the shell, so Velmora never mixes up the casts
+    // of two runs.
+    const shares = {
+        controller: null,
+        newHandleId: 0,
+        handles: new Map(),   // handle -> {id, stoppedId}
+        counter: 0,
+        run: String(GLib.get_real_time()),
+    };
+
+    function shareStarted(handle) {
+        if (shares.handles.has(handle))
+            return;
+        const id = `${shares.run}-${++shares.counter}`;
+        const stoppedId = handle.connect('stopped', () => shareStopped(handle));
+        shares.handles.set(handle, {id, stoppedId});
+        // Velmora's answer would come after the cast's first frames: the Guard goes on here,
+        // in this turn, and Velmora follows when it hears of the share.
+        if (policy.guardWhenSharing && !policy.enabled) {
+            policy.enabled = true;
+            windows().forEach(enforce);
+        }
+        reportShare('started', id);
+    }
+
+    function shareStopped(handle) {
+        const entry = shares.handles.get(handle);
+        if (!entry)
+            return;
+        handle.disconnect(entry.stoppedId);
+        shares.handles.delete(handle);
+        // Whether the Guard goes off again is Velmora's to decide: it knows who turned it on.
+        reportShare('stopped', entry.id);
+    }
+
+    function watchShares() {
+        const backend = global.backend;
+        const controller = backend && typeof backend.get_remote_access_controller === 'function'
+            ? backend.get_remote_access_controller() : null;
+        if (!controller) {
+            log('Velmora: this GNOME Shell has no remote-access controller; shares are not seen here');
+            return;
+        }
+        shares.controller = controller;
+        shares.newHandleId = controller.connect('new-handle', (c, handle) => shareStarted(handle));
+    }
+
+    function unwatchShares() {
+        shares.handles.forEach((entry, handle) => handle.disconnect(entry.stoppedId));
+        shares.handles.clear();
+        if (shares.controller) {
+            shares.controller.disconnect(shares.newHandleId);
+            shares.controller = null;
+            shares.newHandleId = 0;
+        }
+    }
+
+    function reportShare(event, id) {
+        if (!contact.owner)
+            return;
+        try {
+            Gio.DBus.session.emit_signal(contact.owner, AGENT_PATH, 'com.orrinvale.Velmora.ShellAgent',
+                'ShareEvent', new GLib.Variant('(ss)', [event, id]));
+        } catch (e) {
+            log(`Velmora: cannot report a share to Velmora: ${e.message}`);
+        }
+    }
     const windowSignals = new Map();  // MetaWindow -> signal ids
 
     // A window's app id, looked up once and again only when the window names itself anew.
@@ -267,8 +340,10 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
     function velmoraAppeared(connection, name, owner) {
         contact.owner = owner;
         stopGrace();
-        // A Velmora started (again): it lists the windows and sends its policy.
+        // A Velmora started (again): it lists the windows and sends its policy, and hears of
+        // the shares already on.
         report('ready', null);
+        shares.handles.forEach(entry => reportShare('started', entry.id));
     }
 
     function velmoraVanished() {
@@ -295,8 +370,8 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
         SetPolicyAsync(params, invocation) {
             if (!fromVelmora(invocation))
                 return;
-            const [enabled, hide, keep, folded] = params;
-            policy = {enabled, hide: new Set(hide), keep: new Set(keep), folded: new Set(folded)};
+            const [enabled, hide, keep, folded, guardWhenSharing] = params;
+            policy = {enabled, hide: new Set(hide), keep: new Set(keep), folded: new Set(folded), guardWhenSharing};
             // A change of policy is the one time every window is looked at.
             windows().forEach(enforce);
             invocation.return_value(null);
@@ -359,6 +434,7 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
             windows().forEach(w => { track(w); enforce(w); });
             leaveWindowLists();
             holdBanners();
+            watchShares();
             // Tells us (asynchronously) who Velmora is, now and whenever that changes; its
             // first answer sends 'ready'.
             contact.watchId = Gio.bus_watch_name_on_connection(Gio.DBus.session, OWNER_NAME,
@@ -370,6 +446,7 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
                 contact.watchId = 0;
             }
             contact.owner = null;
+            unwatchShares();
             letGo();
             restoreShell();
             displaySignals.forEach(id => global.display.disconnect(id));

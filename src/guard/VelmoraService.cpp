@@ -152,6 +152,7 @@ void VelmoraService::assignGuardEnabled(bool value) {
 }
 void VelmoraService::assignGuardedBundleIDs(const QStringList& value) {
     guardedBundleIDs_ = value;
+    tellShareDetector();
     emit guardedBundleIDsChanged(value);
 }
 void VelmoraService::assignIsGuardActive(bool value) {
@@ -213,6 +214,7 @@ void VelmoraService::start() {
     assignEnableGuardOnLaunch(r.enableGuardOnLaunch);
     assignLaunchAtLogin(r.launchAtLogin);
     guardOnWhenSharing_ = store_.loadFlag(guardOnWhenSharingKey, true);
+    tellShareDetector();
     emit guardOnWhenSharingChanged(guardOnWhenSharing_);
     hideGuardedBanners_ = store_.hideGuardedBanners();
     emit hideGuardedBannersChanged(hideGuardedBanners_);
@@ -334,6 +336,7 @@ void VelmoraService::attachShareDetector(ShareDetector* detector) {
         detector->onShareStarted = [this](const QString& id) { shareStarted(id); };
         detector->onShareEnded = [this](const QString& id) { shareEnded(id); };
         detector->onCoverageChanged = [this] { emit sharingCoverageChanged(); };
+        tellShareDetector();
     }
     emit sharingCoverageChanged();
 }
@@ -342,8 +345,14 @@ void VelmoraService::setGuardOnWhenSharing(bool on) {
     if (on == guardOnWhenSharing_)
         return;
     guardOnWhenSharing_ = on;
+    tellShareDetector();
     emit guardOnWhenSharingChanged(on);
     store_.saveFlag(guardOnWhenSharingKey, on);
+}
+
+void VelmoraService::tellShareDetector() {
+    if (shareDetector_)
+        shareDetector_->setGuardOnShareStart(guardOnWhenSharing_, guardedBundleIDs_);
 }
 
 void VelmoraService::shareStarted(const QString& shareId) {

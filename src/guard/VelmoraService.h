@@ -164,6 +164,8 @@ signals:
 private:
     // The Guard's switch, by whoever: the user's paths (setGuardEnabled) and a share's.
     void switchGuard(bool on);
+    // What a detector inside the compositor needs to hide windows when a share starts.
+    void tellShareDetector();
     void shareStarted(const QString& shareId);
     void shareEnded(const QString& shareId);
     void applyGuard(bool on, bool hideNow);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Tells when a screen share or a recording of the screen starts and ends, as the desktop reports
@@ -29,6 +30,14 @@ public:
     // its shares end).
     std::function<void(const QString& shareId)> onShareStarted;
     std::function<void(const QString& shareId)> onShareEnded;
+    // Whether a share starting turns the Guard on, and the applications it would hide. A detector
+    // that sits where the share starts (inside the compositor) hides them itself before we even
+    // hear of the share.
+    virtual void setGuardOnShareStart(bool on, const QStringList& guardedBundleIDs) {
+        (void)on;
+        (void)guardedBundleIDs;
+    }
+
     // coverage() or reason() changed.
     std::function<void()> onCoverageChanged;
 };

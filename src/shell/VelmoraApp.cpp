@@ -3,6 +3,7 @@
 #include "catalog/AppIconLoader.h"
 #include "catalog/ApplicationCatalog.h"
 #include "desktopfile/InstalledApplications.h"
+#include "guard/PreferredShareDetector.h"
 #include "guard/VelmoraService.h"
 #include "guard/WindowGuardService.h"
 #include "platform/linux/ApplicationFoldersWatcher.h"
@@ -21,6 +22,7 @@
 #include "platform/linux/sharing/PipeWireShareDetector.h"
 #include "platform/linux/notifications/HoldRecord.h"
 #include "platform/linux/notifications/NotificationBannerHold.h"
+#include "platform/linux/wayland/GnomeShellWorkspace.h"
 #include "shell/DesktopShell.h"
 #include "shell/WindowLifecycleManager.h"
 #include "state/AppGroupStore.h"
@@ -85,9 +87,9 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
         emit installedApplicationsChanged();
     });
 
-    // Shares starting and ending, from the PipeWire graph. On GNOME Shell this sees Mutter's casts
-    // too; the Shell extension, which could hide windows in the turn a cast starts, would report
-    // through a second ShareDetector beside this one.
+    // Shares starting and ending, from the PipeWire graph. On GNOME Shell our extension sees the
+    // same casts at their source and hides guarded windows in the turn one starts: it is heard
+    // while it runs, the PipeWire graph otherwise, so that no cast counts twice.
     shareDetector_ = std::make_unique<PipeWireShareDetector>(PipeWireShareDetector::isWaylandSession());
     // Banners of guarded applications, held with the notification server's own controls; a hold
     // a crashed run left behind is put back (or kept, for a Guard still on) as it starts.
@@ -95,6 +97,11 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
     if (sessionBusExists())
         bannerHold_ = std::make_unique<NotificationBannerHold>(QDBusConnection::sessionBus(), HoldRecord::defaultPath());
 
+    ShareDetector* shares = shareDetector_.get();
+    if (auto* gnome = dynamic_cast<GnomeShellWorkspace*>(workspace_.get())) {
+        combinedShares_ = std::make_unique<PreferredShareDetector>(gnome->shares(), *shareDetector_);
+        shares = combinedShares_.get();
+    }
     service_ = std::make_unique<VelmoraService>(*store_, *windowGuard_, *loginItem_, *scheduler_);
     service_->setBannerHold(bannerHold_.get());
 
@@ -110,7 +117,7 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
     // Before any window: a Guard stored on is applied at once.
     service_->start();
     // After the stored Guard: a share already on when the program starts is seen as starting now.
-    service_->attachShareDetector(shareDetector_.get());
+    service_->attachShareDetector(shares);
     shareDetector_->start();
 }
 

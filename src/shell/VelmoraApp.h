@@ -16,6 +16,7 @@ class BackgroundApplicationScan;
 class LoginItem;
 class MainThreadScheduler;
 class PipeWireShareDetector;
+class ShareDetector;
 class VelmoraService;
 class WindowGuardService;
 class Workspace;
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<ApplicationFoldersWatcher> foldersWatcher_;
     std::unique_ptr<PipeWireShareDetector> shareDetector_;  // outlives the service that listens
     std::unique_ptr<BannerHold> bannerHold_;  // outlives the service that drives it
+    std::unique_ptr<ShareDetector> combinedShares_;          // on GNOME Shell: its and the graph's
     std::unique_ptr<VelmoraService> service_;
     std::unique_ptr<ShellPlatform> shellPlatform_;
     std::unique_ptr<DesktopNotifier> desktopNotifier_;

@@ -139,6 +139,20 @@ private slots:
         QCOMPARE(startWith(QByteArray("garbage")), true);
     }
 
+    // A detector inside the compositor hides at a share's start by itself: it always knows the
+    // setting and the guarded list as they are now, with the Guard on or off.
+    void theDetectorKnowsTheSettingAndTheList() {
+        SharingFixture f;
+        using Told = std::pair<bool, QStringList>;
+        QCOMPARE(f.detector.told, Told(true, {mail}));
+        f.service->addGuardedBundleID(QStringLiteral("org.example.Chat"));
+        QVERIFY(f.detector.told && f.detector.told->second.contains(QStringLiteral("org.example.Chat")));
+        f.service->setGuardOnWhenSharing(false);
+        QVERIFY(f.detector.told && !f.detector.told->first);
+        f.service->removeGuardedBundleID(QStringLiteral("org.example.Chat"));
+        QCOMPARE(f.detector.told, Told(false, {mail}));
+    }
+
     // The header's and the settings' source: what the detector covers, and none without one.
     void coverageComesFromTheDetector() {
         SharingFixture f;

@@ -46,9 +46,10 @@ public:
     QList<bool> activate(const QString& appId) {
         QDBusMessage m = call(QStringLiteral("Activate"));
         m << appId;
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(m);
+        return boolList(QDBusConnection::sessionBus().call(m).arguments().value(0));
+    }
+    static QList<bool> boolList(const QVariant& answer) {
         QList<bool> states;
-        const QVariant answer = reply.arguments().value(0);
         if (answer.canConvert<QDBusArgument>()) {
             const QDBusArgument list = answer.value<QDBusArgument>();
             list.beginArray();
@@ -65,6 +66,18 @@ public:
         return states;
     }
     void bringBack(const QString& appId) { activate(appId); }
+
+    // A share started by the shell's remote-access controller; the minimised state of each of
+    // appId's windows in the same turn.
+    QList<bool> startShare(const QString& appId) {
+        QDBusMessage m = call(QStringLiteral("StartShare"));
+        m << appId;
+        return boolList(QDBusConnection::sessionBus().call(m).arguments().value(0));
+    }
+    // Every share startShare began ends.
+    bool stopShares() {
+        return QDBusConnection::sessionBus().call(call(QStringLiteral("StopShares"))).type() == QDBusMessage::ReplyMessage;
+    }
 
     struct Listed {
         bool overview = false;

@@ -8,6 +8,7 @@
 #include "platform/linux/wayland/WorkspaceChoice.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 using Fixture = GuardedWorkspaceFixture<GnomeShellWorkspace, GnomeProbe>;
 
@@ -71,6 +72,38 @@ private slots:
         QCOMPARE(f_.probe.lists().values(Fixture::other), QList<Listed>({{true, true}}));
         f_.setGuard(false, {});
         QCOMPARE(f_.probe.lists().values(Fixture::secret), QList<Listed>({{true, true}}));
+    }
+
+    // A share the shell's remote-access controller starts, with the Guard off: with the setting
+    // on, the extension minimises the guarded windows in the very turn the share starts (before
+    // the cast's first frame), and only those; either way we hear of the share and of its end.
+    void aShareHidesGuardedWindowsInItsOwnTurn_data() {
+        QTest::addColumn<bool>("guardOnShareStart");
+        QTest::newRow("setting on") << true;
+        QTest::newRow("setting off") << false;
+    }
+    void aShareHidesGuardedWindowsInItsOwnTurn() {
+        QFETCH(bool, guardOnShareStart);
+        ShareDetector& shares = f_.workspace->shares();
+        QCOMPARE(shares.coverage(), ShareDetector::Coverage::Everything);
+        QStringList heard;
+        shares.onShareStarted = [&](const QString& id) { heard << "+" + id; };
+        shares.onShareEnded = [&](const QString& id) { heard << "-" + id; };
+        const auto forget = qScopeGuard([&] {
+            shares.onShareStarted = nullptr;
+            shares.onShareEnded = nullptr;
+            shares.setGuardOnShareStart(false, {});
+        });
+        shares.setGuardOnShareStart(guardOnShareStart, {Fixture::secret});
+        QVERIFY(f_.start(Fixture::secret, 2) && f_.start(Fixture::other));
+        QTRY_VERIFY(f_.probe.noneHidden(Fixture::secret));
+
+        QCOMPARE(f_.probe.startShare(Fixture::secret), QList<bool>(2, guardOnShareStart));
+        QVERIFY(f_.probe.noneHidden(Fixture::other));
+        QTRY_COMPARE(heard.size(), 1);
+        QVERIFY(heard[0].startsWith('+'));
+        QVERIFY(f_.probe.stopShares());
+        QTRY_COMPARE(heard, QStringList({heard[0], "-" + heard[0].mid(1)}));
     }
 
     // Disabled, the extension puts back every shell function it replaced; enabled again, it

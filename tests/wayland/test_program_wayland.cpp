@@ -17,9 +17,12 @@ using Probe = KWinProbe;
 #include "state/AppGroupStore.h"
 #include "state/SharedState.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,7 +91,52 @@ private slots:
 #endif
     }
 
+#ifdef VELMORA_TEST_GNOME_SHELL
+    // A share the shell starts with the Guard off (and the setting at its default, on): the
+    // guarded windows are minimised in the share's own turn, the Guard goes on in Velmora (and
+    // is stored), and goes back off when the share ends, since the share turned it on.
+    void aShareTurnsTheGuardOnAndOff() {
+        SharedState record;
+        record.guardEnabled = false;
+        record.guardedBundleIDs = {secret};
+        QVERIFY(writeFile(statePath(), encodeSharedState(record)));
+        auto running = WaylandClient::start(secret);
+        QVERIFY(running);
+        QTRY_VERIFY(probe_.noneHidden(secret));
+
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(VELMORA_PATH), {});
+        QVERIFY(program.waitForStarted(5000));
+        const auto end = qScopeGuard([&] {
+            program.kill();
+            program.waitForFinished(5000);
+        });
+        // Velmora has told the extension its policy once the extension lists windows to it.
+        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                                     QStringLiteral("com.orrinvale.Velmora")), 10000);
+        QTest::qWait(2000);
+
+        QCOMPARE(probe_.startShare(secret), QList<bool>{true});
+        QTRY_VERIFY_WITH_TIMEOUT(storedGuard() == true, 5000);
+        QVERIFY(probe_.stopShares());
+        QTRY_VERIFY_WITH_TIMEOUT(storedGuard() == false, 5000);
+    }
+#endif
+
 private:
+    static QString statePath() {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+               + AppGroupStore::suiteName + QLatin1Char('/') + AppGroupStore::stateKey;
+    }
+    static std::optional<bool> storedGuard() {
+        QFile file(statePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const std::optional<SharedState> record = decodeSharedState(file.readAll());
+        return record ? std::optional<bool>(record->guardEnabled) : std::nullopt;
+    }
+
 #ifndef VELMORA_TEST_SWAY
     // The agent inside the compositor after Velmora was killed: hidden windows stay hidden and
     // the Guard holds for the grace period; a Velmora started within it takes over; once the

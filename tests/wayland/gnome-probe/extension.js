@@ -1,5 +1,5 @@
 // For the tests only: every window's app id and minimised state, and a task-bar-like activation.
-const {Gio, GLib, Meta} = imports.gi;
+const {Gio, GLib, GObject, Meta} = imports.gi;
 const Workspace = imports.ui.workspace;
 const AltTab = imports.ui.altTab;
 
@@ -17,7 +17,14 @@ const PROBE_INTERFACE = `<node><interface name="org.example.VelmoraProbe">
   <method name="Activate"><arg type="s" direction="in"/><arg type="ab" direction="out"/></method>
   <method name="Lists"><arg type="a(sbb)" direction="out"/></method>
   <method name="Replaced"><arg type="as" direction="out"/></method>
+  <method name="StartShare"><arg type="s" direction="in"/><arg type="ab" direction="out"/></method>
+  <method name="StopShares"/>
 </interface></node>`;
+
+// A share as the remote-access controller announces one, raised without a screen cast: the
+// controller's own handles come only from Mutter's ScreenCast and RemoteDesktop.
+const ProbeHandle = GObject.registerClass(class VelmoraProbeHandle extends Meta.RemoteAccessHandle {});
+const handles = [];
 
 function windows() {
     return global.get_window_actors().map(a => a.meta_window).filter(w => w && !w.is_override_redirect());
@@ -44,6 +51,17 @@ const impl = {
             const [owner, key] = originals[name];
             return (owner || global.display)[key] !== saved[name];
         });
+    },
+    // Raises 'new-handle'; gives the minimised state of each window of appId right after, in
+    // the same turn.
+    StartShare(appId) {
+        const handle = new ProbeHandle();
+        handles.push(handle);
+        global.backend.get_remote_access_controller().emit('new-handle', handle);
+        return windows().filter(w => w.get_wm_class() === appId).map(w => w.minimized);
+    },
+    StopShares() {
+        handles.splice(0).forEach(h => h.emit('stopped'));
     },
     // Gives the minimised state of each right after, in the same turn.
     Activate(appId) {

@@ -65,7 +65,15 @@ QDBusMessage extensionsCall(const QString& method, const QVariantList& args) {
 } // namespace
 
 GnomeShellWorkspace::GnomeShellWorkspace(QDBusConnection bus, std::function<QList<DesktopAppInfo>()> apps)
-    : MirroredWorkspace(std::move(apps)), bus_(std::move(bus)) {}
+    : MirroredWorkspace(std::move(apps)), bus_(std::move(bus)) {
+    shares_.onPolicy = [this](bool on, const QStringList& guardedBundleIDs) {
+        if (on == guardOnShareStart_ && guardedBundleIDs == shareGuardedBundleIDs_)
+            return;
+        guardOnShareStart_ = on;
+        shareGuardedBundleIDs_ = guardedBundleIDs;
+        sendPolicy();
+    };
+}
 
 GnomeShellWorkspace::~GnomeShellWorkspace() { release(); }
 
@@ -85,6 +93,8 @@ std::unique_ptr<GnomeShellWorkspace> GnomeShellWorkspace::connect(QDBusConnectio
     // Events come from the shell alone.
     bus.connect(shell->shellOwner_, agentPath, agentInterface, QStringLiteral("WindowEvent"), shell.get(),
                 SLOT(windowEvent(QString, QString, QString, QString, bool, bool)));
+    bus.connect(shell->shellOwner_, agentPath, agentInterface, QStringLiteral("ShareEvent"), shell.get(),
+                SLOT(shareEvent(QString, QString)));
     shell->facts_.userCopyPresent = QFileInfo::exists(userExtensionFolder() + QStringLiteral("/metadata.json"));
     shell->refreshFacts();
     shell->probe();
@@ -113,13 +123,13 @@ void GnomeShellWorkspace::listed(const QDBusMessage& reply) {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         if (ready_)
             qCWarning(lcGnome) << "the extension stopped answering:" << reply.errorMessage();
-        ready_ = false;
+        setReady(false);
         facts_.answering = false;
         refreshFacts();
         return;
     }
     const bool wasReady = ready_;
-    ready_ = true;
+    setReady(true);
     facts_.answering = true;
     facts_.awaitingLogin = false;  // loaded: should it go away later, it is to be enabled again
     const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
@@ -176,13 +186,15 @@ void GnomeShellWorkspace::applicationsChanged() {
 void GnomeShellWorkspace::sendPolicy() {
     if (!ready_ || releasing_)
         return;
-    const AgentRules rules = agentRules(guardedBundleIDs_, applications());
+    // With the Guard off, the extension still needs the list it hides when a share starts.
+    const AgentRules rules = agentRules(guardEnabled_ ? guardedBundleIDs_ : shareGuardedBundleIDs_, applications());
     // Not waited for: calls reach the shell in the order sent, so a Hide sent after this one
     // finds the policy in force.
     callShell(bus_, this, agentCall(QStringLiteral("SetGrace"), {uint(agentGraceMs())}));
     ++policiesInFlight_;
     callShell(bus_, this, agentCall(QStringLiteral("SetPolicy"),
-                                    {guardEnabled_, sorted(rules.hide), sorted(rules.keep), sorted(rules.folded)}),
+                                    {guardEnabled_, sorted(rules.hide), sorted(rules.keep), sorted(rules.folded),
+                                     guardOnShareStart_}),
               [this](const QDBusMessage&) { --policiesInFlight_; });
 }
 
@@ -207,11 +219,20 @@ void GnomeShellWorkspace::windowEvent(const QString& event, const QString& key, 
                                       const QString& pid, bool minimized, bool ordinary) {
     if (event == QLatin1String("ready")) {
         // The extension was (re)enabled, or saw us come: it lists its windows and gets the Guard.
-        ready_ = false;
+        setReady(false);
         probe();
         return;
     }
     agentReported(event, MirroredWindow{key, appId, pid.toLongLong(), minimized, ordinary, false});
+}
+
+void GnomeShellWorkspace::shareEvent(const QString& event, const QString& shareId) {
+    shares_.extensionReported(event, shareId);
+}
+
+void GnomeShellWorkspace::setReady(bool ready) {
+    ready_ = ready;
+    shares_.extensionAnswering(ready);
 }
 
 HidingSetup GnomeShellWorkspace::hidingSetup() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/linux/wayland/GnomeExtensionSetup.h"
+#include "platform/linux/wayland/GnomeShellShares.h"
 #include "platform/linux/wayland/MirroredWorkspace.h"
 
 #include <QDBusConnection>
@@ -50,6 +51,9 @@ public:
     // True once the extension runs and has taken the latest policy.
     bool policyInForce() const { return ready_ && policiesInFlight_ == 0; }
 
+    // Shares as the shell starts them; the extension hides guarded windows at their start.
+    ShareDetector& shares() { return shares_; }
+
     // Tells the extension we go (it stops hiding at once); also done at quit.
     void release();
 
@@ -62,6 +66,7 @@ protected:
 private slots:
     void windowEvent(const QString& event, const QString& key, const QString& appId, const QString& pid,
                      bool minimized, bool ordinary);
+    void shareEvent(const QString& event, const QString& shareId);
 
 private:
     GnomeShellWorkspace(QDBusConnection bus, std::function<QList<DesktopAppInfo>()> apps);
@@ -69,6 +74,7 @@ private:
     void probe(std::function<void(bool)> then = {});
     void listed(const QDBusMessage& reply);
     void sendPolicy();
+    void setReady(bool ready);
     // Asks the shell what it knows of our extension and its version; facts_ follow.
     void refreshFacts(std::function<void()> then = {});
     void installKnowingFacts(std::function<void(Installed)> finish);
@@ -88,4 +94,7 @@ private:
     GnomeExtensionFacts facts_;  // read again (without waiting) while the extension does not answer
     bool guardEnabled_ = false;
     QStringList guardedBundleIDs_;
+    bool guardOnShareStart_ = false;
+    QStringList shareGuardedBundleIDs_;  // hidden by the extension when a share starts
+    GnomeShellShares shares_;
 };
