@@ -2,6 +2,8 @@
 // activations are reported to observers from the Qt event loop.
 #include "platform/linux/X11Workspace.h"
 
+#include "platform/LogCategories.h"
+
 #include <QSocketNotifier>
 #include <algorithm>
 
@@ -50,8 +52,16 @@ void X11Workspace::handle(const xcb_generic_event_t* event) {
     case XCB_DESTROY_NOTIFY:
         onDestroyNotify(*reinterpret_cast<const xcb_destroy_notify_event_t*>(event));
         return;
+    case 0: {
+        // An error of a request without reply. A vanished window is expected: windows go at any
+        // moment, between our reading them and our asking about them.
+        const auto* error = reinterpret_cast<const xcb_generic_error_t*>(event);
+        if (error->error_code != XCB_WINDOW)
+            qCWarning(lcX11()) << "X request failed: error" << error->error_code << "of request"
+                               << error->major_code << error->minor_code << "on resource" << error->resource_id;
+        return;
+    }
     default:
-        // 0 is an error of a request without reply, e.g. selecting events on a vanished window.
         return;
     }
 }
@@ -65,6 +75,8 @@ void X11Workspace::onPropertyNotify(const xcb_property_notify_event_t& e) {
     Window* w = find(e.window);
     if (!w)
         return;
+    if (e.atom == conn_->wmState)
+        w->hideAskedAt = -1;  // the window manager answered, or changed the window meanwhile
     if (e.atom == conn_->wmState || e.atom == ewmh->_NET_WM_STATE || e.atom == ewmh->_NET_WM_DESKTOP
         || e.atom == conn_->windowOpacity) {
         markStale(*w, false);
@@ -104,9 +116,12 @@ void X11Workspace::onMapChange(const xcb_map_notify_event_t& e, bool mapped) {
     // A frame first: frames are top-level windows we watch too, but their map state is what
     // shows or hides the window inside (other desktops, showing the desktop).
     if (auto frame = frames_.constFind(e.window); frame != frames_.constEnd()) {
-        if (Window* client = find(*frame))
+        if (Window* client = find(*frame)) {
+            client->hideAskedAt = -1;
             markStale(*client, false);
+        }
     } else if (Window* w = find(e.window)) {
+        w->hideAskedAt = -1;
         markStale(*w, false);
     } else if (mapped && e.event == conn_->root()) {
         // A new top-level window may be mapped before the window manager lists it.
@@ -118,6 +133,7 @@ void X11Workspace::onReparentNotify(const xcb_reparent_notify_event_t& e) {
     Window* w = find(e.window);
     if (!w)
         return;
+    w->hideAskedAt = -1;  // a window manager reads requests about a window only once it manages it
     if (e.parent == conn_->root()) {
         markStale(*w, false);
         return;
