@@ -148,6 +148,9 @@ public:
 
 private:
     void take() {
+        // A round trip: every message the server had sent before it is read by the time the
+        // reply is (the socket alone may still hold back part of a long backlog).
+        free(xcb_get_input_focus_reply(conn_->raw(), xcb_get_input_focus(conn_->raw()), nullptr));
         while (xcb_generic_event_t* e = xcb_poll_for_event(conn_->raw())) {
             if ((e->response_type & ~0x80) == XCB_CLIENT_MESSAGE) {
                 const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);

@@ -176,26 +176,31 @@ bool X11Workspace::isHidden(const RunningApplication& app) {
 }
 
 // A client message to the root window, where the window manager takes requests about a window.
-void X11Workspace::askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data) {
+quint32 X11Workspace::askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
     message.type = type;
     std::copy_n(data.begin(), std::min<size_t>(data.size(), 5), message.data.data32);
-    xcb_send_event(conn_->raw(), 0, conn_->root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-}
-
-std::tuple<bool, bool, bool, bool> X11Workspace::hideView(const Window& w) {
-    return {w.iconic, w.withdrawn, w.viewable, w.listed || w.early};
+    return xcb_send_event(conn_->raw(), 0, conn_->root(),
+                          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                          reinterpret_cast<const char*>(&message))
+        .sequence;
 }
 
 // Asked already, and neither answered nor overtaken by a change of the window: asking again
 // would only queue up more work for a window manager that has not got to the first request.
 bool X11Workspace::hideOutstanding(const Window& w, qint64 now) const {
-    return w.hideAskedAt >= 0 && now - w.hideAskedAt < UnansweredRequestMs && hideView(w) == w.hideAskedOn;
+    return w.hideAskedAt >= 0 && now - w.hideAskedAt < UnansweredRequestMs;
+}
+
+// Events carry the sequence number of the last of our requests the server had read when it
+// made them: one made before our request (the window manager still taking the window on, say)
+// is not the answer, however late it reaches us.
+void X11Workspace::hideAnswered(Window& w) {
+    if (w.hideAskedAt >= 0 && !w.hideAskedEarly && qint32(eventSequence_ - w.hideAskedSeq) >= 0)
+        w.hideAskedAt = -1;
 }
 
 void X11Workspace::hide(const RunningApplication& app) {
@@ -207,11 +212,11 @@ void X11Workspace::hide(const RunningApplication& app) {
             continue;
         w->hiddenAs = app.bundleIdentifier;
         w->reassigned = false;
-        w->hideAskedAt = now;
-        w->hideAskedOn = hideView(*w);
         ++hideRequests_;
         // ICCCM 4.1.4: ask the window manager to iconify the window.
-        askWindowManager(w->id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_ICONIC});
+        w->hideAskedSeq = askWindowManager(w->id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_ICONIC});
+        w->hideAskedAt = now;
+        w->hideAskedEarly = !w->hasWmState;
         settleWindows_.append(w->id);
     }
     settleStates();

@@ -14,7 +14,6 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 class QSocketNotifier;
@@ -64,7 +63,7 @@ public:
     static constexpr int GenericClassWaitMs = 100;
     // How long a request the window manager neither answered nor made moot by a change of the
     // window holds back the next one (a request it dropped is asked again after that).
-    static constexpr int UnansweredRequestMs = 5000;
+    static constexpr int UnansweredRequestMs = 10000;
 
 private:
     static constexpr uint32_t ClientEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -97,10 +96,14 @@ private:
         // Hidden by us for this application; forgotten once someone shows it again.
         std::optional<QString> hiddenAs;
         bool reassigned = false;        // hidden for one application, now another's
-        // The iconify request last sent and not yet answered (monotonic ms), and the window as it
-        // was then: any change to it ends the wait.
+        // The iconify request last sent and not yet answered (monotonic ms), and its sequence
+        // number: only what the server reports after it can be the answer.
         qint64 hideAskedAt = -1;
-        std::tuple<bool, bool, bool, bool> hideAskedOn;
+        quint32 hideAskedSeq = 0;
+        // Asked while the window manager was still taking the window on (no WM_STATE yet): its
+        // own WM_STATE writes for that are no answer, only the window found iconic is.
+        bool hideAskedEarly = false;
+        bool hasWmState = false;        // WM_STATE as last read is Normal or Iconic
         QList<xcb_atom_t> netStates;    // _NET_WM_STATE as last read
         // The _NET_WM_STATE flags this program added, as recorded on the window itself (so they
         // can be taken back after a crash); read with the identity.
@@ -123,11 +126,12 @@ private:
     void onDestroyNotify(const xcb_destroy_notify_event_t& e);
     void scheduleDispatch();
     void scheduleFlush();
-    void askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data);
+    // Answers the request's sequence number.
+    quint32 askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data);
     void dispatchPending();
-    // What the window looks like to an iconify request: iconic, withdrawn, viewable, managed.
-    static std::tuple<bool, bool, bool, bool> hideView(const Window& w);
     bool hideOutstanding(const Window& w, qint64 now) const;
+    // The event being handled changed the window after the request was sent: it is answered.
+    void hideAnswered(Window& w);
     // Adds the task bar and pager flags to hidden guarded windows, takes them back from windows
     // no longer guarded; every window when the policy changed, else those marked.
     void settleStates();
@@ -207,6 +211,7 @@ private:
     bool settleAll_ = false;
     QList<xcb_window_t> settleWindows_;
     quint64 hideRequests_ = 0;
+    quint32 eventSequence_ = 0;         // of the event being handled: our last request the server had read
 
     std::map<ObserverToken, std::pair<Event, Handler>> observers_;
     ObserverToken nextToken_ = 0;

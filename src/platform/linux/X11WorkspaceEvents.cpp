@@ -32,6 +32,7 @@ bool X11Workspace::drainEvents(bool readSocket) {
 }
 
 void X11Workspace::handle(const xcb_generic_event_t* event) {
+    eventSequence_ = event->full_sequence;
     switch (event->response_type & ~0x80) {
     case XCB_PROPERTY_NOTIFY:
         onPropertyNotify(*reinterpret_cast<const xcb_property_notify_event_t*>(event));
@@ -75,8 +76,11 @@ void X11Workspace::onPropertyNotify(const xcb_property_notify_event_t& e) {
     Window* w = find(e.window);
     if (!w)
         return;
+    // The window manager answered, or changed the window's state meanwhile. Only WM_STATE counts:
+    // taking a window on maps and reparents it, which says nothing about a request it has not
+    // read yet.
     if (e.atom == conn_->wmState)
-        w->hideAskedAt = -1;  // the window manager answered, or changed the window meanwhile
+        hideAnswered(*w);
     if (e.atom == conn_->wmState || e.atom == ewmh->_NET_WM_STATE || e.atom == ewmh->_NET_WM_DESKTOP
         || e.atom == conn_->windowOpacity) {
         markStale(*w, false);
@@ -116,12 +120,9 @@ void X11Workspace::onMapChange(const xcb_map_notify_event_t& e, bool mapped) {
     // A frame first: frames are top-level windows we watch too, but their map state is what
     // shows or hides the window inside (other desktops, showing the desktop).
     if (auto frame = frames_.constFind(e.window); frame != frames_.constEnd()) {
-        if (Window* client = find(*frame)) {
-            client->hideAskedAt = -1;
+        if (Window* client = find(*frame))
             markStale(*client, false);
-        }
     } else if (Window* w = find(e.window)) {
-        w->hideAskedAt = -1;
         markStale(*w, false);
     } else if (mapped && e.event == conn_->root()) {
         // A new top-level window may be mapped before the window manager lists it.
@@ -133,7 +134,6 @@ void X11Workspace::onReparentNotify(const xcb_reparent_notify_event_t& e) {
     Window* w = find(e.window);
     if (!w)
         return;
-    w->hideAskedAt = -1;  // a window manager reads requests about a window only once it manages it
     if (e.parent == conn_->root()) {
         markStale(*w, false);
         return;

@@ -254,7 +254,6 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
     auto opacity = propertyReply(c, k.opacity);
 
     const bool wasShown = w.stateKnown && !w.iconic && !w.withdrawn;
-    const auto viewBefore = hideView(w);
     const bool wasIconic = w.stateKnown && w.iconic;
     w.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     const std::optional<quint32> icccmState = cardinal(wmState.get());
@@ -263,6 +262,7 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
     // (meant only before it maps), so its HIDDEN speaks only where there is no WM_STATE.
     w.iconic = icccmState ? *icccmState == XCB_ICCCM_WM_STATE_ICONIC : states.contains(ewmh->_NET_WM_STATE_HIDDEN);
     w.withdrawn = icccmState == XCB_ICCCM_WM_STATE_WITHDRAWN;
+    w.hasWmState = icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC;
     w.sticky = states.contains(ewmh->_NET_WM_STATE_STICKY);
     w.netStates = states;
     w.desktop = cardinal(desktop.get());
@@ -270,8 +270,8 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
     w.alpha = alpha ? std::optional<double>(double(*alpha) / double(0xFFFFFFFFu)) : std::nullopt;
     w.stateStale = false;
     w.stateKnown = true;
-    if (hideView(w) != viewBefore)
-        w.hideAskedAt = -1;
+    if (w.iconic || w.withdrawn)
+        w.hideAskedAt = -1;  // answered, or no longer the window manager's to answer
     // WM_STATE is set by the window manager alone, when it takes a window on.
     if (!w.listed && (icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC))
         becomeManaged(w);
