@@ -12,7 +12,7 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-de
        libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-res0-dev)
 test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth wmctrl libglib2.0-bin xdotool trayer
       desktop-file-utils appstream file kwin-wayland sway gnome-shell qt6-wayland)
-bench=(devilspie2 xdotool)
+bench=(devilspie2 xdotool ffmpeg)
 fuzz=(clang libclang-rt-14-dev)
 package=(dpkg-dev file)
 want=("${build[@]}")
