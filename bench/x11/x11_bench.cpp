@@ -335,7 +335,9 @@ int floodMode(const QList<int>& sizes) {
             QElapsedTimer t;
             t.start();
             FloodClient client(n, {"--iconify-self"});
-            report("floor, each window iconifies itself:", watch.until(client.ids, true, t), watch.requests());
+            const double ms = watch.until(client.ids, true, t);
+            QThread::msleep(500);
+            report("floor, each window iconifies itself:", ms, watch.requests());
         }
         {
             FloodClient client(n, {});
@@ -362,7 +364,9 @@ int floodMode(const QList<int>& sizes) {
             t.start();
             client.process.write("iconify\n");
             client.process.waitForBytesWritten();
-            report("floor, the client iconifies all:", watch.until(client.ids, true, t), watch.requests());
+            const double ms = watch.until(client.ids, true, t);
+            QThread::msleep(500);
+            report("floor, the client iconifies all:", ms, watch.requests());
         }
     }
     return 0;

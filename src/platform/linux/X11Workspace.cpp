@@ -199,8 +199,11 @@ bool X11Workspace::hideOutstanding(const Window& w, qint64 now) const {
 // made them: one made before our request (the window manager still taking the window on, say)
 // is not the answer, however late it reaches us.
 void X11Workspace::hideAnswered(Window& w) {
-    if (w.hideAskedAt >= 0 && !w.hideAskedEarly && qint32(eventSequence_ - w.hideAskedSeq) >= 0)
-        w.hideAskedAt = -1;
+    if (w.hideAskedAt < 0 || qint32(eventSequence_ - w.hideAskedSeq) < 0)
+        return;
+    if (std::exchange(w.hideAskedEarly, false))
+        return;
+    w.hideAskedAt = -1;
 }
 
 void X11Workspace::hide(const RunningApplication& app) {

@@ -62,8 +62,9 @@ public:
     // is given to name its application before it counts as any of them.
     static constexpr int GenericClassWaitMs = 100;
     // How long a request the window manager neither answered nor made moot by a change of the
-    // window holds back the next one (a request it dropped is asked again after that).
-    static constexpr int UnansweredRequestMs = 10000;
+    // window holds back the next one: a last resort for a request it dropped. Long, because a
+    // window manager slow to answer is one that asking again would only slow down further.
+    static constexpr int UnansweredRequestMs = 60000;
 
 private:
     static constexpr uint32_t ClientEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -100,8 +101,8 @@ private:
         // number: only what the server reports after it can be the answer.
         qint64 hideAskedAt = -1;
         quint32 hideAskedSeq = 0;
-        // Asked while the window manager was still taking the window on (no WM_STATE yet): its
-        // own WM_STATE writes for that are no answer, only the window found iconic is.
+        // Asked while the window manager was still taking the window on (no WM_STATE yet): the
+        // first WM_STATE write after the request is its taking the window on, not the answer.
         bool hideAskedEarly = false;
         bool hasWmState = false;        // WM_STATE as last read is Normal or Iconic
         QList<xcb_atom_t> netStates;    // _NET_WM_STATE as last read
