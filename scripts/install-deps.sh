@@ -16,7 +16,7 @@ test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth wmctrl libglib2.0-bin xdo
       desktop-file-utils appstream file kwin-wayland sway gnome-shell qt6-wayland
       qt6-declarative-dev pipewire wireplumber at-spi2-core python3-pyatspi gir1.2-atspi-2.0
       dunst xfce4-notifyd xfconf gjs)
-bench=(devilspie2 xdotool)
+bench=(devilspie2 xdotool ffmpeg)
 fuzz=(clang libclang-rt-14-dev)
 package=(dpkg-dev file)
 want=("${build[@]}")

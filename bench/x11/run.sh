@@ -3,6 +3,7 @@
 # "hidden" is the window's state, not the end of an animation).
 #   bench/x11/run.sh [build-dir]     (default build/release, configured and built if missing)
 #   IDLE_SECONDS=20 bench/x11/run.sh to shorten the idle measurement (default 60)
+#   FLOOD_SIZES="200 500" bench/x11/run.sh for fewer windows at once (default 200 500 2000)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -58,6 +59,9 @@ printf 'floor:      '; "$bin/hide_latency_probe" 100 self
 
 echo "== Hide many"
 "$bin/x11_bench" hideall 100
+
+echo "== Many windows at once: opened while guarding, open before the guard starts, the floors"
+"$bin/x11_bench" flood ${FLOOD_SIZES:-200 500 2000}
 
 echo "== Count"
 "$bin/x11_bench" count 10 100 500

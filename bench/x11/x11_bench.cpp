@@ -3,12 +3,20 @@
 //   x11_bench hideall N        hideAll of N windows of one class vs xdotool windowminimize
 //   x11_bench count N...       countVisible over N windows: wall time and X round trips
 //   x11_bench idle N SECONDS   CPU used while guarding with N windows open
+//   x11_bench flood N...       N windows of a guarded class at once, until all iconic, and the
+//                              iconify requests the window manager received: opened while the
+//                              guard runs, open before it starts, and the window manager's floor
+//   x11_bench launches N RRGGBB [self]     N launches of a one-window client of that colour, each
+//                                          waited for until iconic (self: it iconifies itself)
+//   x11_bench activations N RRGGBB [self]  one such client, activated N times, each waited for
+//                                          until shown and iconic again
 #include "guard/WindowGuardService.h"
 #include "platform/linux/X11Workspace.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -220,6 +228,237 @@ int countMode(const QList<int>& sizes) {
     return 0;
 }
 
+// Every WM_CHANGE_STATE request the window manager receives, as it receives them (client
+// messages to the root window), and the windows still not iconic.
+class FloodWatch {
+public:
+    FloodWatch() : conn_(X11Connection::open()) {
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(conn_->raw(), conn_->root(), XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(conn_->raw());
+    }
+    int requests() {
+        // A round trip first: everything the server sent before it is then read.
+        free(xcb_get_input_focus_reply(conn_->raw(), xcb_get_input_focus(conn_->raw()), nullptr));
+        while (xcb_generic_event_t* e = xcb_poll_for_event(conn_->raw())) {
+            if ((e->response_type & ~0x80) == XCB_CLIENT_MESSAGE
+                && reinterpret_cast<xcb_client_message_event_t*>(e)->type == conn_->wmChangeState)
+                ++requests_;
+            free(e);
+        }
+        return requests_;
+    }
+    // Waits, with the CPU left to the others, until every window is iconic (or normal, with
+    // iconic false); ms since `since`, or -1 after the timeout.
+    double until(QList<xcb_window_t> remaining, bool iconic, QElapsedTimer& since, int timeoutMs = 300000) {
+        const quint32 wanted = iconic ? 3 : 1;
+        while (!remaining.isEmpty()) {
+            if (since.elapsed() > timeoutMs)
+                return -1;
+            std::vector<xcb_get_property_cookie_t> cookies;
+            for (xcb_window_t w : remaining)
+                cookies.push_back(xcb_get_property(conn_->raw(), 0, w, conn_->wmState, conn_->wmState, 0, 2));
+            QList<xcb_window_t> still;
+            for (size_t i = 0; i < cookies.size(); ++i) {
+                auto r = adoptReply(xcb_get_property_reply(conn_->raw(), cookies[i], nullptr));
+                if (!r || xcb_get_property_value_length(r.get()) < 4
+                    || *static_cast<quint32*>(xcb_get_property_value(r.get())) != wanted)
+                    still.append(remaining[int(i)]);
+            }
+            remaining = still;
+            requests();
+            if (!remaining.isEmpty())
+                QThread::msleep(20);
+        }
+        return since.nsecsElapsed() / 1e6;
+    }
+
+private:
+    std::unique_ptr<X11Connection> conn_;
+    int requests_ = 0;
+};
+
+// A client with n windows of the guarded class, answered as soon as they are mapped.
+struct FloodClient {
+    QProcess process;
+    QList<xcb_window_t> ids;
+    FloodClient(int n, const QStringList& extra) {
+        process.start(QStringLiteral(VELMORA_BENCH_CLIENT),
+                      QStringList{"--class", "benchwin,BenchWin", "--windows", QString::number(n), "--no-wait"} + extra);
+        process.waitForStarted();
+        while (!process.canReadLine() && process.state() == QProcess::Running)
+            process.waitForReadyRead(100);
+        for (const QByteArray& id : process.readLine().trimmed().mid(6).split(' '))
+            if (id.toUInt())
+                ids.append(id.toUInt());
+    }
+    ~FloodClient() {
+        process.kill();
+        process.waitForFinished();
+    }
+};
+
+// The guard in a process of its own, as in the program.
+struct GuardProcess {
+    QProcess process;
+    GuardProcess() {
+        process.start(QCoreApplication::applicationFilePath(), {"guard"});
+        process.waitForStarted();
+        while (!process.canReadLine() && process.state() == QProcess::Running)
+            process.waitForReadyRead(100);
+    }
+    ~GuardProcess() {
+        process.kill();
+        process.waitForFinished();
+    }
+};
+
+int floodMode(const QList<int>& sizes) {
+    for (int n : sizes) {
+        auto report = [n](const char* what, double ms, int requests) {
+            printf("flood %5d windows, %-34s %9.1f ms until all iconic, %6d requests (%.2f per window)\n", n, what, ms,
+                   requests, double(requests) / n);
+            fflush(stdout);
+        };
+        {
+            FloodWatch watch;
+            GuardProcess guard;
+            QElapsedTimer t;
+            t.start();
+            FloodClient client(n, {});
+            const double ms = watch.until(client.ids, true, t);
+            QThread::msleep(500);
+            report("opened while the guard runs:", ms, watch.requests());
+        }
+        {
+            FloodWatch watch;
+            QElapsedTimer t;
+            t.start();
+            FloodClient client(n, {"--iconify-self"});
+            const double ms = watch.until(client.ids, true, t);
+            QThread::msleep(500);
+            report("floor, each window iconifies itself:", ms, watch.requests());
+        }
+        {
+            FloodClient client(n, {});
+            QElapsedTimer ready;
+            ready.start();
+            FloodWatch watch;
+            watch.until(client.ids, false, ready);
+            watch.requests();
+            QElapsedTimer t;
+            t.start();
+            GuardProcess guard;
+            const double ms = watch.until(client.ids, true, t);
+            QThread::msleep(500);
+            report("open before the guard starts:", ms, watch.requests());
+        }
+        {
+            FloodClient client(n, {});
+            QElapsedTimer ready;
+            ready.start();
+            FloodWatch watch;
+            watch.until(client.ids, false, ready);
+            watch.requests();
+            QElapsedTimer t;
+            t.start();
+            client.process.write("iconify\n");
+            client.process.waitForBytesWritten();
+            const double ms = watch.until(client.ids, true, t);
+            QThread::msleep(500);
+            report("floor, the client iconifies all:", ms, watch.requests());
+        }
+    }
+    return 0;
+}
+
+// WM_STATE of one window, read fresh.
+quint32 wmStateOf(X11Connection& c, xcb_window_t w) {
+    auto r = adoptReply(xcb_get_property_reply(c.raw(), xcb_get_property(c.raw(), 0, w, c.wmState, c.wmState, 0, 2), nullptr));
+    return r && xcb_get_property_value_length(r.get()) >= 4 ? *static_cast<quint32*>(xcb_get_property_value(r.get())) : 0;
+}
+
+// Polls until the window's WM_STATE is `state`; false after timeoutMs.
+bool waitForState(X11Connection& c, xcb_window_t w, quint32 state, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (wmStateOf(c, w) != state) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QThread::usleep(500);
+    }
+    return true;
+}
+
+int launchesMode(int n, const QString& colour, bool self) {
+    auto conn = X11Connection::open();
+    int hidden = 0;
+    for (int i = 0; i < n; ++i) {
+        FloodClient client(1, QStringList{"--colour", colour} + (self ? QStringList{"--iconify-self"} : QStringList{}));
+        if (!client.ids.isEmpty() && waitForState(*conn, client.ids.first(), 3, 2000))
+            ++hidden;
+        QThread::msleep(50);
+    }
+    printf("launches %d, hidden %d\n", n, hidden);
+    return 0;
+}
+
+int activationsMode(int n, const QString& colour, bool self) {
+    auto conn = X11Connection::open();
+    FloodClient client(1, QStringList{"--colour", colour} + (self ? QStringList{"--iconify-self"} : QStringList{}));
+    if (client.ids.isEmpty() || !waitForState(*conn, client.ids.first(), 3, 5000)) {
+        fprintf(stderr, "the window was not hidden at launch\n");
+        return 1;
+    }
+    const xcb_window_t w = client.ids.first();
+    // Selected so the brief Normal between activation and the next hide is never missed.
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(conn->raw(), w, XCB_CW_EVENT_MASK, &mask);
+    int hiddenAgain = 0;
+    for (int i = 0; i < n; ++i) {
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = w;
+        m.type = conn->ewmh()->_NET_ACTIVE_WINDOW;
+        m.data.data32[0] = 2;  // as a pager or task bar asks, for the user
+        xcb_send_event(conn->raw(), 0, conn->root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(conn->raw());
+        // Shown (seen as a WM_STATE change), then iconic again.
+        QElapsedTimer t;
+        t.start();
+        bool changed = false;
+        while (!changed && t.elapsed() < 2000) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(conn->raw())) {
+                changed = changed || (e->response_type & ~0x80) == XCB_PROPERTY_NOTIFY;
+                free(e);
+            }
+            if (!changed)
+                QThread::usleep(500);
+        }
+        if (waitForState(*conn, w, 3, 2000)) {
+            ++hiddenAgain;
+        } else {
+            // Not hidden again (a hider that acts on new windows only): hidden here, so every
+            // round starts alike.
+            m.type = conn->wmChangeState;
+            m.data.data32[0] = 3;
+            xcb_send_event(conn->raw(), 0, conn->root(),
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&m));
+            xcb_flush(conn->raw());
+            waitForState(*conn, w, 3, 2000);
+        }
+        while (xcb_generic_event_t* e = xcb_poll_for_event(conn->raw()))
+            free(e);
+        QThread::msleep(50);
+    }
+    printf("activations %d, hidden again %d\n", n, hiddenAgain);
+    return 0;
+}
+
 int idleMode(int n, int seconds) {
     Windows windows(n, "BenchWin");
     auto workspace = makeWorkspace();
@@ -258,8 +497,20 @@ int main(int argc, char** argv) {
             sizes.append(s.toInt());
         return countMode(sizes.isEmpty() ? QList<int>{10, 100, 500} : sizes);
     }
+    if (mode == "flood") {
+        QList<int> sizes;
+        for (const QString& s : args.mid(1))
+            sizes.append(s.toInt());
+        return floodMode(sizes.isEmpty() ? QList<int>{200, 500, 2000} : sizes);
+    }
+    if (mode == "launches" || mode == "activations") {
+        const int n = args.value(1, "100").toInt();
+        const QString colour = args.value(2, "00FF7F");
+        const bool self = args.value(3) == "self";
+        return mode == "launches" ? launchesMode(n, colour, self) : activationsMode(n, colour, self);
+    }
     if (mode == "idle")
         return idleMode(args.value(1, "50").toInt(), args.value(2, "60").toInt());
-    fprintf(stderr, "usage: x11_bench guard | hideall N | count N... | idle N SECONDS\n");
+    fprintf(stderr, "usage: x11_bench guard | hideall N | count N... | idle N SECONDS | flood N... | launches|activations N RRGGBB [self]\n");
     return 2;
 }

@@ -31,11 +31,11 @@ void WindowGuardService::startObserving(const GuardState& state) {
 }
 
 void WindowGuardService::stopObserving() {
-    const bool wasObserving = launchObserver_ || activateObserver_;
     removeObservers();
     state_ = nullptr;
-    if (wasObserving)
-        workspace_.setGuardPolicy(false, {});
+    // Also when it never observed: a Guard stored off still tells the workspace, which may find
+    // what an earlier run left behind.
+    workspace_.setGuardPolicy(false, {});
 }
 
 // An agent inside the compositor enforces the Guard itself: it gets the switch and the list as

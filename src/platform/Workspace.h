@@ -56,10 +56,12 @@ public:
     // Takes the Install step. False when it failed; hidingSetup() then still offers it.
     virtual bool installHidingSupport() { return false; }
 
-    // Where an agent inside the compositor enforces the Guard itself (it hides a window in the
-    // same turn that the window appears), the guard hands it the switch and the list here
-    // whenever either changes; launches, activations and the window list still come back
-    // through this interface. Desktops we drive from outside (X11) need nothing.
+    // The guard hands the switch and the list here whenever either changes, and the switch off
+    // when it stops (the Guard off, the program quitting), also when it never started. Where an
+    // agent inside the compositor enforces the Guard itself (it hides a window in the same turn
+    // that the window appears), it follows them; launches, activations and the window list still
+    // come back through this interface. On X11 it is how the workspace learns that it no longer
+    // holds a window, so that what it added to the window's state goes back.
     virtual void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) {
         Q_UNUSED(guardEnabled);
         Q_UNUSED(guardedBundleIDs);

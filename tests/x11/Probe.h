@@ -3,6 +3,9 @@
 #include "platform/linux/X11Connection.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QPair>
+#include <QStringList>
 #include <QList>
 #include <memory>
 #include <optional>
@@ -22,6 +25,39 @@ public:
         return *static_cast<quint32*>(xcb_get_property_value(reply.get()));
     }
     bool iconic(xcb_window_t w) { return wmState(w) == 3u; }
+
+    xcb_atom_t atom(const QByteArray& name) {
+        auto reply = adoptReply(xcb_intern_atom_reply(
+            conn_->raw(), xcb_intern_atom(conn_->raw(), 0, uint16_t(name.size()), name.constData()), nullptr));
+        return reply ? reply->atom : XCB_NONE;
+    }
+    QList<xcb_atom_t> atoms(xcb_window_t w, xcb_atom_t property) {
+        auto reply = adoptReply(xcb_get_property_reply(
+            conn_->raw(), xcb_get_property(conn_->raw(), 0, w, property, XCB_ATOM_ATOM, 0, 64), nullptr));
+        QList<xcb_atom_t> result;
+        if (reply && reply->format == 32)
+            for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+                result.append(static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()))[i]);
+        return result;
+    }
+    // Which of SKIP_TASKBAR and SKIP_PAGER the window's _NET_WM_STATE holds, e.g. {"SKIP_PAGER"}.
+    QStringList skipFlags(xcb_window_t w) {
+        const QList<xcb_atom_t> states = atoms(w, conn_->ewmh()->_NET_WM_STATE);
+        QStringList result;
+        if (states.contains(conn_->ewmh()->_NET_WM_STATE_SKIP_TASKBAR))
+            result.append(QStringLiteral("SKIP_TASKBAR"));
+        if (states.contains(conn_->ewmh()->_NET_WM_STATE_SKIP_PAGER))
+            result.append(QStringLiteral("SKIP_PAGER"));
+        return result;
+    }
+    bool hasAddedRecord(xcb_window_t w) { return !atoms(w, conn_->addedState).isEmpty(); }
+    // Writes what a run of the program that then crashed would have left on the window.
+    void leaveAddedRecord(xcb_window_t w, const QList<xcb_atom_t>& flags) {
+        xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w, conn_->addedState, XCB_ATOM_ATOM, 32,
+                            uint32_t(flags.size()), flags.constData());
+        sync();
+    }
+    xcb_ewmh_connection_t* ewmh() { return conn_->ewmh(); }
     bool normal(xcb_window_t w) { return wmState(w) == 1u; }
 
     // Managed windows whose WM_CLASS class is cls.
@@ -80,4 +116,50 @@ public:
 
 private:
     std::unique_ptr<X11Connection> conn_;
+};
+
+// Every request sent to the window manager as a client message to the root window, as the
+// window manager itself receives them, counted per window and message type.
+class RootRequests {
+public:
+    RootRequests() : conn_(X11Connection::open()) {
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        if (conn_) {
+            xcb_change_window_attributes(conn_->raw(), conn_->root(), XCB_CW_EVENT_MASK, &mask);
+            free(xcb_get_input_focus_reply(conn_->raw(), xcb_get_input_focus(conn_->raw()), nullptr));
+        }
+    }
+    bool ok() const { return conn_ != nullptr; }
+    xcb_atom_t wmChangeState() const { return conn_->wmChangeState; }
+
+    // The messages of this type about w received so far.
+    int count(xcb_window_t w, xcb_atom_t type) {
+        take();
+        return counts_.value(qMakePair(w, type));
+    }
+    int total(xcb_atom_t type) {
+        take();
+        int n = 0;
+        for (auto it = counts_.cbegin(); it != counts_.cend(); ++it)
+            if (it.key().second == type)
+                n += it.value();
+        return n;
+    }
+
+private:
+    void take() {
+        // A round trip: every message the server had sent before it is read by the time the
+        // reply is (the socket alone may still hold back part of a long backlog).
+        free(xcb_get_input_focus_reply(conn_->raw(), xcb_get_input_focus(conn_->raw()), nullptr));
+        while (xcb_generic_event_t* e = xcb_poll_for_event(conn_->raw())) {
+            if ((e->response_type & ~0x80) == XCB_CLIENT_MESSAGE) {
+                const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+                ++counts_[qMakePair(m->window, m->type)];
+            }
+            free(e);
+        }
+    }
+
+    std::unique_ptr<X11Connection> conn_;
+    QHash<QPair<xcb_window_t, xcb_atom_t>, int> counts_;
 };

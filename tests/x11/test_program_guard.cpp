@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -114,6 +115,59 @@ private slots:
         QVERIFY(late);
         QTRY_VERIFY(probe_.iconic(late));
         QVERIFY(probe_.normal(other->windows.first()));
+    }
+
+    // Each new window and each activation makes the program hide the application again; the
+    // window manager is asked about each window once, not once per pass.
+    void manyWindowsOpenedWhileGuardingAreEachAskedOnce() {
+        RootRequests requests;
+        QVERIFY(requests.ok());
+        storeGuarding({QStringLiteral("org.example.Secret")});
+        auto first = startClient({"--class", "SecretApp"});
+        QVERIFY(first);
+        startProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(probe_.iconic(first->windows.first()), 10000);
+
+        constexpr int count = 200;
+        auto many = startClient({"--class", "SecretApp", "--windows", QString::number(count), "--no-wait"});
+        QVERIFY(many);
+        QCOMPARE(many->windows.size(), count);
+        const auto allIconic = [&] {
+            return std::all_of(many->windows.cbegin(), many->windows.cend(), [&](xcb_window_t w) { return probe_.iconic(w); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allIconic(), 30000);
+        QTest::qWait(300);  // anything still on its way
+        int most = 0, fewest = count;
+        for (xcb_window_t w : many->windows) {
+            most = std::max(most, requests.count(w, requests.wmChangeState()));
+            fewest = std::min(fewest, requests.count(w, requests.wmChangeState()));
+        }
+        QVERIFY(fewest >= 1);  // nobody else iconifies them: each was asked for, and seen asked
+        QVERIFY2(most <= 2, qPrintable(QStringLiteral("%1 requests for one window, %2 in all")
+                                           .arg(most).arg(requests.total(requests.wmChangeState()))));
+    }
+
+    // What the Guard added to a hidden window (off the task bar and the pager) goes once the
+    // program starts again with the Guard off, also when it was killed without a chance to undo it.
+    void flagsAddedBeforeACrashGoAtTheNextStart() {
+        storeGuarding({QStringLiteral("org.example.Secret")});
+        auto secret = startClient({"--class", "SecretApp", "--net-state", "SKIP_PAGER"});
+        auto other = startClient({"--class", "OtherApp"});
+        QVERIFY(secret && other);
+        const xcb_window_t w = secret->windows.first();
+        startProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(probe_.iconic(w), 10000);
+        QTRY_COMPARE(probe_.skipFlags(w), QStringList({"SKIP_TASKBAR", "SKIP_PAGER"}));
+
+        program_->kill();  // SIGKILL
+        QVERIFY(program_->waitForFinished(5000));
+        QCOMPARE(probe_.skipFlags(w), QStringList({"SKIP_TASKBAR", "SKIP_PAGER"}));
+        storeGuarding({QStringLiteral("org.example.Secret")}, false);
+        startProgram();
+        QTRY_COMPARE_WITH_TIMEOUT(probe_.skipFlags(w), QStringList({"SKIP_PAGER"}), 10000);
+        QVERIFY(!probe_.hasAddedRecord(w));
+        QVERIFY(probe_.iconic(w));
+        QCOMPARE(probe_.skipFlags(other->windows.first()), QStringList());
     }
 
     // The entry arrives as a slow copy or an editor writes it: the file first, its bytes later,
@@ -250,9 +304,9 @@ private slots:
 private:
     QString applications() const { return data_.path() + QStringLiteral("/applications"); }
 
-    void storeGuarding(const QStringList& ids) {
+    void storeGuarding(const QStringList& ids, bool on = true) {
         SharedState record;
-        record.guardEnabled = true;
+        record.guardEnabled = on;
         record.guardedBundleIDs = ids;
         QVERIFY(writeFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
                               + AppGroupStore::suiteName + QLatin1Char('/') + AppGroupStore::stateKey,

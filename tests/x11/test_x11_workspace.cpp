@@ -61,6 +61,11 @@ private slots:
     void windowManagersStateComesFirst();
     void windowDestroyedMidPassChangesOnlyTheCount();
     void lostConnectionStopsQuietly();
+    void hiddenWindowLeavesTaskBarAndPagerWhileGuarded_data();
+    void hiddenWindowLeavesTaskBarAndPagerWhileGuarded();
+    void flagsLeftByAnEarlierRunAreSettledAtStart_data();
+    void flagsLeftByAnEarlierRunAreSettledAtStart();
+    void pendingHideIsNotAskedAgain();
     void desktopWorkspaceUsesTheXServer();
 
 private:
@@ -524,6 +529,129 @@ void TestX11Workspace::lostConnectionStopsQuietly() {
     QVERIFY(!workspace.onScreenWindows().has_value());
     QTest::qWait(50);  // the event loop keeps running without the connection
     QVERIFY(probe_->normal(clients_[0]->windows.first()));
+}
+
+void TestX11Workspace::hiddenWindowLeavesTaskBarAndPagerWhileGuarded_data() {
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<QStringList>("own");  // flags the guarded window sets itself
+    QTest::newRow("Guard off") << "guard off" << QStringList{};
+    QTest::newRow("application no longer guarded") << "unguarded" << QStringList{};
+    QTest::newRow("quit, window skips the pager itself") << "quit" << QStringList{"SKIP_PAGER"};
+    QTest::newRow("Guard off, window skips the task bar itself") << "guard off" << QStringList{"SKIP_TASKBAR"};
+}
+
+void TestX11Workspace::hiddenWindowLeavesTaskBarAndPagerWhileGuarded() {
+    QFETCH(QString, release);
+    QFETCH(QStringList, own);
+    QStringList args{"--class", "secret,SecretApp", "--windows", "2"};
+    if (!own.isEmpty())
+        args << "--net-state" << own.join(u',');
+    clients_.push_back(TestClient::start(args));
+    clients_.push_back(TestClient::start({"--class", "other,OtherApp"}));
+    QVERIFY(clients_[0] && clients_[1]);
+    const QList<xcb_window_t> guarded = clients_[0]->windows;
+    const xcb_window_t other = clients_[1]->windows.first();
+    // A guarded window the user minimised before the Guard went on: held hidden from then on.
+    probe_->iconify(guarded[1]);
+    QTRY_VERIFY(probe_->iconic(guarded[1]));
+
+    guardOn({"org.example.Secret", "org.example.Shared"});
+    const QStringList both{"SKIP_TASKBAR", "SKIP_PAGER"};
+    for (xcb_window_t w : guarded) {
+        QTRY_VERIFY(probe_->iconic(w));
+        QTRY_COMPARE(probe_->skipFlags(w), both);
+    }
+
+    if (release == "guard off") {
+        guard_->stopObserving();
+    } else if (release == "unguarded") {
+        state_.ids = {"org.example.Shared"};
+        guard_->hideAll(state_.ids);
+    } else {
+        guard_.reset();
+        workspace_.reset();
+    }
+    for (xcb_window_t w : guarded) {
+        QTRY_COMPARE(probe_->skipFlags(w), own);
+        QVERIFY(!probe_->hasAddedRecord(w));
+        QVERIFY(probe_->iconic(w));  // taken off the lists only: still minimised
+    }
+    // A window the Guard never hid was never touched.
+    QCOMPARE(probe_->skipFlags(other), QStringList());
+    QVERIFY(!probe_->hasAddedRecord(other));
+}
+
+void TestX11Workspace::flagsLeftByAnEarlierRunAreSettledAtStart_data() {
+    // A run that crashed left a guarded window minimised and off the task bar and the pager.
+    QTest::addColumn<bool>("guardOnNow");
+    QTest::addColumn<QStringList>("guardedNow");
+    QTest::addColumn<bool>("keeps");
+    QTest::newRow("Guard off") << false << QStringList{"org.example.Secret"} << false;
+    QTest::newRow("Guard on, still guarded") << true << QStringList{"org.example.Secret"} << true;
+    QTest::newRow("Guard on, no longer guarded") << true << QStringList{"org.example.Shared"} << false;
+}
+
+void TestX11Workspace::flagsLeftByAnEarlierRunAreSettledAtStart() {
+    QFETCH(bool, guardOnNow);
+    QFETCH(QStringList, guardedNow);
+    QFETCH(bool, keeps);
+    guard_.reset();
+    workspace_.reset();
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", "--net-state", "SKIP_PAGER"}));
+    clients_.push_back(TestClient::start({"--class", "other,OtherApp"}));
+    QVERIFY(clients_[0] && clients_[1]);
+    const xcb_window_t w = clients_[0]->windows.first();
+    probe_->iconify(w);
+    QCOMPARE(QProcess::execute("wmctrl", {"-i", "-r", QString::number(w), "-b", "add,skip_taskbar"}), 0);
+    probe_->leaveAddedRecord(w, {probe_->ewmh()->_NET_WM_STATE_SKIP_TASKBAR});
+    QTRY_VERIFY(probe_->iconic(w));
+    QTRY_COMPARE(probe_->skipFlags(w), QStringList({"SKIP_TASKBAR", "SKIP_PAGER"}));
+
+    auto connection = X11Connection::open();
+    QVERIFY(connection);
+    workspace_ = std::make_unique<X11Workspace>(std::move(connection), installedApps);
+    guard_ = std::make_unique<WindowGuardService>(*workspace_);
+    if (guardOnNow)
+        guardOn(guardedNow);
+    else
+        guard_->stopObserving();  // as the service starts with the Guard stored off
+    if (keeps) {
+        QTest::qWait(200);
+        QCOMPARE(probe_->skipFlags(w), QStringList({"SKIP_TASKBAR", "SKIP_PAGER"}));
+        QVERIFY(probe_->hasAddedRecord(w));
+    } else {
+        // Only what the crashed run added goes; the window's own flag stays.
+        QTRY_COMPARE(probe_->skipFlags(w), QStringList({"SKIP_PAGER"}));
+        QVERIFY(!probe_->hasAddedRecord(w));
+    }
+    QCOMPARE(probe_->skipFlags(clients_[1]->windows.first()), QStringList());
+}
+
+void TestX11Workspace::pendingHideIsNotAskedAgain() {
+    // Every new window of an instance, and every activation, makes the guard hide the instance
+    // again: windows already asked for are not asked again before the window manager answers.
+    RootRequests requests;
+    QVERIFY(requests.ok());
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[0]);
+    guardOn({"org.example.Secret"});
+    const xcb_window_t first = clients_[0]->windows.first();
+    QTRY_VERIFY(probe_->iconic(first));
+    const RunningApplication app = workspace_->runningApplications("org.example.Secret").value(0);
+    // Opened and not yet answered: asked for once, whatever the passes in between.
+    const xcb_window_t late = clients_[0]->openWindow();
+    QVERIFY(late);
+    for (int i = 0; i < 20; ++i)
+        workspace_->hide(app);
+    QTRY_VERIFY(probe_->iconic(late));
+    QTest::qWait(100);
+    QCOMPARE(requests.count(first, requests.wmChangeState()), 1);
+    QVERIFY2(requests.count(late, requests.wmChangeState()) <= 2,
+             qPrintable(QString::number(requests.count(late, requests.wmChangeState()))));
+    // Shown again, it is a new case: asked for again.
+    QCOMPARE(QProcess::execute("wmctrl", {"-i", "-a", QString::number(first)}), 0);
+    QTRY_VERIFY(requests.count(first, requests.wmChangeState()) == 2);
+    QTRY_VERIFY(probe_->iconic(first));
 }
 
 void TestX11Workspace::desktopWorkspaceUsesTheXServer() {

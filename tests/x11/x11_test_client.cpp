@@ -12,13 +12,19 @@
 //   --reactivate N           when a window is iconified, activate it again (at most N times)
 //   --remap N                when a window is iconified, map it again itself, as ICCCM lets a
 //                            client leave the iconic state (at most N times)
+//   --iconify-self           ask the window manager to iconify each window the moment it is
+//                            reparented, and again whenever it is shown again (what no outside
+//                            program can beat)
+//   --colour RRGGBB          the windows' background (default white)
+//   --no-wait                say "ready" as soon as the windows are mapped, not once managed
+//   --net-state A[,B...]     _NET_WM_STATE set before mapping, e.g. SKIP_PAGER (the window's own)
 //
 // stdin: "gtk ID" sets _GTK_APPLICATION_ID on every window, "open [INSTANCE,CLASS]" opens one
 // more window (with another WM_CLASS when given), "net-hidden" writes _NET_WM_STATE_HIDDEN into
 // every window's _NET_WM_STATE itself (the window manager's property), "open-late GENERIC REAL MS"
 // opens one more window with the WM_CLASS GENERIC and sets REAL ("-" for none) MS milliseconds
 // after mapping it, as programs showing several applications from one process do,
-// "withdraw" unmaps every window, "map" maps them again, "quit" exits. stdout: "ready ID..." once the window manager has taken on the first windows,
+// "iconify" asks the window manager to iconify every window, "withdraw" unmaps every window, "map" maps them again, "quit" exits. stdout: "ready ID..." once the window manager has taken on the first windows,
 // "opened ID" likewise per "open".
 #include <poll.h>
 #include <unistd.h>
@@ -28,6 +34,7 @@
 #include <cstring>
 #include <algorithm>
 #include <ctime>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,11 +60,14 @@ struct Options {
     long claimedPid = 0;
     int reactivate = 0;
     int remap = 0;
+    std::vector<std::string> netStates;
+    bool iconifySelf = false, noWait = false;
+    long colour = -1;
 };
 
 Options opt;
 std::vector<xcb_window_t> windows;
-xcb_atom_t WM_STATE, NET_ACTIVE_WINDOW, GTK_ID, UTF8;
+xcb_atom_t WM_STATE, WM_CHANGE_STATE, NET_ACTIVE_WINDOW, GTK_ID, UTF8;
 
 void setGtkId(xcb_window_t w, const std::string& id) {
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, GTK_ID, UTF8, 8, id.size(), id.data());
@@ -66,7 +76,8 @@ void setGtkId(xcb_window_t w, const std::string& id) {
 xcb_window_t openWindow(const std::string& instance, const std::string& cls) {
     const xcb_window_t w = xcb_generate_id(conn);
     const uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK;
-    const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
+    const uint32_t background = opt.colour >= 0 ? uint32_t(opt.colour) : screen->white_pixel;
+    const uint32_t values[] = {background, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
     xcb_create_window(conn, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 200, 150, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, mask, values);
     std::string wmClass = instance + '\0' + cls + '\0';
@@ -89,6 +100,13 @@ xcb_window_t openWindow(const std::string& instance, const std::string& cls) {
     if (opt.opacity >= 0) {
         const uint32_t value = uint32_t(opt.opacity * 0xFFFFFFFFu);
         xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL, 32, 1, &value);
+    }
+    if (!opt.netStates.empty()) {
+        std::vector<xcb_atom_t> states;
+        for (const std::string& name : opt.netStates)
+            states.push_back(atom(("_NET_WM_STATE_" + name).c_str()));
+        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                            states.size(), states.data());
     }
     if (opt.transient && !windows.empty())
         xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &windows.front());
@@ -153,6 +171,13 @@ bool isIconic(xcb_window_t w) {
     return iconic;
 }
 
+bool isNormal(xcb_window_t w) {
+    xcb_get_property_reply_t* r = xcb_get_property_reply(conn, xcb_get_property(conn, 0, w, WM_STATE, WM_STATE, 0, 2), nullptr);
+    const bool normal = r && xcb_get_property_value_length(r) >= 4 && *static_cast<uint32_t*>(xcb_get_property_value(r)) == 1;
+    free(r);
+    return normal;
+}
+
 void activate(xcb_window_t w) {
     xcb_client_message_event_t m{};
     m.response_type = XCB_CLIENT_MESSAGE;
@@ -166,10 +191,37 @@ void activate(xcb_window_t w) {
     xcb_flush(conn);
 }
 
+void iconify(xcb_window_t w) {
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = w;
+    m.type = WM_CHANGE_STATE;
+    m.data.data32[0] = 3;  // IconicState
+    xcb_send_event(conn, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&m));
+}
+
+std::set<xcb_window_t> seenIconic;
+
 void handleEvent(xcb_generic_event_t* e) {
-    if ((e->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+    if ((e->response_type & ~0x80) == XCB_REPARENT_NOTIFY && opt.iconifySelf) {
+        const auto* r = reinterpret_cast<xcb_reparent_notify_event_t*>(e);
+        if (r->parent != screen->root) {
+            iconify(r->window);
+            xcb_flush(conn);
+        }
+    } else if ((e->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
         const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
-        if (p->atom == WM_STATE && opt.reactivate > 0 && isIconic(p->window)) {
+        if (p->atom == WM_STATE && opt.iconifySelf && p->state == XCB_PROPERTY_NEW_VALUE) {
+            // Shown again after it was iconic (an activation): iconified again.
+            if (isNormal(p->window) && seenIconic.count(p->window)) {
+                iconify(p->window);
+                xcb_flush(conn);
+            } else if (isIconic(p->window)) {
+                seenIconic.insert(p->window);
+            }
+        } else if (p->atom == WM_STATE && opt.reactivate > 0 && isIconic(p->window)) {
             --opt.reactivate;
             activate(p->window);
         } else if (p->atom == WM_STATE && opt.remap > 0 && isIconic(p->window)) {
@@ -202,6 +254,19 @@ int main(int argc, char** argv) {
         else if (a == "--claim-pid") { opt.claimedPid = atol(next); ++i; }
         else if (a == "--reactivate") { opt.reactivate = atoi(next); ++i; }
         else if (a == "--remap") { opt.remap = atoi(next); ++i; }
+        else if (a == "--iconify-self") opt.iconifySelf = true;
+        else if (a == "--no-wait") opt.noWait = true;
+        else if (a == "--colour") { opt.colour = strtol(next, nullptr, 16); ++i; }
+        else if (a == "--net-state") {
+            std::string v = next;
+            for (size_t start = 0; start <= v.size();) {
+                const size_t comma = std::min(v.find(',', start), v.size());
+                if (comma > start)
+                    opt.netStates.push_back(v.substr(start, comma - start));
+                start = comma + 1;
+            }
+            ++i;
+        }
         else { fprintf(stderr, "unknown option %s\n", a.c_str()); return 2; }
     }
     conn = xcb_connect(nullptr, nullptr);
@@ -209,6 +274,7 @@ int main(int argc, char** argv) {
         return 1;
     screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
     WM_STATE = atom("WM_STATE");
+    WM_CHANGE_STATE = atom("WM_CHANGE_STATE");
     NET_ACTIVE_WINDOW = atom("_NET_ACTIVE_WINDOW");
     GTK_ID = atom("_GTK_APPLICATION_ID");
     UTF8 = atom("UTF8_STRING");
@@ -224,7 +290,7 @@ int main(int argc, char** argv) {
         if (xcb_connection_has_error(conn))
             return 1;
         // Ready once the window manager has taken on every window; checked on every wake-up.
-        if (!ready && allManaged(size_t(opt.windows))) {
+        if (!ready && (opt.noWait || allManaged(size_t(opt.windows)))) {
             ready = true;
             printf("ready");
             for (xcb_window_t w : windows)
@@ -290,6 +356,12 @@ int main(int argc, char** argv) {
                         if (std::string(real) != "-")
                             lateClasses.push_back({w, real, nowMs() + ms});
                     }
+                } else if (line == "iconify") {
+                    for (xcb_window_t w : windows)
+                        iconify(w);
+                    xcb_flush(conn);
+                    printf("iconify-sent\n");
+                    fflush(stdout);
                 } else if (line == "withdraw") {
                     // ICCCM 4.1.4: unmap, and tell the window manager with a synthetic UnmapNotify.
                     for (xcb_window_t w : windows) {

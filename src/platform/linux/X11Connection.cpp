@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <xcb/res.h>
 
 std::unique_ptr<X11Connection> X11Connection::open(const char* displayName) {
@@ -24,17 +25,19 @@ std::unique_ptr<X11Connection> X11Connection::open(const char* displayName) {
     // One round trip for every atom and the extension query.
     xcb_intern_atom_cookie_t* ewmhCookies = xcb_ewmh_init_atoms(conn, &c->ewmh_);
     const char* names[] = {"WM_STATE", "WM_CHANGE_STATE", "_GTK_APPLICATION_ID",
-                           "_KDE_NET_WM_DESKTOP_FILE", "_NET_WM_WINDOW_OPACITY"};
+                           "_KDE_NET_WM_DESKTOP_FILE", "_NET_WM_WINDOW_OPACITY",
+                           "_VELMORA_ADDED_STATE"};
     xcb_atom_t* targets[] = {&c->wmState, &c->wmChangeState, &c->gtkApplicationId,
-                             &c->kdeDesktopFile, &c->windowOpacity};
-    xcb_intern_atom_cookie_t cookies[5];
-    for (int i = 0; i < 5; ++i)
+                             &c->kdeDesktopFile, &c->windowOpacity, &c->addedState};
+    constexpr int count = int(std::size(names));
+    xcb_intern_atom_cookie_t cookies[count];
+    for (int i = 0; i < count; ++i)
         cookies[i] = xcb_intern_atom(conn, 0, uint16_t(std::strlen(names[i])), names[i]);
     xcb_prefetch_extension_data(conn, &xcb_res_id);
     c->countRoundTrip();
 
     c->ewmhReady_ = xcb_ewmh_init_atoms_replies(&c->ewmh_, ewmhCookies, nullptr) != 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto reply = adoptReply(xcb_intern_atom_reply(conn, cookies[i], nullptr));
         if (reply)
             *targets[i] = reply->atom;

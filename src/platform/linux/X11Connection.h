@@ -32,6 +32,8 @@ public:
     xcb_atom_t gtkApplicationId = XCB_NONE;
     xcb_atom_t kdeDesktopFile = XCB_NONE;
     xcb_atom_t windowOpacity = XCB_NONE;
+    // On a window: the _NET_WM_STATE flags this program asked for, to be taken back.
+    xcb_atom_t addedState = XCB_NONE;
 
 private:
     X11Connection() = default;

@@ -1,6 +1,7 @@
 #include "platform/linux/X11Workspace.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
@@ -25,8 +26,13 @@ X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, AppsProvid
 }
 
 X11Workspace::~X11Workspace() {
-    if (!lost_)
-        xcb_flush(conn_->raw());  // hide requests not sent yet
+    if (lost_)
+        return;
+    // Quitting takes back every flag this program added, whatever the Guard.
+    for (auto& [id, w] : windows_)
+        if (!w->addedStates.isEmpty())
+            releaseStates(*w);
+    xcb_flush(conn_->raw());  // requests not sent yet
 }
 
 void X11Workspace::applicationsChanged() {
@@ -170,32 +176,144 @@ bool X11Workspace::isHidden(const RunningApplication& app) {
 }
 
 // A client message to the root window, where the window manager takes requests about a window.
-void X11Workspace::askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data) {
+quint32 X11Workspace::askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
     message.type = type;
     std::copy_n(data.begin(), std::min<size_t>(data.size(), 5), message.data.data32);
-    xcb_send_event(conn_->raw(), 0, conn_->root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
+    return xcb_send_event(conn_->raw(), 0, conn_->root(),
+                          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                          reinterpret_cast<const char*>(&message))
+        .sequence;
+}
+
+// Asked already, and neither answered nor overtaken by a change of the window: asking again
+// would only queue up more work for a window manager that has not got to the first request.
+bool X11Workspace::hideOutstanding(const Window& w, qint64 now) const {
+    return w.hideAskedAt >= 0 && now - w.hideAskedAt < UnansweredRequestMs;
+}
+
+// Events carry the sequence number of the last of our requests the server had read when it
+// made them: one made before our request (the window manager still taking the window on, say)
+// is not the answer, however late it reaches us.
+void X11Workspace::hideAnswered(Window& w) {
+    if (w.hideAskedAt < 0 || qint32(eventSequence_ - w.hideAskedSeq) < 0)
+        return;
+    if (std::exchange(w.hideAskedEarly, false))
+        return;
+    w.hideAskedAt = -1;
 }
 
 void X11Workspace::hide(const RunningApplication& app) {
     if (!refresh())
         return;
+    const qint64 now = QDeadlineTimer::current().deadline();
     for (Window* w : windowsOf(app)) {
-        if (w->iconic || w->withdrawn)
+        if (w->iconic || w->withdrawn || hideOutstanding(*w, now))
             continue;
         w->hiddenAs = app.bundleIdentifier;
         w->reassigned = false;
+        ++hideRequests_;
         // ICCCM 4.1.4: ask the window manager to iconify the window.
-        askWindowManager(w->id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_ICONIC});
+        w->hideAskedSeq = askWindowManager(w->id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_ICONIC});
+        w->hideAskedAt = now;
+        w->hideAskedEarly = !w->hasWmState;
+        settleWindows_.append(w->id);
     }
+    settleStates();
     // Sent once the caller's pass is over: sent at once, the window manager's answers would
     // arrive while the pass still asks about the next instances, each costing a round trip.
     scheduleFlush();
+}
+
+void X11Workspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) {
+    policyEnabled_ = guardEnabled;
+    policyGuarded_ = QSet<QString>(guardedBundleIDs.cbegin(), guardedBundleIDs.cend());
+    settleAll_ = true;
+    if (refresh())
+        scheduleFlush();
+}
+
+// Unknown (no policy, or the window matches no application yet): its flags stay as they are.
+std::optional<bool> X11Workspace::guardedByPolicy(const Window& w) const {
+    if (!policyEnabled_)
+        return std::nullopt;
+    if (!*policyEnabled_)
+        return false;
+    if (w.matches.isEmpty())
+        return std::nullopt;
+    return std::any_of(w.matches.cbegin(), w.matches.cend(), [this](const QString& id) { return policyGuarded_.contains(id); });
+}
+
+void X11Workspace::settleStates() {
+    const bool all = std::exchange(settleAll_, false);
+    const QList<xcb_window_t> marked = std::exchange(settleWindows_, {});
+    if (lost_ || !policyEnabled_)
+        return;
+    const qint64 now = QDeadlineTimer::current().deadline();
+    auto settle = [&](Window& w) {
+        // A withdrawn window is the client's to change; it is looked at again once mapped.
+        if (!(w.listed || w.early) || w.withdrawn || !w.stateKnown)
+            return;
+        const std::optional<bool> guarded = guardedByPolicy(w);
+        if (guarded == true && (w.iconic || hideOutstanding(w, now)))
+            holdOffLists(w, now);
+        else if (guarded == false && !w.addedStates.isEmpty())
+            releaseStates(w);
+    };
+    if (all) {
+        for (auto& [id, w] : windows_)
+            settle(*w);
+    } else {
+        for (xcb_window_t id : marked)
+            if (Window* w = find(id))
+                settle(*w);
+    }
+}
+
+// EWMH: asked of the window manager with a _NET_WM_STATE message, as a pager asks on the
+// user's behalf; only the flags the window lacks, and each recorded on the window before it is
+// asked for, so that a crash in between leaves nothing behind that the next start cannot undo.
+void X11Workspace::holdOffLists(Window& w, qint64 now) {
+    const xcb_ewmh_connection_t* ewmh = conn_->ewmh();
+    QList<xcb_atom_t> missing;
+    for (xcb_atom_t flag : {ewmh->_NET_WM_STATE_SKIP_TASKBAR, ewmh->_NET_WM_STATE_SKIP_PAGER})
+        if (!w.netStates.contains(flag))
+            missing.append(flag);
+    if (missing.isEmpty()) {
+        w.statesAskedAt = -1;
+        return;
+    }
+    if (w.statesAskedAt >= 0 && now - w.statesAskedAt < UnansweredRequestMs)
+        return;
+    bool recordChanged = false;
+    for (xcb_atom_t flag : missing)
+        if (!w.addedStates.contains(flag)) {
+            w.addedStates.append(flag);
+            recordChanged = true;
+        }
+    if (recordChanged)
+        recordAddedStates(w);
+    askWindowManager(w.id, ewmh->_NET_WM_STATE, {XCB_EWMH_WM_STATE_ADD, missing.value(0), missing.value(1, 0), 2});
+    w.statesAskedAt = now;
+    scheduleFlush();
+}
+
+// Only what this program added: a flag the window set itself stays.
+void X11Workspace::releaseStates(Window& w) {
+    askWindowManager(w.id, conn_->ewmh()->_NET_WM_STATE,
+                     {XCB_EWMH_WM_STATE_REMOVE, w.addedStates.value(0), w.addedStates.value(1, 0), 2});
+    w.addedStates.clear();
+    w.statesAskedAt = -1;
+    xcb_delete_property(conn_->raw(), w.id, conn_->addedState);
+    scheduleFlush();
+}
+
+void X11Workspace::recordAddedStates(Window& w) {
+    xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w.id, conn_->addedState, XCB_ATOM_ATOM, 32,
+                        uint32_t(w.addedStates.size()), w.addedStates.constData());
 }
 
 void X11Workspace::restoreReassigned(const RunningApplication& app) {
@@ -206,6 +324,7 @@ void X11Workspace::restoreReassigned(const RunningApplication& app) {
             continue;
         w->reassigned = false;
         w->hiddenAs.reset();
+        w->hideAskedAt = -1;
         // The way back from our own request, so the window manager shows the window where it
         // was without activating it (a _NET_ACTIVE_WINDOW or a map request would also give it
         // the focus). Window managers that honour only one of the two ignore the other.

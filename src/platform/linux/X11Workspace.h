@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
@@ -42,18 +43,28 @@ public:
     void hide(const RunningApplication& app) override;
     void restoreReassigned(const RunningApplication& app) override;
     std::optional<QList<OnScreenWindow>> onScreenWindows() override;
+    // The Guard's switch and list: a window hidden for a guarded application also leaves the
+    // task bar and the pager while its application stays guarded; what was added for that is
+    // taken back once it is not (Guard off, application no longer guarded, this workspace gone).
+    void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) override;
     ObserverToken addObserver(Event event, Handler handler) override;
     void removeObserver(ObserverToken token) override;
     // Reads the installed applications again, then matches every window afresh.
     void applicationsChanged() override;
 
     quint64 roundTrips() const { return conn_ ? conn_->roundTrips() : 0; }
+    // Iconify requests sent to the window manager so far.
+    quint64 hideRequests() const { return hideRequests_; }
     // Forgets all cached window state, as if every window had changed (for measurements).
     void invalidateCache();
 
     // How long a window with no evidence of its own, in a process showing several applications,
     // is given to name its application before it counts as any of them.
     static constexpr int GenericClassWaitMs = 100;
+    // How long a request the window manager neither answered nor made moot by a change of the
+    // window holds back the next one: a last resort for a request it dropped. Long, because a
+    // window manager slow to answer is one that asking again would only slow down further.
+    static constexpr int UnansweredRequestMs = 60000;
 
 private:
     static constexpr uint32_t ClientEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -86,6 +97,19 @@ private:
         // Hidden by us for this application; forgotten once someone shows it again.
         std::optional<QString> hiddenAs;
         bool reassigned = false;        // hidden for one application, now another's
+        // The iconify request last sent and not yet answered (monotonic ms), and its sequence
+        // number: only what the server reports after it can be the answer.
+        qint64 hideAskedAt = -1;
+        quint32 hideAskedSeq = 0;
+        // Asked while the window manager was still taking the window on (no WM_STATE yet): the
+        // first WM_STATE write after the request is its taking the window on, not the answer.
+        bool hideAskedEarly = false;
+        bool hasWmState = false;        // WM_STATE as last read is Normal or Iconic
+        QList<xcb_atom_t> netStates;    // _NET_WM_STATE as last read
+        // The _NET_WM_STATE flags this program added, as recorded on the window itself (so they
+        // can be taken back after a crash); read with the identity.
+        QList<xcb_atom_t> addedStates;
+        qint64 statesAskedAt = -1;      // a request to add them not answered yet (monotonic ms)
     };
 
     struct WindowRequests;
@@ -103,8 +127,19 @@ private:
     void onDestroyNotify(const xcb_destroy_notify_event_t& e);
     void scheduleDispatch();
     void scheduleFlush();
-    void askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data);
+    // Answers the request's sequence number.
+    quint32 askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data);
     void dispatchPending();
+    bool hideOutstanding(const Window& w, qint64 now) const;
+    // The event being handled changed the window after the request was sent: it is answered.
+    void hideAnswered(Window& w);
+    // Adds the task bar and pager flags to hidden guarded windows, takes them back from windows
+    // no longer guarded; every window when the policy changed, else those marked.
+    void settleStates();
+    void holdOffLists(Window& w, qint64 now);
+    void releaseStates(Window& w);
+    void recordAddedStates(Window& w);
+    std::optional<bool> guardedByPolicy(const Window& w) const;
     void notify(Event event, const RunningApplication& app);
 
     bool refresh();
@@ -170,6 +205,14 @@ private:
     bool flushScheduled_ = false;
     QList<xcb_window_t> reactivated_;
     QList<xcb_window_t> shownChanged_;
+
+    // The Guard as last handed; until then, no window's flags are touched.
+    std::optional<bool> policyEnabled_;
+    QSet<QString> policyGuarded_;
+    bool settleAll_ = false;
+    QList<xcb_window_t> settleWindows_;
+    quint64 hideRequests_ = 0;
+    quint32 eventSequence_ = 0;         // of the event being handled: our last request the server had read
 
     std::map<ObserverToken, std::pair<Event, Handler>> observers_;
     ObserverToken nextToken_ = 0;

@@ -2,6 +2,8 @@
 // activations are reported to observers from the Qt event loop.
 #include "platform/linux/X11Workspace.h"
 
+#include "platform/LogCategories.h"
+
 #include <QSocketNotifier>
 #include <algorithm>
 
@@ -30,6 +32,7 @@ bool X11Workspace::drainEvents(bool readSocket) {
 }
 
 void X11Workspace::handle(const xcb_generic_event_t* event) {
+    eventSequence_ = event->full_sequence;
     switch (event->response_type & ~0x80) {
     case XCB_PROPERTY_NOTIFY:
         onPropertyNotify(*reinterpret_cast<const xcb_property_notify_event_t*>(event));
@@ -50,8 +53,16 @@ void X11Workspace::handle(const xcb_generic_event_t* event) {
     case XCB_DESTROY_NOTIFY:
         onDestroyNotify(*reinterpret_cast<const xcb_destroy_notify_event_t*>(event));
         return;
+    case 0: {
+        // An error of a request without reply. A vanished window is expected: windows go at any
+        // moment, between our reading them and our asking about them.
+        const auto* error = reinterpret_cast<const xcb_generic_error_t*>(event);
+        if (error->error_code != XCB_WINDOW)
+            qCWarning(lcX11()) << "X request failed: error" << error->error_code << "of request"
+                               << error->major_code << error->minor_code << "on resource" << error->resource_id;
+        return;
+    }
     default:
-        // 0 is an error of a request without reply, e.g. selecting events on a vanished window.
         return;
     }
 }
@@ -65,6 +76,11 @@ void X11Workspace::onPropertyNotify(const xcb_property_notify_event_t& e) {
     Window* w = find(e.window);
     if (!w)
         return;
+    // The window manager answered, or changed the window's state meanwhile. Only WM_STATE counts:
+    // taking a window on maps and reparents it, which says nothing about a request it has not
+    // read yet.
+    if (e.atom == conn_->wmState)
+        hideAnswered(*w);
     if (e.atom == conn_->wmState || e.atom == ewmh->_NET_WM_STATE || e.atom == ewmh->_NET_WM_DESKTOP
         || e.atom == conn_->windowOpacity) {
         markStale(*w, false);

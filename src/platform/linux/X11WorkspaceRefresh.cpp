@@ -4,6 +4,7 @@
 
 #include "desktopfile/WindowMatcher.h"
 #include "desktopfile/WindowProperties.h"
+#include "platform/LogCategories.h"
 
 #include <QDeadlineTimer>
 #include <QSet>
@@ -91,6 +92,8 @@ bool X11Workspace::refresh() {
     }
     if (std::exchange(managedChanged_, false) || listChanged || identityChanged || std::exchange(rematchDue_, false))
         rematch();
+    if (settleAll_ || !settleWindows_.isEmpty())
+        settleStates();
     // Waiting for the replies read whatever events came before them into xcb's queue, where the
     // socket notifier no longer sees them: take them now.
     const bool queued = drainEvents(false);
@@ -158,7 +161,7 @@ struct X11Workspace::WindowRequests {
     xcb_get_window_attributes_cookie_t attributes;
     xcb_get_property_cookie_t wmState, netState, desktop, opacity;
     // identity: only for windows whose identity is stale
-    xcb_get_property_cookie_t type, pid, wmClass, gtkId, kdeFile, transient;
+    xcb_get_property_cookie_t type, pid, wmClass, gtkId, kdeFile, transient, addedState;
     xcb_res_query_client_ids_cookie_t res;
     xcb_query_tree_cookie_t tree;
 };
@@ -201,6 +204,7 @@ void X11Workspace::refreshWindows(const std::vector<Window*>& stale) {
     QList<xcb_window_t> gone;
     for (size_t i = 0; i < stale.size(); ++i) {
         Window& w = *stale[i];
+        settleWindows_.append(w.id);
         // Every reply is collected, also for a window found gone, so none is left queued.
         const bool exists = readState(w, requests[i]);
         if (w.identityStale)
@@ -229,6 +233,7 @@ X11Workspace::WindowRequests X11Workspace::sendRequests(const Window& w) {
     k.gtkId = getProperty(c, w.id, conn_->gtkApplicationId);
     k.kdeFile = getProperty(c, w.id, conn_->kdeDesktopFile);
     k.transient = getProperty(c, w.id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+    k.addedState = getProperty(c, w.id, conn_->addedState, XCB_ATOM_ATOM);
     k.tree = xcb_query_tree(c, w.id);
     if (conn_->hasResExtension()) {
         xcb_res_client_id_spec_t spec{w.id, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
@@ -257,12 +262,16 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
     // (meant only before it maps), so its HIDDEN speaks only where there is no WM_STATE.
     w.iconic = icccmState ? *icccmState == XCB_ICCCM_WM_STATE_ICONIC : states.contains(ewmh->_NET_WM_STATE_HIDDEN);
     w.withdrawn = icccmState == XCB_ICCCM_WM_STATE_WITHDRAWN;
+    w.hasWmState = icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC;
     w.sticky = states.contains(ewmh->_NET_WM_STATE_STICKY);
+    w.netStates = states;
     w.desktop = cardinal(desktop.get());
     const std::optional<quint32> alpha = cardinal(opacity.get());
     w.alpha = alpha ? std::optional<double>(double(*alpha) / double(0xFFFFFFFFu)) : std::nullopt;
     w.stateStale = false;
     w.stateKnown = true;
+    if (w.iconic || w.withdrawn)
+        w.hideAskedAt = -1;  // answered, or no longer the window manager's to answer
     // WM_STATE is set by the window manager alone, when it takes a window on.
     if (!w.listed && (icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC))
         becomeManaged(w);
@@ -303,6 +312,7 @@ void X11Workspace::readIdentity(Window& w, const WindowRequests& k) {
     auto gtkId = propertyReply(c, k.gtkId);
     auto kdeFile = propertyReply(c, k.kdeFile);
     auto transient = propertyReply(c, k.transient);
+    auto addedState = propertyReply(c, k.addedState);
     const qint64 clientPid = readClientPid(k);
     xcb_generic_error_t* treeError = nullptr;
     auto tree = adoptReply(xcb_query_tree_reply(c, k.tree, &treeError));
@@ -322,6 +332,14 @@ void X11Workspace::readIdentity(Window& w, const WindowRequests& k) {
     // The frame the window manager put it in: the frame's map and unmap concern it.
     if (tree && tree->parent != conn_->root() && tree->parent != XCB_NONE)
         frames_.insert(tree->parent, w.id);
+    // What an earlier run of this program added and did not take back (it crashed); only the
+    // flags it ever adds, whoever else wrote the property.
+    w.addedStates.clear();
+    const xcb_ewmh_connection_t* ewmh = conn_->ewmh();
+    for (xcb_atom_t flag : atoms(addedState.get()))
+        if ((flag == ewmh->_NET_WM_STATE_SKIP_TASKBAR || flag == ewmh->_NET_WM_STATE_SKIP_PAGER)
+            && !w.addedStates.contains(flag))
+            w.addedStates.append(flag);
     w.identityStale = false;
     if (w.pid > 0 && !processCache_.contains(w.pid))
         processCache_.insert(w.pid, processes_->inspect(w.pid));
@@ -360,6 +378,9 @@ void X11Workspace::rematch() {
     // This program's own windows are never anyone else's, whatever they claim. Without the X
     // server's word on who owns a window, a claim of our pid is only kept out of the guessing below.
     auto own = [this](const Window& w) { return w.pid > 0 && w.pid == ownPid_; };
+    QHash<xcb_window_t, QStringList> previousMatches;
+    for (auto& [id, w] : windows_)
+        previousMatches.insert(id, w->matches);
     QHash<qint64, QStringList> matchesOfProcess;
     for (auto& [id, w] : windows_) {
         w->matches = own(*w) && w->pidFromServer ? QStringList() : resolve(*w, 0);
@@ -390,8 +411,11 @@ void X11Workspace::rematch() {
     }
     if (nextLook >= 0)
         scheduleRematch(nextLook);
-    for (auto& [id, w] : windows_)
+    for (auto& [id, w] : windows_) {
         w->match = w->matches.isEmpty() ? std::nullopt : std::optional<QString>(w->matches.first());
+        if (w->matches != previousMatches.value(id))
+            settleWindows_.append(id);  // guarded or not may have changed
+    }
 
     QSet<qint64> livePids;
     windowOfPid_.clear();
@@ -424,6 +448,7 @@ void X11Workspace::rematch() {
 }
 
 void X11Workspace::connectionLost() {
+    qCWarning(lcX11()) << "Lost the connection to the X server: windows can no longer be hidden";
     lost_ = true;
     if (notifier_) {
         notifier_->setEnabled(false);
