@@ -14,8 +14,10 @@ struct FakeProcesses : ProcessInspector {
 const QList<DesktopAppInfo> apps = {
     {"org.example.Chat", "ChatWindow", "/usr/bin/chat", true, {}},
     {"mail", {}, "mail-client", true, {}},
+    // Names no window class of its own: its program's processes are its.
+    {"org.example.Notes", {}, "/usr/bin/notes", true, {}},
 };
-const QStringList guarded = {"org.example.Chat"};
+const QStringList guarded = {"org.example.Chat", "org.example.Notes"};
 
 } // namespace
 
@@ -33,6 +35,8 @@ private slots:
         QTest::newRow("hint with its suffix") << "org.example.Chat.desktop" << "" << qint64(0) << true;
         QTest::newRow("name as its window class") << "" << "ChatWindow" << qint64(0) << true;
         QTest::newRow("its program") << "" << "" << qint64(100) << true;
+        // An entry that names its windows claims those, not every process of its program.
+        QTest::newRow("the program of an entry naming its windows") << "" << "" << qint64(300) << false;
         QTest::newRow("a runtime names nobody") << "" << "" << qint64(200) << false;
         QTest::newRow("another application's name") << "" << "Mail" << qint64(0) << false;
         QTest::newRow("the hint decides over the name") << "mail" << "ChatWindow" << qint64(100) << false;
@@ -44,7 +48,8 @@ private slots:
         QFETCH(qint64, pid);
         QFETCH(bool, isGuarded);
         FakeProcesses processes;
-        processes.byPid.insert(100, {"/usr/bin/chat", {}, 0, {}});
+        processes.byPid.insert(100, {"/usr/bin/notes", {}, 0, {}});
+        processes.byPid.insert(300, {"/usr/bin/chat", {}, 0, {}});
         processes.byPid.insert(200, {"/usr/bin/python3", {}, 0, {}});
         QCOMPARE(isGuardedSender({desktopEntry, appName, pid}, apps, guarded, &processes), isGuarded);
     }
