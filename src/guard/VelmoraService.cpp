@@ -134,7 +134,7 @@ void VelmoraService::setHideGuardedBanners(bool on) {
     if (on == hideGuardedBanners_)
         return;
     hideGuardedBanners_ = on;
-    store_.setHideGuardedBanners(on);
+    store_.saveFlag(AppGroupStore::hideGuardedBannersKey, on);
     emit hideGuardedBannersChanged(on);
     applyBannerHold();
 }
@@ -216,7 +216,7 @@ void VelmoraService::start() {
     guardOnWhenSharing_ = store_.loadFlag(guardOnWhenSharingKey, true);
     tellShareDetector();
     emit guardOnWhenSharingChanged(guardOnWhenSharing_);
-    hideGuardedBanners_ = store_.hideGuardedBanners();
+    hideGuardedBanners_ = store_.loadFlag(AppGroupStore::hideGuardedBannersKey, true);
     emit hideGuardedBannersChanged(hideGuardedBanners_);
 
     applyGuard(guardEnabled_, guardEnabled_);

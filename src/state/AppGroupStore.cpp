@@ -131,13 +131,3 @@ bool AppGroupStore::write(const SharedState& record) {
         notifier_->post(changeNotificationName);
     return true;
 }
-
-bool AppGroupStore::hideGuardedBanners() const {
-    const std::optional<QByteArray> bytes = defaults_ ? defaults_->dataForKey(hideGuardedBannersKey) : std::nullopt;
-    return !bytes || bytes->trimmed() != "false";
-}
-
-void AppGroupStore::setHideGuardedBanners(bool on) {
-    if (defaults_)
-        defaults_->setData(on ? QByteArrayLiteral("true") : QByteArrayLiteral("false"), hideGuardedBannersKey);
-}

@@ -53,10 +53,6 @@ public:
     // the fallback. A save is announced like the record's.
     bool loadFlag(const QString& key, bool fallback) const;
     void saveFlag(const QString& key, bool value);
-    // Whether the banners of guarded applications are held back while the Guard is on; on
-    // unless stored off.
-    bool hideGuardedBanners() const;
-    void setHideGuardedBanners(bool on);
 
     const Problem& problem() const { return problem_; }
     // Called whenever problem() changes.
