@@ -32,7 +32,10 @@ X11Workspace::~X11Workspace() {
     for (auto& [id, w] : windows_)
         if (!w->addedStates.isEmpty())
             releaseStates(*w);
-    xcb_flush(conn_->raw());  // requests not sent yet
+    // One round trip before the connection closes, as Xlib's close does: a server that finds the
+    // socket closed while our last requests still wait in its buffer drops them, and the flags
+    // just taken back would stay on the windows.
+    free(xcb_get_input_focus_reply(conn_->raw(), xcb_get_input_focus(conn_->raw()), nullptr));
 }
 
 void X11Workspace::applicationsChanged() {
