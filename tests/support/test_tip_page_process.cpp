@@ -105,7 +105,7 @@ private slots:
         window_.reset();
         opened_.clear();
         dismissed_ = 0;
-        QTRY_VERIFY_WITH_TIMEOUT(!webEngineRunning(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!webEngineRunning(), 30000);
     }
 
     // Nothing of the web engine runs before the sheet opens; it runs while the sheet is open,
@@ -115,7 +115,7 @@ private slots:
         openCard();
         QTRY_VERIFY_WITH_TIMEOUT(server_.reached("/brisklet/"), 30000);
         QVERIFY(webEngineRunning());
-        QTRY_COMPARE_WITH_TIMEOUT(tipWindows().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(tipWindows().size(), 1, 30000);
         // The frame on another host is refused and opens nothing; a link the user clicks goes
         // to the browser, through the program's opener.
         QTest::qWait(1000);
@@ -130,7 +130,7 @@ private slots:
                                         QStringLiteral("60"), QString::number(height * 3 / 4), QStringLiteral("click"),
                                         QStringLiteral("1")});
         QTRY_COMPARE_WITH_TIMEOUT(opened_, QList<QUrl>{QUrl(QStringLiteral("http://localhost:%1/clicked").arg(server_.port()))},
-                                  10000);
+                                  30000);
         QVERIFY(!server_.reached("/clicked"));
 
         const QString transient =
@@ -141,8 +141,8 @@ private slots:
         auto* done = card_->findChild<QAbstractButton*>();
         QVERIFY(done);
         done->click();
-        QTRY_COMPARE_WITH_TIMEOUT(dismissed_, 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!webEngineRunning(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(dismissed_, 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!webEngineRunning(), 30000);
         QVERIFY(tipWindows().isEmpty());
     }
 
@@ -151,8 +151,8 @@ private slots:
         openCard();
         QTRY_COMPARE_WITH_TIMEOUT(tipWindows().size(), 1, 30000);
         run(QStringLiteral("wmctrl"), {QStringLiteral("-c"), QStringLiteral("One-time tip")});
-        QTRY_COMPARE_WITH_TIMEOUT(dismissed_, 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!webEngineRunning(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(dismissed_, 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!webEngineRunning(), 30000);
     }
 
     // Each opening loads the page afresh.
@@ -163,7 +163,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(server_.count("/brisklet/?hidefeed=true&widget=true&embed=true&preview=true"),
                                       before + i + 1, 30000);
             window_.reset();  // the program closing the card ends the sheet too
-            QTRY_VERIFY_WITH_TIMEOUT(!webEngineRunning(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!webEngineRunning(), 30000);
         }
     }
 

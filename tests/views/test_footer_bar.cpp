@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QtTest>
+#include <QVariantAnimation>
 
 class TestFooterBar : public QObject {
     Q_OBJECT
@@ -39,7 +40,11 @@ private slots:
         footer.setGuardEnabled(true);
         GuardToggle* toggle = footer.guardToggle();
         QVERIFY(toggle->isAnimating());
-        QTest::qWait(60);
+        // Halfway through, driven by hand: a loaded machine may skip every frame in between.
+        auto* slide = toggle->findChild<QVariantAnimation*>();
+        QVERIFY(slide);
+        QCOMPARE(slide->duration(), 150);
+        slide->setCurrentTime(75);
         QVERIFY(toggle->knobPosition() > 0.0 && toggle->knobPosition() < 1.0);
         QTRY_COMPARE_WITH_TIMEOUT(toggle->knobPosition(), 1.0, 1000);
         QCOMPARE(toggle->toolTip(), QStringLiteral("Turn Guard off"));
