@@ -262,6 +262,45 @@ T = {
                                                       "Ce bureau ne permet pas à Velmora de masquer des fenêtres",
                                                       "Este escritorio no permite que Velmora oculte ventanas",
                                                       "Esta área de trabalho não permite que o Velmora oculte janelas"),
+    "Holds back message banners from guarded apps while Guard is on": (
+        "Hält Nachrichtenbanner geschützter Apps zurück, solange der Schutz an ist",
+        "Retient les bannières de messages des apps protégées tant que la protection est activée",
+        "Retiene los avisos de mensajes de las apps protegidas mientras la protección está activada",
+        "Retém os banners de mensagens de apps protegidos enquanto a proteção estiver ativada"),
+    "Held back per app on this desktop": ("Auf diesem Schreibtisch pro App zurückgehalten",
+                                          "Retenues app par app sur ce bureau",
+                                          "Se retienen por app en este escritorio",
+                                          "Retidos por app nesta área de trabalho"),
+    "This desktop can only hold back all banners at once": (
+        "Dieser Schreibtisch kann nur alle Banner auf einmal zurückhalten",
+        "Ce bureau ne peut retenir que toutes les bannières à la fois",
+        "Este escritorio solo puede retener todos los avisos a la vez",
+        "Esta área de trabalho só pode reter todos os banners de uma vez"),
+    "Guard Off · Sharing": ("Schutz aus · Freigabe", "Protection désactivée · Partage",
+                            "Protección desactivada · Compartiendo", "Proteção desativada · Compartilhando"),
+    "Guard Pending · Sharing": ("Schutz ausstehend · Freigabe", "Protection en attente · Partage",
+                                "Protección pendiente · Compartiendo", "Proteção pendente · Compartilhando"),
+    "Guard is on": ("Schutz ist an", "La protection est activée", "La protección está activada", "A proteção está ativada"),
+    "Screen sharing and recording through the desktop portal; X11 capture (XShm/XComposite) isn't detected": (
+        "Bildschirmfreigabe und -aufnahme über das Desktop-Portal; X11-Aufnahmen (XShm/XComposite) werden nicht erkannt",
+        "Partage et enregistrement de l’écran via le portail du bureau ; la capture X11 (XShm/XComposite) n’est pas détectée",
+        "Compartir y grabar la pantalla a través del portal del escritorio; la captura X11 (XShm/XComposite) no se detecta",
+        "Compartilhamento e gravação de tela pelo portal da área de trabalho; a captura X11 (XShm/XComposite) não é detectada"),
+    "Turns Guard on when a screen share or recording starts, and off again when it ends": (
+        "Schaltet den Schutz ein, wenn eine Bildschirmfreigabe oder -aufnahme beginnt, und wieder aus, wenn sie endet",
+        "Active la protection au début d’un partage ou d’un enregistrement de l’écran, et la désactive à la fin",
+        "Activa la protección cuando empieza a compartirse o grabarse la pantalla, y la desactiva cuando termina",
+        "Ativa a proteção quando um compartilhamento ou gravação de tela começa e a desativa quando termina"),
+    "Velmora can't save its settings: there is no home folder (HOME) to keep them in. Changes last until it quits.": (
+        "Velmora kann seine Einstellungen nicht speichern: Es gibt keinen persönlichen Ordner (HOME) dafür. Änderungen gelten nur bis zum Beenden.",
+        "Velmora ne peut pas enregistrer ses réglages : il n’y a pas de dossier personnel (HOME) où les conserver. Les modifications dureront jusqu’à sa fermeture.",
+        "Velmora no puede guardar sus ajustes: no hay carpeta personal (HOME) donde guardarlos. Los cambios duran hasta que se cierre.",
+        "O Velmora não pode salvar suas configurações: não há pasta pessoal (HOME) para guardá-las. As alterações duram até que ele seja encerrado."),
+    "Velmora can't save this change: its settings would be larger than 1 MiB. Remove some applications from the list first.": (
+        "Velmora kann diese Änderung nicht speichern: Die Einstellungen wären größer als 1 MiB. Entferne zuerst einige Apps aus der Liste.",
+        "Velmora ne peut pas enregistrer cette modification : ses réglages dépasseraient 1 Mio. Retirez d’abord quelques applications de la liste.",
+        "Velmora no puede guardar este cambio: sus ajustes superarían 1 MiB. Quita primero algunas aplicaciones de la lista.",
+        "O Velmora não pode salvar esta alteração: suas configurações passariam de 1 MiB. Remova primeiro alguns aplicativos da lista."),
 }
 
 # Texts other parts of the program are about to show, by the context they will most likely

@@ -98,6 +98,33 @@
         </message>
     </context>
     <context>
+        <name>BannerHoldSetting</name>
+        <message>
+            <source>Hide banners from guarded apps</source>
+            <translation>Banner geschützter Apps ausblenden</translation>
+        </message>
+        <message>
+            <source>While Guard is on</source>
+            <translation>Solange der Schutz an ist</translation>
+        </message>
+        <message>
+            <source>Holds back message banners from guarded apps while Guard is on</source>
+            <translation>Hält Nachrichtenbanner geschützter Apps zurück, solange der Schutz an ist</translation>
+        </message>
+        <message>
+            <source>Held back per app on this desktop</source>
+            <translation>Auf diesem Schreibtisch pro App zurückgehalten</translation>
+        </message>
+        <message>
+            <source>This desktop can only hold back all banners at once</source>
+            <translation>Dieser Schreibtisch kann nur alle Banner auf einmal zurückhalten</translation>
+        </message>
+        <message>
+            <source>Not available on this desktop</source>
+            <translation>Auf diesem Schreibtisch nicht verfügbar</translation>
+        </message>
+    </context>
+    <context>
         <name>ContentView</name>
         <message>
             <source>Settings</source>
@@ -218,6 +245,14 @@
             <source>Guard On · Sharing</source>
             <translation>Schutz an · Freigabe</translation>
         </message>
+        <message>
+            <source>Guard Off · Sharing</source>
+            <translation>Schutz aus · Freigabe</translation>
+        </message>
+        <message>
+            <source>Guard Pending · Sharing</source>
+            <translation>Schutz ausstehend · Freigabe</translation>
+        </message>
     </context>
     <context>
         <name>GuardStatusIcon</name>
@@ -314,6 +349,13 @@
         <message>
             <source>Done</source>
             <translation>Fertig</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlasmaInhibition</name>
+        <message>
+            <source>Guard is on</source>
+            <translation>Schutz ist an</translation>
         </message>
     </context>
     <context>
@@ -414,6 +456,29 @@
         </message>
     </context>
     <context>
+        <name>SharingSettingsRow</name>
+        <message>
+            <source>Sharing can't be detected on this desktop</source>
+            <translation>Freigaben lassen sich auf diesem Schreibtisch nicht erkennen</translation>
+        </message>
+        <message>
+            <source>Screen sharing and recording through the desktop portal; X11 capture (XShm/XComposite) isn't detected</source>
+            <translation>Bildschirmfreigabe und -aufnahme über das Desktop-Portal; X11-Aufnahmen (XShm/XComposite) werden nicht erkannt</translation>
+        </message>
+        <message>
+            <source>Screen sharing and recording</source>
+            <translation>Bildschirmfreigabe und -aufnahme</translation>
+        </message>
+        <message>
+            <source>Turn on Guard when sharing starts</source>
+            <translation>Schutz bei Beginn einer Freigabe einschalten</translation>
+        </message>
+        <message>
+            <source>Turns Guard on when a screen share or recording starts, and off again when it ends</source>
+            <translation>Schaltet den Schutz ein, wenn eine Bildschirmfreigabe oder -aufnahme beginnt, und wieder aus, wenn sie endet</translation>
+        </message>
+    </context>
+    <context>
         <name>VelmoraKoFiWidgetWebView</name>
         <message>
             <source>Ko-fi tip page</source>
@@ -441,6 +506,14 @@
             <source>Velmora can't save its settings in %1: changes last until it quits.</source>
             <translation>Velmora kann seine Einstellungen nicht in %1 speichern: Änderungen gelten nur bis zum Beenden.</translation>
         </message>
+        <message>
+            <source>Velmora can't save its settings: there is no home folder (HOME) to keep them in. Changes last until it quits.</source>
+            <translation>Velmora kann seine Einstellungen nicht speichern: Es gibt keinen persönlichen Ordner (HOME) dafür. Änderungen gelten nur bis zum Beenden.</translation>
+        </message>
+        <message>
+            <source>Velmora can't save this change: its settings would be larger than 1 MiB. Remove some applications from the list first.</source>
+            <translation>Velmora kann diese Änderung nicht speichern: Die Einstellungen wären größer als 1 MiB. Entferne zuerst einige Apps aus der Liste.</translation>
+        </message>
     </context>
     <context>
         <name>VelmoraStatusMenu</name>
@@ -467,6 +540,14 @@
         <message>
             <source>Quit Velmora</source>
             <translation>Velmora beenden</translation>
+        </message>
+        <message>
+            <source>Guard On · Sharing</source>
+            <translation>Schutz an · Freigabe</translation>
+        </message>
+        <message>
+            <source>Guard Off · Sharing</source>
+            <translation>Schutz aus · Freigabe</translation>
         </message>
     </context>
     <context>

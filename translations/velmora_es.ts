@@ -98,6 +98,33 @@
         </message>
     </context>
     <context>
+        <name>BannerHoldSetting</name>
+        <message>
+            <source>Hide banners from guarded apps</source>
+            <translation>Ocultar los avisos de las apps protegidas</translation>
+        </message>
+        <message>
+            <source>While Guard is on</source>
+            <translation>Mientras la protección está activada</translation>
+        </message>
+        <message>
+            <source>Holds back message banners from guarded apps while Guard is on</source>
+            <translation>Retiene los avisos de mensajes de las apps protegidas mientras la protección está activada</translation>
+        </message>
+        <message>
+            <source>Held back per app on this desktop</source>
+            <translation>Se retienen por app en este escritorio</translation>
+        </message>
+        <message>
+            <source>This desktop can only hold back all banners at once</source>
+            <translation>Este escritorio solo puede retener todos los avisos a la vez</translation>
+        </message>
+        <message>
+            <source>Not available on this desktop</source>
+            <translation>No disponible en este escritorio</translation>
+        </message>
+    </context>
+    <context>
         <name>ContentView</name>
         <message>
             <source>Settings</source>
@@ -218,6 +245,14 @@
             <source>Guard On · Sharing</source>
             <translation>Protección activada · Compartiendo</translation>
         </message>
+        <message>
+            <source>Guard Off · Sharing</source>
+            <translation>Protección desactivada · Compartiendo</translation>
+        </message>
+        <message>
+            <source>Guard Pending · Sharing</source>
+            <translation>Protección pendiente · Compartiendo</translation>
+        </message>
     </context>
     <context>
         <name>GuardStatusIcon</name>
@@ -314,6 +349,13 @@
         <message>
             <source>Done</source>
             <translation>Listo</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlasmaInhibition</name>
+        <message>
+            <source>Guard is on</source>
+            <translation>La protección está activada</translation>
         </message>
     </context>
     <context>
@@ -414,6 +456,29 @@
         </message>
     </context>
     <context>
+        <name>SharingSettingsRow</name>
+        <message>
+            <source>Sharing can't be detected on this desktop</source>
+            <translation>No se puede detectar el uso compartido en este escritorio</translation>
+        </message>
+        <message>
+            <source>Screen sharing and recording through the desktop portal; X11 capture (XShm/XComposite) isn't detected</source>
+            <translation>Compartir y grabar la pantalla a través del portal del escritorio; la captura X11 (XShm/XComposite) no se detecta</translation>
+        </message>
+        <message>
+            <source>Screen sharing and recording</source>
+            <translation>Compartir y grabar la pantalla</translation>
+        </message>
+        <message>
+            <source>Turn on Guard when sharing starts</source>
+            <translation>Activar la protección al empezar a compartir</translation>
+        </message>
+        <message>
+            <source>Turns Guard on when a screen share or recording starts, and off again when it ends</source>
+            <translation>Activa la protección cuando empieza a compartirse o grabarse la pantalla, y la desactiva cuando termina</translation>
+        </message>
+    </context>
+    <context>
         <name>VelmoraKoFiWidgetWebView</name>
         <message>
             <source>Ko-fi tip page</source>
@@ -441,6 +506,14 @@
             <source>Velmora can't save its settings in %1: changes last until it quits.</source>
             <translation>Velmora no puede guardar sus ajustes en %1: los cambios duran hasta que se cierre.</translation>
         </message>
+        <message>
+            <source>Velmora can't save its settings: there is no home folder (HOME) to keep them in. Changes last until it quits.</source>
+            <translation>Velmora no puede guardar sus ajustes: no hay carpeta personal (HOME) donde guardarlos. Los cambios duran hasta que se cierre.</translation>
+        </message>
+        <message>
+            <source>Velmora can't save this change: its settings would be larger than 1 MiB. Remove some applications from the list first.</source>
+            <translation>Velmora no puede guardar este cambio: sus ajustes superarían 1 MiB. Quita primero algunas aplicaciones de la lista.</translation>
+        </message>
     </context>
     <context>
         <name>VelmoraStatusMenu</name>
@@ -467,6 +540,14 @@
         <message>
             <source>Quit Velmora</source>
             <translation>Salir de Velmora</translation>
+        </message>
+        <message>
+            <source>Guard On · Sharing</source>
+            <translation>Protección activada · Compartiendo</translation>
+        </message>
+        <message>
+            <source>Guard Off · Sharing</source>
+            <translation>Protección desactivada · Compartiendo</translation>
         </message>
     </context>
     <context>

@@ -98,6 +98,33 @@
         </message>
     </context>
     <context>
+        <name>BannerHoldSetting</name>
+        <message>
+            <source>Hide banners from guarded apps</source>
+            <translation>Masquer les bannières des apps protégées</translation>
+        </message>
+        <message>
+            <source>While Guard is on</source>
+            <translation>Tant que la protection est activée</translation>
+        </message>
+        <message>
+            <source>Holds back message banners from guarded apps while Guard is on</source>
+            <translation>Retient les bannières de messages des apps protégées tant que la protection est activée</translation>
+        </message>
+        <message>
+            <source>Held back per app on this desktop</source>
+            <translation>Retenues app par app sur ce bureau</translation>
+        </message>
+        <message>
+            <source>This desktop can only hold back all banners at once</source>
+            <translation>Ce bureau ne peut retenir que toutes les bannières à la fois</translation>
+        </message>
+        <message>
+            <source>Not available on this desktop</source>
+            <translation>Non disponible sur ce bureau</translation>
+        </message>
+    </context>
+    <context>
         <name>ContentView</name>
         <message>
             <source>Settings</source>
@@ -218,6 +245,14 @@
             <source>Guard On · Sharing</source>
             <translation>Protection activée · Partage</translation>
         </message>
+        <message>
+            <source>Guard Off · Sharing</source>
+            <translation>Protection désactivée · Partage</translation>
+        </message>
+        <message>
+            <source>Guard Pending · Sharing</source>
+            <translation>Protection en attente · Partage</translation>
+        </message>
     </context>
     <context>
         <name>GuardStatusIcon</name>
@@ -314,6 +349,13 @@
         <message>
             <source>Done</source>
             <translation>Terminé</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlasmaInhibition</name>
+        <message>
+            <source>Guard is on</source>
+            <translation>La protection est activée</translation>
         </message>
     </context>
     <context>
@@ -414,6 +456,29 @@
         </message>
     </context>
     <context>
+        <name>SharingSettingsRow</name>
+        <message>
+            <source>Sharing can't be detected on this desktop</source>
+            <translation>Le partage ne peut pas être détecté sur ce bureau</translation>
+        </message>
+        <message>
+            <source>Screen sharing and recording through the desktop portal; X11 capture (XShm/XComposite) isn't detected</source>
+            <translation>Partage et enregistrement de l’écran via le portail du bureau ; la capture X11 (XShm/XComposite) n’est pas détectée</translation>
+        </message>
+        <message>
+            <source>Screen sharing and recording</source>
+            <translation>Partage et enregistrement de l’écran</translation>
+        </message>
+        <message>
+            <source>Turn on Guard when sharing starts</source>
+            <translation>Activer la protection au début d’un partage</translation>
+        </message>
+        <message>
+            <source>Turns Guard on when a screen share or recording starts, and off again when it ends</source>
+            <translation>Active la protection au début d’un partage ou d’un enregistrement de l’écran, et la désactive à la fin</translation>
+        </message>
+    </context>
+    <context>
         <name>VelmoraKoFiWidgetWebView</name>
         <message>
             <source>Ko-fi tip page</source>
@@ -441,6 +506,14 @@
             <source>Velmora can't save its settings in %1: changes last until it quits.</source>
             <translation>Velmora ne peut pas enregistrer ses réglages dans %1 : les modifications dureront jusqu’à sa fermeture.</translation>
         </message>
+        <message>
+            <source>Velmora can't save its settings: there is no home folder (HOME) to keep them in. Changes last until it quits.</source>
+            <translation>Velmora ne peut pas enregistrer ses réglages : il n’y a pas de dossier personnel (HOME) où les conserver. Les modifications dureront jusqu’à sa fermeture.</translation>
+        </message>
+        <message>
+            <source>Velmora can't save this change: its settings would be larger than 1 MiB. Remove some applications from the list first.</source>
+            <translation>Velmora ne peut pas enregistrer cette modification : ses réglages dépasseraient 1 Mio. Retirez d’abord quelques applications de la liste.</translation>
+        </message>
     </context>
     <context>
         <name>VelmoraStatusMenu</name>
@@ -467,6 +540,14 @@
         <message>
             <source>Quit Velmora</source>
             <translation>Quitter Velmora</translation>
+        </message>
+        <message>
+            <source>Guard On · Sharing</source>
+            <translation>Protection activée · Partage</translation>
+        </message>
+        <message>
+            <source>Guard Off · Sharing</source>
+            <translation>Protection désactivée · Partage</translation>
         </message>
     </context>
     <context>

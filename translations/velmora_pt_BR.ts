@@ -98,6 +98,33 @@
         </message>
     </context>
     <context>
+        <name>BannerHoldSetting</name>
+        <message>
+            <source>Hide banners from guarded apps</source>
+            <translation>Ocultar banners de apps protegidos</translation>
+        </message>
+        <message>
+            <source>While Guard is on</source>
+            <translation>Enquanto a proteção estiver ativada</translation>
+        </message>
+        <message>
+            <source>Holds back message banners from guarded apps while Guard is on</source>
+            <translation>Retém os banners de mensagens de apps protegidos enquanto a proteção estiver ativada</translation>
+        </message>
+        <message>
+            <source>Held back per app on this desktop</source>
+            <translation>Retidos por app nesta área de trabalho</translation>
+        </message>
+        <message>
+            <source>This desktop can only hold back all banners at once</source>
+            <translation>Esta área de trabalho só pode reter todos os banners de uma vez</translation>
+        </message>
+        <message>
+            <source>Not available on this desktop</source>
+            <translation>Indisponível nesta área de trabalho</translation>
+        </message>
+    </context>
+    <context>
         <name>ContentView</name>
         <message>
             <source>Settings</source>
@@ -218,6 +245,14 @@
             <source>Guard On · Sharing</source>
             <translation>Proteção ativada · Compartilhando</translation>
         </message>
+        <message>
+            <source>Guard Off · Sharing</source>
+            <translation>Proteção desativada · Compartilhando</translation>
+        </message>
+        <message>
+            <source>Guard Pending · Sharing</source>
+            <translation>Proteção pendente · Compartilhando</translation>
+        </message>
     </context>
     <context>
         <name>GuardStatusIcon</name>
@@ -314,6 +349,13 @@
         <message>
             <source>Done</source>
             <translation>Concluído</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlasmaInhibition</name>
+        <message>
+            <source>Guard is on</source>
+            <translation>A proteção está ativada</translation>
         </message>
     </context>
     <context>
@@ -414,6 +456,29 @@
         </message>
     </context>
     <context>
+        <name>SharingSettingsRow</name>
+        <message>
+            <source>Sharing can't be detected on this desktop</source>
+            <translation>Não é possível detectar o compartilhamento nesta área de trabalho</translation>
+        </message>
+        <message>
+            <source>Screen sharing and recording through the desktop portal; X11 capture (XShm/XComposite) isn't detected</source>
+            <translation>Compartilhamento e gravação de tela pelo portal da área de trabalho; a captura X11 (XShm/XComposite) não é detectada</translation>
+        </message>
+        <message>
+            <source>Screen sharing and recording</source>
+            <translation>Compartilhamento e gravação de tela</translation>
+        </message>
+        <message>
+            <source>Turn on Guard when sharing starts</source>
+            <translation>Ativar a proteção quando o compartilhamento começar</translation>
+        </message>
+        <message>
+            <source>Turns Guard on when a screen share or recording starts, and off again when it ends</source>
+            <translation>Ativa a proteção quando um compartilhamento ou gravação de tela começa e a desativa quando termina</translation>
+        </message>
+    </context>
+    <context>
         <name>VelmoraKoFiWidgetWebView</name>
         <message>
             <source>Ko-fi tip page</source>
@@ -441,6 +506,14 @@
             <source>Velmora can't save its settings in %1: changes last until it quits.</source>
             <translation>O Velmora não pode salvar suas configurações em %1: as alterações valem até ele ser encerrado.</translation>
         </message>
+        <message>
+            <source>Velmora can't save its settings: there is no home folder (HOME) to keep them in. Changes last until it quits.</source>
+            <translation>O Velmora não pode salvar suas configurações: não há pasta pessoal (HOME) para guardá-las. As alterações duram até que ele seja encerrado.</translation>
+        </message>
+        <message>
+            <source>Velmora can't save this change: its settings would be larger than 1 MiB. Remove some applications from the list first.</source>
+            <translation>O Velmora não pode salvar esta alteração: suas configurações passariam de 1 MiB. Remova primeiro alguns aplicativos da lista.</translation>
+        </message>
     </context>
     <context>
         <name>VelmoraStatusMenu</name>
@@ -467,6 +540,14 @@
         <message>
             <source>Quit Velmora</source>
             <translation>Sair do Velmora</translation>
+        </message>
+        <message>
+            <source>Guard On · Sharing</source>
+            <translation>Proteção ativada · Compartilhando</translation>
+        </message>
+        <message>
+            <source>Guard Off · Sharing</source>
+            <translation>Proteção desativada · Compartilhando</translation>
         </message>
     </context>
     <context>

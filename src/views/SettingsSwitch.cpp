@@ -30,6 +30,9 @@ void SwitchControl::setOn(bool on) {
 void SwitchControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // A switch that cannot be used now shows its state faded, not in the accent colour.
+    if (!isEnabled())
+        painter.setOpacity(0.4);
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const qreal radius = track.height() / 2;
     painter.setPen(Qt::NoPen);
@@ -59,6 +62,7 @@ SettingsSwitch::SettingsSwitch(const QString& title, const QString& subtitle, co
         l->setWordWrap(true);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, colour);
+        p.setColor(QPalette::Disabled, QPalette::WindowText, Theme::withOpacity(colour, 0.5));
         l->setPalette(p);
         return l;
     };

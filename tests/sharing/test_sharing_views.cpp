@@ -1,6 +1,7 @@
 #include "FakeShareDetector.h"
 #include "FakeShellPlatform.h"
 #include "shell/VelmoraStatusMenu.h"
+#include "theme/Theme.h"
 #include "shell/WindowLifecycleManager.h"
 #include "views/GuardStatusHeader.h"
 #include "views/SettingsMenuButton.h"
@@ -57,6 +58,10 @@ private slots:
         QCOMPARE(row->subtitleText(), subtitle);
         QCOMPARE(row->control()->isEnabled(), switchable);
         QVERIFY(row->control()->isOn());  // the default
+        // On and unusable: drawn faded, never in the accent colour of a switch that can be used.
+        const QImage track = row->control()->grab().toImage();
+        const QColor middle = track.pixelColor(track.width() / 2, track.height() / 2);
+        QCOMPARE(middle == Theme::accent(), switchable);
         QCOMPARE(row->control()->accessibleName(), QString("Turn on Guard when sharing starts"));
         QVERIFY(!row->control()->accessibleDescription().isEmpty());
 
