@@ -74,6 +74,12 @@ void DesktopShell::launch() {
     }
 
     statusMenu_ = std::make_unique<VelmoraStatusMenu>(deps_.service, windows_, [this] { requestQuit(); });
+    // The tray asks the desktop for its tray host (a bus call, a selection on the X server):
+    // the window goes first.
+    QTimer::singleShot(0, this, &DesktopShell::showTrayIcon);
+}
+
+void DesktopShell::showTrayIcon() {
     tray_ = std::make_unique<QSystemTrayIcon>(ViewfinderIcon::trayIcon());
     tray_->setToolTip(QStringLiteral("Velmora"));
     tray_->setContextMenu(statusMenu_->menu());

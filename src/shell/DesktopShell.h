@@ -60,7 +60,7 @@ public:
     VelmoraStatusMenu* statusMenu() const { return statusMenu_.get(); }
     QSystemTrayIcon* trayIcon() const { return tray_.get(); }
 
-    // Finishes launching: the delegate's launch step, the main window, the tray.
+    // Finishes launching: the delegate's launch step, the main window, and right after, the tray.
     void launch();
 
     // Every quit request comes here and goes through the delegate.
@@ -80,6 +80,7 @@ public:
     std::function<void()> terminate;
 
 private:
+    void showTrayIcon();
     void lastWindowClosed();
     void windowWillClose(QWidget* window);
     void commitData(QSessionManager& manager);

@@ -36,6 +36,7 @@ private slots:
         fx.service->start();
         shell.launch();
 
+        QTRY_VERIFY(shell.trayIcon());  // right after the window
         QSystemTrayIcon* tray = shell.trayIcon();
         QVERIFY(tray->isVisible());
         QCOMPARE(tray->toolTip(), QStringLiteral("Velmora"));
