@@ -19,14 +19,14 @@ public:
 
     virtual void setActivationPolicy(ActivationPolicy policy) = 0;
     // Brings the program forward even while another application is active.
-    virtual void activateIgnoringOtherApps() = 0;
+    virtual void bringToFront() = 0;
 
     // The program's top-level windows, front to back.
     virtual QList<QWidget*> windows() const = 0;
     virtual bool isVisible(QWidget* window) const = 0;
-    virtual bool canBecomeKey(QWidget* window) const = 0;
+    virtual bool canTakeFocus(QWidget* window) const = 0;
     // Shows the window, puts it in front of every other and gives it the keyboard.
-    virtual void makeKeyAndOrderFront(QWidget* window) = 0;
+    virtual void showInFront(QWidget* window) = 0;
 
     // A modal warning with one "OK" button; returns once the user has dismissed it.
     virtual void runWarningAlert(const QString& message, const QString& informativeText) = 0;

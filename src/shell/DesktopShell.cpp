@@ -101,7 +101,7 @@ void DesktopShell::requestQuit() {
 }
 
 void DesktopShell::reopen() {
-    deps_.platform.activateIgnoringOtherApps();
+    deps_.platform.bringToFront();
     bool visible = false;
     for (QWidget* w : deps_.platform.windows())
         visible = visible || deps_.platform.isVisible(w);

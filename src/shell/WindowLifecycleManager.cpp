@@ -7,9 +7,9 @@ WindowLifecycleManager::WindowLifecycleManager(ShellPlatform& platform) : platfo
 
 void WindowLifecycleManager::showMainWindow() {
     platform_.setActivationPolicy(ShellPlatform::ActivationPolicy::Regular);
-    platform_.activateIgnoringOtherApps();
+    platform_.bringToFront();
     if (mainWindow && platform_.isVisible(mainWindow)) {
-        platform_.makeKeyAndOrderFront(mainWindow);
+        platform_.showInFront(mainWindow);
         return;
     }
     if (openWindowAction)
@@ -19,7 +19,7 @@ void WindowLifecycleManager::showMainWindow() {
     if (!chosen) {
         const QList<QWidget*> windows = platform_.windows();
         for (QWidget* w : windows) {
-            if (platform_.isVisible(w) || platform_.canBecomeKey(w)) {
+            if (platform_.isVisible(w) || platform_.canTakeFocus(w)) {
                 chosen = w;
                 break;
             }
@@ -27,6 +27,6 @@ void WindowLifecycleManager::showMainWindow() {
     }
     if (!chosen)
         return;
-    platform_.makeKeyAndOrderFront(chosen);
+    platform_.showInFront(chosen);
     mainWindow = chosen;
 }

@@ -22,11 +22,11 @@ public:
     QList<std::function<void(QWidget*)>> willCloseHandlers;
 
     void setActivationPolicy(ActivationPolicy policy) override { policies.append(policy); }
-    void activateIgnoringOtherApps() override { ++activations; }
+    void bringToFront() override { ++activations; }
     QList<QWidget*> windows() const override { return windowList; }
     bool isVisible(QWidget* window) const override { return visible.value(window, false); }
-    bool canBecomeKey(QWidget* window) const override { return keyCapable.value(window, false); }
-    void makeKeyAndOrderFront(QWidget* window) override {
+    bool canTakeFocus(QWidget* window) const override { return keyCapable.value(window, false); }
+    void showInFront(QWidget* window) override {
         madeKey.append(window);
         visible[window] = true;
     }

@@ -101,11 +101,11 @@ void LinuxShellPlatform::setActivationPolicy(ActivationPolicy policy) {
             setSkipTaskbar(w, skip);
 }
 
-void LinuxShellPlatform::activateIgnoringOtherApps() {
+void LinuxShellPlatform::bringToFront() {
     // The program has no presence apart from its windows: activating it brings its front window.
     for (QWidget* w : windows())
         if (w->isVisible() && !w->isMinimized()) {
-            makeKeyAndOrderFront(w);
+            showInFront(w);
             return;
         }
 }
@@ -124,11 +124,11 @@ QList<QWidget*> LinuxShellPlatform::windows() const {
 
 bool LinuxShellPlatform::isVisible(QWidget* window) const { return window && window->isVisible() && !window->isMinimized(); }
 
-bool LinuxShellPlatform::canBecomeKey(QWidget* window) const {
+bool LinuxShellPlatform::canTakeFocus(QWidget* window) const {
     return window && isOrdinaryWindow(window) && window->isEnabled() && !window->testAttribute(Qt::WA_ShowWithoutActivating);
 }
 
-void LinuxShellPlatform::makeKeyAndOrderFront(QWidget* window) {
+void LinuxShellPlatform::showInFront(QWidget* window) {
     if (!window)
         return;
     if (window->isMinimized())

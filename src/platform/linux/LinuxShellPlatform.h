@@ -15,11 +15,11 @@ public:
     ~LinuxShellPlatform() override;
 
     void setActivationPolicy(ActivationPolicy policy) override;
-    void activateIgnoringOtherApps() override;
+    void bringToFront() override;
     QList<QWidget*> windows() const override;
     bool isVisible(QWidget* window) const override;
-    bool canBecomeKey(QWidget* window) const override;
-    void makeKeyAndOrderFront(QWidget* window) override;
+    bool canTakeFocus(QWidget* window) const override;
+    void showInFront(QWidget* window) override;
     void runWarningAlert(const QString& message, const QString& informativeText) override;
     void observeWindowWillClose(std::function<void(QWidget* window)> handler) override;
 
