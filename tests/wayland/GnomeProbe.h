@@ -79,6 +79,11 @@ public:
         return QDBusConnection::sessionBus().call(call(QStringLiteral("StopShares"))).type() == QDBusMessage::ReplyMessage;
     }
 
+    // Opens or closes the overview.
+    bool showOverview(bool shown) { return callWith(QStringLiteral("Overview"), shown); }
+    // Opens or closes the application switcher (Alt+Tab).
+    bool showSwitcher(bool shown) { return callWith(QStringLiteral("Switcher"), shown); }
+
     struct Listed {
         bool overview = false;
         bool switcher = false;
@@ -118,6 +123,11 @@ public:
     }
 
 private:
+    static bool callWith(const QString& method, bool value) {
+        QDBusMessage m = call(method);
+        m << value;
+        return QDBusConnection::sessionBus().call(m).type() == QDBusMessage::ReplyMessage;
+    }
     static QDBusMessage call(const QString& method) {
         return QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/example/VelmoraProbe"),
                                               QStringLiteral("org.example.VelmoraProbe"), method);

@@ -2,6 +2,7 @@
 const {Gio, GLib, GObject, Meta} = imports.gi;
 const Workspace = imports.ui.workspace;
 const AltTab = imports.ui.altTab;
+const Main = imports.ui.main;
 
 // The shell's own functions as they were before any other extension (this one is enabled first).
 const originals = {
@@ -19,12 +20,15 @@ const PROBE_INTERFACE = `<node><interface name="org.example.VelmoraProbe">
   <method name="Replaced"><arg type="as" direction="out"/></method>
   <method name="StartShare"><arg type="s" direction="in"/><arg type="ab" direction="out"/></method>
   <method name="StopShares"/>
+  <method name="Overview"><arg type="b" direction="in" name="shown"/></method>
+  <method name="Switcher"><arg type="b" direction="in" name="shown"/></method>
 </interface></node>`;
 
 // A share as the remote-access controller announces one, raised without a screen cast: the
 // controller's own handles come only from Mutter's ScreenCast and RemoteDesktop.
 const ProbeHandle = GObject.registerClass(class VelmoraProbeHandle extends Meta.RemoteAccessHandle {});
 const handles = [];
+let switcher = null;
 
 function windows() {
     return global.get_window_actors().map(a => a.meta_window).filter(w => w && !w.is_override_redirect());
@@ -62,6 +66,32 @@ const impl = {
     },
     StopShares() {
         handles.splice(0).forEach(h => h.emit('stopped'));
+    },
+    // Opens or closes the overview, as the Activities button does.
+    Overview(shown) {
+        if (shown)
+            Main.overview.show();
+        else
+            Main.overview.hide();
+    },
+    // Opens or closes the application switcher, as Alt+Tab does (with no key held it stays
+    // open until closed here).
+    Switcher(shown) {
+        if (switcher) {
+            switcher.destroy();
+            switcher = null;
+        }
+        if (shown) {
+            switcher = new AltTab.AppSwitcherPopup();
+            if (!switcher.show(false, 'switch-applications', 0)) {
+                switcher.destroy();
+                switcher = null;
+            } else if (switcher._noModsTimeoutId) {
+                // Without a key held the switcher would pick a window by itself after a while.
+                GLib.source_remove(switcher._noModsTimeoutId);
+                switcher._noModsTimeoutId = 0;
+            }
+        }
     },
     // Gives the minimised state of each right after, in the same turn.
     Activate(appId) {
