@@ -77,5 +77,8 @@ int main(int argc, char** argv) {
         else if (qstrncmp(line, "quit", 4) == 0)
             app.quit();
     });
-    return app.exec();
+    const int status = app.exec();
+    // Before the application: a window's buffers go through its Wayland connection.
+    windows.clear();
+    return status;
 }
