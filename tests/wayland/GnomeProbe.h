@@ -79,10 +79,25 @@ public:
         return QDBusConnection::sessionBus().call(call(QStringLiteral("StopShares"))).type() == QDBusMessage::ReplyMessage;
     }
 
+    // Minimises every window of appId, as a user does.
+    void minimise(const QString& appId) {
+        QDBusMessage m = call(QStringLiteral("Minimise"));
+        m << appId;
+        QDBusConnection::sessionBus().call(m);
+    }
     // Opens or closes the overview.
-    bool showOverview(bool shown) { return callWith(QStringLiteral("Overview"), shown); }
-    // Opens or closes the application switcher (Alt+Tab).
-    bool showSwitcher(bool shown) { return callWith(QStringLiteral("Switcher"), shown); }
+    bool showOverview(bool shown) {
+        QDBusMessage m = call(QStringLiteral("Overview"));
+        m << shown;
+        return QDBusConnection::sessionBus().call(m).type() == QDBusMessage::ReplyMessage;
+    }
+    // Opens a switcher as its key binding does ("switch-applications": Alt+Tab,
+    // "switch-windows": previews of the windows), or closes it ("").
+    bool showSwitcher(const QString& binding) {
+        QDBusMessage m = call(QStringLiteral("Switcher"));
+        m << binding;
+        return QDBusConnection::sessionBus().call(m).type() == QDBusMessage::ReplyMessage;
+    }
 
     struct Listed {
         bool overview = false;
@@ -123,11 +138,6 @@ public:
     }
 
 private:
-    static bool callWith(const QString& method, bool value) {
-        QDBusMessage m = call(method);
-        m << value;
-        return QDBusConnection::sessionBus().call(m).type() == QDBusMessage::ReplyMessage;
-    }
     static QDBusMessage call(const QString& method) {
         return QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/example/VelmoraProbe"),
                                               QStringLiteral("org.example.VelmoraProbe"), method);

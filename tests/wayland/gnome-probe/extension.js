@@ -20,8 +20,9 @@ const PROBE_INTERFACE = `<node><interface name="org.example.VelmoraProbe">
   <method name="Replaced"><arg type="as" direction="out"/></method>
   <method name="StartShare"><arg type="s" direction="in"/><arg type="ab" direction="out"/></method>
   <method name="StopShares"/>
+  <method name="Minimise"><arg type="s" direction="in"/></method>
   <method name="Overview"><arg type="b" direction="in" name="shown"/></method>
-  <method name="Switcher"><arg type="b" direction="in" name="shown"/></method>
+  <method name="Switcher"><arg type="s" direction="in" name="binding"/></method>
 </interface></node>`;
 
 // A share as the remote-access controller announces one, raised without a screen cast: the
@@ -67,6 +68,10 @@ const impl = {
     StopShares() {
         handles.splice(0).forEach(h => h.emit('stopped'));
     },
+    // Minimises every window of appId, as its title bar's button does.
+    Minimise(appId) {
+        windows().filter(w => w.get_wm_class() === appId).forEach(w => w.minimize());
+    },
     // Opens or closes the overview, as the Activities button does.
     Overview(shown) {
         if (shown)
@@ -74,23 +79,24 @@ const impl = {
         else
             Main.overview.hide();
     },
-    // Opens or closes the application switcher, as Alt+Tab does (with no key held it stays
-    // open until closed here).
-    Switcher(shown) {
+    // Opens a switcher as its key binding does ('switch-applications': Alt+Tab, application
+    // icons; 'switch-windows': a preview of each window), or closes it (''). With no key held
+    // it stays open until closed here.
+    Switcher(binding) {
         if (switcher) {
             switcher.destroy();
             switcher = null;
         }
-        if (shown) {
-            switcher = new AltTab.AppSwitcherPopup();
-            if (!switcher.show(false, 'switch-applications', 0)) {
-                switcher.destroy();
-                switcher = null;
-            } else if (switcher._noModsTimeoutId) {
-                // Without a key held the switcher would pick a window by itself after a while.
-                GLib.source_remove(switcher._noModsTimeoutId);
-                switcher._noModsTimeoutId = 0;
-            }
+        if (!binding)
+            return;
+        switcher = binding === 'switch-windows' ? new AltTab.WindowSwitcherPopup() : new AltTab.AppSwitcherPopup();
+        if (!switcher.show(false, binding, 0)) {
+            switcher.destroy();
+            switcher = null;
+        } else if (switcher._noModsTimeoutId) {
+            // Without a key held the switcher would pick a window by itself after a while.
+            GLib.source_remove(switcher._noModsTimeoutId);
+            switcher._noModsTimeoutId = 0;
         }
     },
     // Gives the minimised state of each right after, in the same turn.
