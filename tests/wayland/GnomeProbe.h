@@ -85,6 +85,21 @@ public:
         m << appId;
         QDBusConnection::sessionBus().call(m);
     }
+    // How many previews of appId's windows the open overview shows.
+    int previews(const QString& appId) {
+        QDBusMessage m = call(QStringLiteral("Previews"));
+        m << appId;
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(m);
+        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toInt() : -1;
+    }
+    // The windows appId's application menu lists (as the dash's right-click menu, built once
+    // and kept): action "make" builds it, "open" opens it, "close" drops it. -1: no menu.
+    int menuWindows(const QString& appId, const QString& action) {
+        QDBusMessage m = call(QStringLiteral("Menu"));
+        m << appId << action;
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(m);
+        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toInt() : -1;
+    }
     // Opens or closes the overview.
     bool showOverview(bool shown) {
         QDBusMessage m = call(QStringLiteral("Overview"));
