@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const bool on = waitUntil([] { return storedGuard() == true; });
-        cast.waitForFrames(20);
+        cast.waitForFrames(30);
         const ScreenCast::Frames frames = cast.stopRecording().value_or(ScreenCast::Frames{});
         cast.stop();
         const QList<qint64> times = minimised(secret);
@@ -233,12 +233,15 @@ int main(int argc, char** argv) {
     waitUntil([] { return storedGuard() == true; });
     waitUntil([&] { return probe.allHidden(secret); });
     std::printf("\nThe Guard on, one cast recording each:\n");
+    int launched = 0;
     recordWhile(qPrintable(QStringLiteral("  %1 launches").arg(rounds)), [&] {
         for (int i = 0; i < rounds; ++i) {
-            auto launched = WaylandClient::start(secret, 1, colour);
+            auto client = WaylandClient::start(secret, 1, colour);
+            launched += client != nullptr;
             pause(100);
         }
     });
+    std::printf("  (%d of %d launches drew their window)\n", launched, rounds);
     recordWhile(qPrintable(QStringLiteral("  %1 activations").arg(rounds)), [&] {
         for (int i = 0; i < rounds; ++i) {
             probe.activate(secret);
