@@ -112,7 +112,6 @@ private slots:
             QCOMPARE(QProcess::execute(QStringLiteral(VELMORA_PATH), {QStringLiteral("--action"), QStringLiteral("guard-on")}), 0);
             QTRY_VERIFY_WITH_TIMEOUT(storedGuard() == true, 5000);
             QTRY_VERIFY(probe_.allHidden(secret));
-            probe_.bringBack(secret);  // the Guard hides it again at once
         } else {
             QVERIFY(probe_.noneHidden(secret));
         }
