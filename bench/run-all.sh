@@ -17,6 +17,7 @@ echo "### Catalog scan (bench/catalog)";     "$build/bench/catalog/bench_catalog
 echo "### Agent rules (bench/rules)";       "$build/bench/rules/bench_agent_rules" 5
 echo "### Picker typing (bench/views)";      QT_QPA_PLATFORM=offscreen "$build/bench/views/bench_picker" 5
 echo "### Wayland (bench/wayland)";          "$root/bench/wayland/run.sh" "$build"
+echo "### GNOME screen cast (bench/wayland)"; "$root/bench/wayland/run-cast.sh" "$build"
 echo "### Sharing (bench/sharing)";         "$build/bench/sharing/bench_share_to_guard" 50
 echo "### Banner hold (bench/notifications)"; "$root/bench/notifications/run.sh" "$build"
 echo "### One-time tip (bench/support)";     "$root/bench/support/tip_memory.sh" "$build/velmora" "$(mktemp -d)"

@@ -3,7 +3,8 @@
 #   install-deps.sh build   what building and running the program needs
 #   install-deps.sh test    that, plus the X server, window manager, Wayland compositors
 #                           (headless KWin, sway and GNOME Shell), the accessibility bus and
-#                           its Python client, and tools the tests use
+#                           its Python client, and tools the tests use (GStreamer's PipeWire
+#                           source to record screen casts, GIO's headers for the cast's client)
 #   install-deps.sh bench   that, plus the programs the benchmarks compare against
 #   install-deps.sh fuzz    the build set, plus clang and its fuzzer runtime
 #   install-deps.sh package the build set, plus what CPack needs for a .deb
@@ -15,7 +16,8 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-de
 test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth wmctrl libglib2.0-bin xdotool trayer
       desktop-file-utils appstream file kwin-wayland sway gnome-shell qt6-wayland
       qt6-declarative-dev pipewire wireplumber at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-      dunst xfce4-notifyd xfconf gjs)
+      dunst xfce4-notifyd xfconf gjs
+      gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base libglib2.0-dev)
 bench=(devilspie2 xdotool ffmpeg)
 fuzz=(clang libclang-rt-14-dev)
 package=(dpkg-dev file)

@@ -1,14 +1,17 @@
 // Counts the frames of a raw video (rgb24 on stdin, as ffmpeg writes it) that show a colour
 // anywhere, at least a few pixels of it so a stray pixel of a blended edge does not count.
-//   frame_colour_count WIDTH HEIGHT RRGGBB
-// Prints "frames N showing M" when the input ends.
+//   frame_colour_count WIDTH HEIGHT RRGGBB [--each]
+// Prints "frames N showing M" when the input ends; with --each also "frame N showing 0|1" as
+// each frame is read, for a reader that waits for frames.
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        fprintf(stderr, "usage: frame_colour_count WIDTH HEIGHT RRGGBB\n");
+    const bool each = argc == 5 && std::string_view(argv[4]) == "--each";
+    if (argc != 4 && !each) {
+        fprintf(stderr, "usage: frame_colour_count WIDTH HEIGHT RRGGBB [--each]\n");
         return 2;
     }
     const size_t width = strtoul(argv[1], nullptr, 10), height = strtoul(argv[2], nullptr, 10);
@@ -23,6 +26,10 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < frame.size() && seen < enough; i += 3)
             seen += frame[i] == r && frame[i + 1] == g && frame[i + 2] == b;
         showing += seen >= enough;
+        if (each) {
+            printf("frame %ld showing %d\n", frames, seen >= enough);
+            fflush(stdout);
+        }
     }
     printf("frames %ld showing %ld\n", frames, showing);
     return 0;

@@ -41,7 +41,7 @@ var OWNER_NAME = 'com.orrinvale.Velmora';
 var DEFAULT_GRACE_MS = 30000;
 
 // shellUi: the shell's own modules the agent changes while enabled (any may be missing on a
-// shell version that lacks it): {Main, Workspace, WorkspaceThumbnail, AltTab}.
+// shell version that lacks it): {Main, Workspace, WorkspaceThumbnail, AltTab, AppMenu}.
 function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
     const tracker = Shell.WindowTracker.get_default();
 
@@ -112,6 +112,7 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
         if (policy.guardWhenSharing && !policy.enabled) {
             policy.enabled = true;
             windows().forEach(enforce);
+            refreshAllPreviews();
         }
         reportShare('started', id);
     }
@@ -228,7 +229,16 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
             return original.apply(this, args);
         };
         const W = shellUi.Workspace && shellUi.Workspace.Workspace;
-        wrap(W && W.prototype, '_isOverviewWindow', keep, 'Workspace._isOverviewWindow');
+        wrap(W && W.prototype, '_isOverviewWindow', original => function (...args) {
+            const win = metaWindowOf(args[0]);
+            const entry = noteWorkspace(this);
+            if (win && windowSignals.has(win) && isGuarded(win)) {
+                if (entry)
+                    entry.held.add(win);
+                return false;
+            }
+            return original.apply(this, args);
+        }, 'Workspace._isOverviewWindow');
         const T = shellUi.WorkspaceThumbnail && shellUi.WorkspaceThumbnail.WorkspaceThumbnail;
         wrap(T && T.prototype, '_isOverviewWindow', keep, 'WorkspaceThumbnail._isOverviewWindow');
         const visible = w => !(windowSignals.has(w) && isGuarded(w));
@@ -240,6 +250,88 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
         wrap(G && G.prototype, '_getWindows', original => function (...args) {
             return original.apply(this, args).filter(visible);
         }, 'GroupCyclerPopup._getWindows');
+        // An application's menu (the dash's right-click menu, the top bar's) lists its windows by
+        // title, taken from the application itself: it is shown the application without its
+        // guarded windows, and the list is made afresh as the menu opens (it is built once and
+        // kept, and the Guard may have changed since).
+        const M = shellUi.AppMenu && shellUi.AppMenu.AppMenu;
+        const listed = wrap(M && M.prototype, '_updateWindowsSection', original => function (...args) {
+            const app = this._app;
+            if (!app || !policy.enabled)
+                return original.apply(this, args);
+            this._app = new Proxy(app, {
+                get(target, key) {
+                    if (key === 'get_windows')
+                        return () => target.get_windows().filter(visible);
+                    const value = target[key];
+                    return typeof value === 'function' ? value.bind(target) : value;
+                },
+            });
+            try {
+                return original.apply(this, args);
+            } finally {
+                this._app = app;
+            }
+        }, 'AppMenu._updateWindowsSection');
+        if (listed) {
+            wrap(M.prototype, 'open', original => function (...args) {
+                if (this._app)
+                    this._updateWindowsSection();
+                return original.apply(this, args);
+            }, 'AppMenu.open');
+        }
+    }
+
+    // The overview's workspaces build a window's preview only when the window is added: one that
+    // becomes guarded while the overview shows it loses its preview here, and one withheld gets
+    // its preview once it is no longer guarded. Each workspace is known from its own asking
+    // about its windows (see leaveWindowLists); only previews we took or withheld are put back.
+    const workspaces = new Map();  // overview Workspace -> {held: Set of MetaWindows, destroyId}
+    function noteWorkspace(workspace) {
+        if (!workspace || typeof workspace._doAddWindow !== 'function' || typeof workspace._doRemoveWindow !== 'function')
+            return null;
+        let entry = workspaces.get(workspace);
+        if (!entry) {
+            entry = {held: new Set(), destroyId: workspace.connect('destroy', () => workspaces.delete(workspace))};
+            workspaces.set(workspace, entry);
+        }
+        return entry;
+    }
+    function refreshPreviews(win) {
+        const guarded = windowSignals.has(win) && isGuarded(win);
+        workspaces.forEach(({held}, workspace) => {
+            try {
+                const shown = Array.isArray(workspace._windows) && workspace._windows.some(c => c.metaWindow === win);
+                if (guarded && shown) {
+                    workspace._doRemoveWindow(win);
+                    held.add(win);
+                } else if (!guarded && held.delete(win) && !shown && win.get_compositor_private()) {
+                    addPreview(workspace, win);
+                }
+            } catch (e) {
+                log(`Velmora: cannot update the overview's previews: ${e.message}`);
+            }
+        });
+    }
+    function addPreview(workspace, win) {
+        // The workspace follows each window's skip-taskbar with a handler it connects as the
+        // window is added: the earlier one goes, so that it is not doubled.
+        const signals = workspace._skipTaskbarSignals;
+        if (signals instanceof Map && signals.has(win)) {
+            win.disconnect(signals.get(win));
+            signals.delete(win);
+        }
+        workspace._doAddWindow(win);
+    }
+    // After a change of policy, the one time every window is looked at.
+    function refreshAllPreviews() {
+        const all = new Set(windows());
+        workspaces.forEach(({held}) => held.forEach(w => all.add(w)));
+        all.forEach(refreshPreviews);
+    }
+    function forgetWorkspaces() {
+        workspaces.forEach(({destroyId}, workspace) => workspace.disconnect(destroyId));
+        workspaces.clear();
     }
 
     // A guarded application's banner is not shown while the Guard holds; the notification stays
@@ -303,15 +395,22 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
             return;
         const ids = [
             // A Wayland window's app id arrives after it was created.
-            win.connect('notify::wm-class', () => { appIds.delete(win); enforce(win); report('changed', win); }),
-            win.connect('notify::gtk-application-id', () => { appIds.delete(win); enforce(win); report('changed', win); }),
+            win.connect('notify::wm-class', () => { appIds.delete(win); renamed(win); }),
+            win.connect('notify::gtk-application-id', () => { appIds.delete(win); renamed(win); }),
             // By the time it is shown the tracker has placed it: looked up again.
-            win.connect('shown', () => { appIds.delete(win); enforce(win); report('changed', win); }),
+            win.connect('shown', () => { appIds.delete(win); renamed(win); }),
             win.connect('notify::minimized', () => { enforce(win); report('changed', win); }),
             win.connect('focus', () => { enforce(win); report('activated', win); }),
             win.connect('unmanaged', () => { untrack(win); report('removed', win); }),
         ];
         windowSignals.set(win, ids);
+    }
+
+    // A window named anew may belong to a guarded application now.
+    function renamed(win) {
+        enforce(win);
+        refreshPreviews(win);
+        report('changed', win);
     }
 
     function untrack(win) {
@@ -321,6 +420,7 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
         ids.forEach(id => win.disconnect(id));
         windowSignals.delete(win);
         appIds.delete(win);
+        workspaces.forEach(({held}) => held.delete(win));
     }
 
     // Velmora's policy stops; hidden windows stay as they are.
@@ -328,6 +428,7 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
         stopGrace();
         policy = noPolicy();
         bannersHeld = false;
+        refreshAllPreviews();
     }
 
     function stopGrace() {
@@ -374,6 +475,7 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
             policy = {enabled, hide: new Set(hide), keep: new Set(keep), folded: new Set(folded), guardWhenSharing};
             // A change of policy is the one time every window is looked at.
             windows().forEach(enforce);
+            refreshAllPreviews();
             invocation.return_value(null);
         },
         SetGraceAsync(params, invocation) {
@@ -449,6 +551,7 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
             unwatchShares();
             letGo();
             restoreShell();
+            forgetWorkspaces();
             displaySignals.forEach(id => global.display.disconnect(id));
             displaySignals = [];
             Array.from(windowSignals.keys()).forEach(untrack);

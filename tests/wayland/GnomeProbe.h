@@ -79,6 +79,41 @@ public:
         return QDBusConnection::sessionBus().call(call(QStringLiteral("StopShares"))).type() == QDBusMessage::ReplyMessage;
     }
 
+    // Minimises every window of appId, as a user does.
+    void minimise(const QString& appId) {
+        QDBusMessage m = call(QStringLiteral("Minimise"));
+        m << appId;
+        QDBusConnection::sessionBus().call(m);
+    }
+    // How many previews of appId's windows the open overview shows.
+    int previews(const QString& appId) {
+        QDBusMessage m = call(QStringLiteral("Previews"));
+        m << appId;
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(m);
+        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toInt() : -1;
+    }
+    // The windows appId's application menu lists (as the dash's right-click menu, built once
+    // and kept): action "make" builds it, "open" opens it, "close" drops it. -1: no menu.
+    int menuWindows(const QString& appId, const QString& action) {
+        QDBusMessage m = call(QStringLiteral("Menu"));
+        m << appId << action;
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(m);
+        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toInt() : -1;
+    }
+    // Opens or closes the overview.
+    bool showOverview(bool shown) {
+        QDBusMessage m = call(QStringLiteral("Overview"));
+        m << shown;
+        return QDBusConnection::sessionBus().call(m).type() == QDBusMessage::ReplyMessage;
+    }
+    // Opens a switcher as its key binding does ("switch-applications": Alt+Tab,
+    // "switch-windows": previews of the windows), or closes it ("").
+    bool showSwitcher(const QString& binding) {
+        QDBusMessage m = call(QStringLiteral("Switcher"));
+        m << binding;
+        return QDBusConnection::sessionBus().call(m).type() == QDBusMessage::ReplyMessage;
+    }
+
     struct Listed {
         bool overview = false;
         bool switcher = false;

@@ -8,15 +8,18 @@
 // The Wayland test client as a child process: windows under one app id, more on request.
 class WaylandClient {
 public:
-    static std::unique_ptr<WaylandClient> start(const QString& appId, int windows = 1) {
+    // colour: RRGGBB filling every window; empty: the client's own.
+    static std::unique_ptr<WaylandClient> start(const QString& appId, int windows = 1, const QString& colour = {}) {
         auto client = std::unique_ptr<WaylandClient>(new WaylandClient);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
         env.remove(QStringLiteral("QT_WAYLAND_SHELL_INTEGRATION"));
         client->process.setProcessEnvironment(env);
         client->process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        client->process.start(QStringLiteral(VELMORA_WAYLAND_CLIENT),
-                              {QStringLiteral("--app-id"), appId, QStringLiteral("--windows"), QString::number(windows)});
+        QStringList args{QStringLiteral("--app-id"), appId, QStringLiteral("--windows"), QString::number(windows)};
+        if (!colour.isEmpty())
+            args << QStringLiteral("--colour") << colour;
+        client->process.start(QStringLiteral(VELMORA_WAYLAND_CLIENT), args);
         if (!client->waitFor("ready"))
             return nullptr;
         return client;

@@ -9,6 +9,8 @@ kind=$1; shift
 work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-compositor.XXXXXX")
 cleanup() {
   [ -n "${comp_pid:-}" ] && kill "$comp_pid" 2>/dev/null || true
+  [ -n "${wp_pid:-}" ] && kill "$wp_pid" 2>/dev/null || true
+  [ -n "${pw_pid:-}" ] && kill "$pw_pid" 2>/dev/null || true
   [ -n "${sys_pid:-}" ] && kill "$sys_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -80,6 +82,19 @@ gnome-shell)
     extensions+=("$e")
   done
   export XDG_DATA_DIRS=$work/system-data:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
+  # VELMORA_SHELL_PIPEWIRE=1: a PipeWire of the session's own for the shell's screen casts,
+  # started before the shell (which connects to it at start). Without its session manager a
+  # consumer of a cast waits forever.
+  if [ "${VELMORA_SHELL_PIPEWIRE:-}" = 1 ]; then
+    pipewire >"$work/pipewire.log" 2>&1 &
+    pw_pid=$!
+    answers() { pw-cli info 0 >/dev/null 2>&1; }
+    wait_for 10 answers || { echo "compositor.sh: pipewire did not start" >&2; cat "$work/pipewire.log" >&2; exit 1; }
+    wireplumber >"$work/wireplumber.log" 2>&1 &
+    wp_pid=$!
+    managed() { pw-cli ls Client 2>/dev/null | grep -q '"WirePlumber"'; }
+    wait_for 10 managed || { echo "compositor.sh: wireplumber did not start" >&2; cat "$work/wireplumber.log" >&2; exit 1; }
+  fi
   gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display velmora-shell \
     >"$work/shell.log" 2>&1 &
   comp_pid=$!

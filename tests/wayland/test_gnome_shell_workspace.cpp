@@ -106,6 +106,41 @@ private slots:
         QTRY_COMPARE(heard, QStringList({heard[0], "-" + heard[0].mid(1)}));
     }
 
+    // A preview already in the open overview: the shell builds one only as a window is added,
+    // so a window that becomes guarded must lose its preview at once, and get it back after.
+    void anOpenOverviewDropsTheGuardedPreview() {
+        QVERIFY(f_.start(Fixture::secret) && f_.start(Fixture::other));
+        QVERIFY(f_.probe.showOverview(true));
+        const auto close = qScopeGuard([&] { f_.probe.showOverview(false); });
+        QTRY_COMPARE(f_.probe.previews(Fixture::secret), 1);
+        QCOMPARE(f_.probe.previews(Fixture::other), 1);
+        f_.setGuard(true, {Fixture::secret});
+        QTRY_COMPARE(f_.probe.previews(Fixture::secret), 0);
+        QCOMPARE(f_.probe.previews(Fixture::other), 1);
+        f_.setGuard(false, {});
+        QTRY_COMPARE(f_.probe.previews(Fixture::secret), 1);
+        QCOMPARE(f_.probe.previews(Fixture::other), 1);
+    }
+
+    // The dash's right-click menu lists an application's windows by title. It is built once and
+    // kept: made while nothing was guarded, it must still leave the guarded windows out when it
+    // opens with the Guard on.
+    void theApplicationMenuLeavesOutGuardedWindows() {
+        QVERIFY(f_.start(Fixture::secret, 2) && f_.start(Fixture::other));
+        const auto drop = qScopeGuard([&] {
+            f_.probe.menuWindows(Fixture::secret, QStringLiteral("close"));
+            f_.probe.menuWindows(Fixture::other, QStringLiteral("close"));
+        });
+        QTRY_COMPARE(f_.probe.menuWindows(Fixture::secret, QStringLiteral("make")), 2);
+        QCOMPARE(f_.probe.menuWindows(Fixture::other, QStringLiteral("make")), 1);
+        f_.setGuard(true, {Fixture::secret});
+        QTRY_VERIFY(f_.probe.allHidden(Fixture::secret, 2));
+        QCOMPARE(f_.probe.menuWindows(Fixture::secret, QStringLiteral("open")), 0);
+        QCOMPARE(f_.probe.menuWindows(Fixture::other, QStringLiteral("open")), 1);
+        f_.setGuard(false, {});
+        QCOMPARE(f_.probe.menuWindows(Fixture::secret, QStringLiteral("open")), 2);
+    }
+
     // Disabled, the extension puts back every shell function it replaced; enabled again, it
     // takes them over again and gets the Guard from us.
     void disablingPutsTheShellBack() {
@@ -114,7 +149,7 @@ private slots:
         QTRY_COMPARE(f_.probe.replaced(), QStringList());
         QVERIFY(GnomeProbe::enable(QStringLiteral("velmora@orrinvale.com")));
         QTRY_VERIFY(f_.workspace->canHideWindows());
-        QCOMPARE(f_.probe.replaced().size(), 3);
+        QCOMPARE(f_.probe.replaced().size(), 5);
         f_.setGuard(true, {Fixture::secret});
         QVERIFY(f_.start(Fixture::secret));
         QTRY_VERIFY(f_.probe.allHidden(Fixture::secret));

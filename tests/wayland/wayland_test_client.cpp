@@ -2,6 +2,7 @@
 //
 //   --app-id ID     the app id (Qt's desktop file name) of every window
 //   --windows N     windows to open at start (default 1)
+//   --colour RRGGBB every window is this one colour (for counting it in a recording)
 //
 // stdin: "open" opens one more window, "quit" exits. stdout: "ready" once the first windows
 // are exposed, "opened" likewise per "open".
@@ -18,13 +19,15 @@
 
 namespace {
 
+QColor colour = Qt::darkCyan;
+
 class Window : public QRasterWindow {
 public:
     std::function<void()> onExposed;
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(QRect(QPoint(0, 0), size()), Qt::darkCyan);
+        QPainter(this).fillRect(QRect(QPoint(0, 0), size()), colour);
         if (onExposed)
             std::exchange(onExposed, nullptr)();
     }
@@ -55,6 +58,8 @@ int main(int argc, char** argv) {
             QGuiApplication::setDesktopFileName(args[++i]);
         else if (args[i] == QLatin1String("--windows"))
             count = args[++i].toInt();
+        else if (args[i] == QLatin1String("--colour"))
+            colour = QColor(QLatin1Char('#') + args[++i]);
     }
     for (int i = 0; i < count; ++i)
         openWindow(i + 1 == count ? "ready" : nullptr);
@@ -72,5 +77,8 @@ int main(int argc, char** argv) {
         else if (qstrncmp(line, "quit", 4) == 0)
             app.quit();
     });
-    return app.exec();
+    const int status = app.exec();
+    // Before the application: a window's buffers go through its Wayland connection.
+    windows.clear();
+    return status;
 }

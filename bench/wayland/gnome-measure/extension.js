@@ -3,12 +3,14 @@
 // a window minimised before that is never composited, so no frame of it reaches the output).
 // And the time the shell spends in other extensions' 'focus' handlers at each focus change: this
 // extension is enabled first, so its own handler runs before theirs and its after-handler after.
+// And every time a window was minimised, for the time from a screen cast's start to the hide.
 const {Gio, GLib} = imports.gi;
 
 const MEASURE_INTERFACE = `<node><interface name="org.example.VelmoraBench">
   <method name="Results"><arg type="s" direction="in" name="appId"/><arg type="a(bbx)" direction="out"/></method>
   <method name="Focus"><arg type="s" direction="in" name="appId"/><arg type="b" direction="out"/></method>
   <method name="FocusCosts"><arg type="ax" direction="out"/></method>
+  <method name="Minimised"><arg type="s" direction="in" name="appId"/><arg type="ax" direction="out"/></method>
 </interface></node>`;
 
 function init() {
@@ -17,6 +19,7 @@ function init() {
     const windows = [];  // {appId, t0, minimisedAt, shown}
     const focusCosts = [];  // µs spent between our first and our last 'focus' handler
     let focusStart = 0;
+    const minimisations = [];  // {appId, at}
 
     const impl = {
         // One entry per window of the app: minimised at all, ever shown, µs to minimised (-1: never).
@@ -35,6 +38,10 @@ function init() {
         FocusCosts() {
             return focusCosts.splice(0);
         },
+        // Every time (GLib.get_monotonic_time, µs) a window of the app was minimised, oldest first.
+        Minimised(appId) {
+            return minimisations.filter(m => m.appId === appId).map(m => m.at);
+        },
     };
 
     return {
@@ -48,6 +55,8 @@ function init() {
                 // A Wayland window's app id arrives after window-created.
                 win.connect('notify::wm-class', () => { entry.appId = win.get_wm_class() || entry.appId; });
                 win.connect('notify::minimized', () => {
+                    if (win.minimized)
+                        minimisations.push({appId: win.get_wm_class() || '', at: GLib.get_monotonic_time()});
                     if (win.minimized && entry.minimisedAt === null)
                         entry.minimisedAt = GLib.get_monotonic_time();
                 });

@@ -8,5 +8,6 @@ function init() {
         Workspace: imports.ui.workspace,
         WorkspaceThumbnail: imports.ui.workspaceThumbnail,
         AltTab: imports.ui.altTab,
+        AppMenu: imports.ui.appMenu,
     });
 }

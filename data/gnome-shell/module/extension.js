@@ -8,11 +8,12 @@ import * as Main from 'resource:///org/gnome/shell/ui/main.js';
 import * as Workspace from 'resource:///org/gnome/shell/ui/workspace.js';
 import * as WorkspaceThumbnail from 'resource:///org/gnome/shell/ui/workspaceThumbnail.js';
 import * as AltTab from 'resource:///org/gnome/shell/ui/altTab.js';
+import * as AppMenu from 'resource:///org/gnome/shell/ui/appMenu.js';
 import {makeAgent} from './agent.js';
 
 export default class VelmoraExtension extends Extension {
     enable() {
-        this._agent = makeAgent(Gio, GLib, Meta, Shell, global, {Main, Workspace, WorkspaceThumbnail, AltTab});
+        this._agent = makeAgent(Gio, GLib, Meta, Shell, global, {Main, Workspace, WorkspaceThumbnail, AltTab, AppMenu});
         this._agent.enable();
     }
 

@@ -1,13 +1,18 @@
 // For the tests only: every window's app id and minimised state, and a task-bar-like activation.
-const {Gio, GLib, GObject, Meta} = imports.gi;
+const {Gio, GLib, GObject, Meta, Shell} = imports.gi;
 const Workspace = imports.ui.workspace;
 const AltTab = imports.ui.altTab;
+const Main = imports.ui.main;
+const AppMenu = imports.ui.appMenu;
+const St = imports.gi.St;
 
 // The shell's own functions as they were before any other extension (this one is enabled first).
 const originals = {
     'Workspace._isOverviewWindow': [Workspace.Workspace.prototype, '_isOverviewWindow'],
     'GroupCyclerPopup._getWindows': [AltTab.GroupCyclerPopup.prototype, '_getWindows'],
     'display.get_tab_list': [null, 'get_tab_list'],
+    'AppMenu._updateWindowsSection': [AppMenu.AppMenu.prototype, '_updateWindowsSection'],
+    'AppMenu.open': [AppMenu.AppMenu.prototype, 'open'],
 };
 const saved = {};
 
@@ -19,12 +24,26 @@ const PROBE_INTERFACE = `<node><interface name="org.example.VelmoraProbe">
   <method name="Replaced"><arg type="as" direction="out"/></method>
   <method name="StartShare"><arg type="s" direction="in"/><arg type="ab" direction="out"/></method>
   <method name="StopShares"/>
+  <method name="Minimise"><arg type="s" direction="in"/></method>
+  <method name="Previews"><arg type="s" direction="in"/><arg type="i" direction="out"/></method>
+  <method name="Menu"><arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="i" direction="out"/></method>
+  <method name="Overview"><arg type="b" direction="in" name="shown"/></method>
+  <method name="Switcher"><arg type="s" direction="in" name="binding"/></method>
 </interface></node>`;
 
 // A share as the remote-access controller announces one, raised without a screen cast: the
 // controller's own handles come only from Mutter's ScreenCast and RemoteDesktop.
 const ProbeHandle = GObject.registerClass(class VelmoraProbeHandle extends Meta.RemoteAccessHandle {});
 const handles = [];
+let switcher = null;
+const menus = new Map();  // app id -> an application menu as the dash makes one
+
+// The overview's workspaces as they are now (built as it opens).
+function overviewWorkspaces() {
+    const display = Main.overview._overview?._controls?._workspacesDisplay;
+    const views = display?._workspacesViews ?? [];
+    return views.flatMap(v => v._workspaces ?? v._workspacesView?._workspaces ?? []);
+}
 
 function windows() {
     return global.get_window_actors().map(a => a.meta_window).filter(w => w && !w.is_override_redirect());
@@ -62,6 +81,67 @@ const impl = {
     },
     StopShares() {
         handles.splice(0).forEach(h => h.emit('stopped'));
+    },
+    // Minimises every window of appId, as its title bar's button does.
+    Minimise(appId) {
+        windows().filter(w => w.get_wm_class() === appId).forEach(w => w.minimize());
+    },
+    // How many previews of appId's windows the open overview shows.
+    Previews(appId) {
+        return overviewWorkspaces().flatMap(ws => ws._windows ?? [])
+            .filter(c => c.metaWindow && c.metaWindow.get_wm_class() === appId).length;
+    },
+    // The application menu of appId's application, as the dash's right-click makes it (once,
+    // and kept): 'make' builds it, 'open' opens it, 'close' closes and drops it. Gives how many
+    // windows it lists (-1: no such application).
+    Menu(appId, action) {
+        let menu = menus.get(appId);
+        if (action === 'close') {
+            menu?.destroy();
+            menus.delete(appId);
+            return 0;
+        }
+        if (!menu) {
+            const win = windows().find(w => w.get_wm_class() === appId);
+            const app = win && Shell.WindowTracker.get_default().get_window_app(win);
+            if (!app)
+                return -1;
+            menu = new AppMenu.AppMenu(Main.layoutManager.dummyCursor, St.Side.LEFT, {showSingleWindows: true});
+            Main.uiGroup.add_actor(menu.actor);
+            menu.actor.hide();
+            menu.setApp(app);
+            menus.set(appId, menu);
+        }
+        if (action === 'open')
+            menu.open(false);
+        return menu._windowSection._getMenuItems().length;
+    },
+    // Opens or closes the overview, as the Activities button does.
+    Overview(shown) {
+        if (shown)
+            Main.overview.show();
+        else
+            Main.overview.hide();
+    },
+    // Opens a switcher as its key binding does ('switch-applications': Alt+Tab, application
+    // icons; 'switch-windows': a preview of each window), or closes it (''). With no key held
+    // it stays open until closed here.
+    Switcher(binding) {
+        if (switcher) {
+            switcher.destroy();
+            switcher = null;
+        }
+        if (!binding)
+            return;
+        switcher = binding === 'switch-windows' ? new AltTab.WindowSwitcherPopup() : new AltTab.AppSwitcherPopup();
+        if (!switcher.show(false, binding, 0)) {
+            switcher.destroy();
+            switcher = null;
+        } else if (switcher._noModsTimeoutId) {
+            // Without a key held the switcher would pick a window by itself after a while.
+            GLib.source_remove(switcher._noModsTimeoutId);
+            switcher._noModsTimeoutId = 0;
+        }
     },
     // Gives the minimised state of each right after, in the same turn.
     Activate(appId) {
