@@ -249,8 +249,9 @@ public:
         return requests_;
     }
     // Waits, with the CPU left to the others, until every window is iconic (or normal, with
-    // iconic false); ms since `since`, or -1 after the timeout.
-    double until(QList<xcb_window_t> remaining, bool iconic, QElapsedTimer& since, int timeoutMs = 300000) {
+    // iconic false); ms since `since`, or -1 after the timeout. Long: openbox alone takes about
+    // five minutes to take on 2,000 windows on a busy 2-core machine.
+    double until(QList<xcb_window_t> remaining, bool iconic, QElapsedTimer& since, int timeoutMs = 900000) {
         const quint32 wanted = iconic ? 3 : 1;
         while (!remaining.isEmpty()) {
             if (since.elapsed() > timeoutMs)

@@ -9,6 +9,8 @@
 #include <QList>
 #include <memory>
 #include <optional>
+#include <signal.h>
+#include <xcb/res.h>
 #include <xcb/xcb_ewmh.h>
 
 // A second, independent look at the X server: the windows' real state, as the tests see it.
@@ -111,11 +113,75 @@ public:
         return reply && reply->parent != reply->root ? reply->parent : XCB_NONE;
     }
 
+    // The window manager's process, as the X server knows the owner of its check window.
+    qint64 windowManagerPid() {
+        auto check = adoptReply(xcb_get_property_reply(
+            conn_->raw(),
+            xcb_get_property(conn_->raw(), 0, conn_->root(), ewmh()->_NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 0, 1),
+            nullptr));
+        if (!check || xcb_get_property_value_length(check.get()) < 4)
+            return 0;
+        xcb_res_client_id_spec_t spec{*static_cast<xcb_window_t*>(xcb_get_property_value(check.get())),
+                                      XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        auto ids = adoptReply(xcb_res_query_client_ids_reply(conn_->raw(), xcb_res_query_client_ids(conn_->raw(), 1, &spec), nullptr));
+        if (!ids)
+            return 0;
+        for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem; xcb_res_client_id_value_next(&it))
+            if (xcb_res_client_id_value_value_length(it.data) >= 1)
+                return *xcb_res_client_id_value_value(it.data);
+        return 0;
+    }
+
+    // A list of windows on the root window, as the window manager keeps them
+    // (_NET_CLIENT_LIST, _NET_CLIENT_LIST_STACKING, _NET_ACTIVE_WINDOW).
+    QList<xcb_window_t> rootWindows(xcb_atom_t property) {
+        auto reply = adoptReply(xcb_get_property_reply(
+            conn_->raw(), xcb_get_property(conn_->raw(), 0, conn_->root(), property, XCB_ATOM_WINDOW, 0, 1 << 20), nullptr));
+        QList<xcb_window_t> result;
+        if (reply && reply->format == 32)
+            for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+                result.append(static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()))[i]);
+        return result;
+    }
+    void setRootWindows(xcb_atom_t property, const QList<xcb_window_t>& windows) {
+        xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, conn_->root(), property, XCB_ATOM_WINDOW, 32,
+                            uint32_t(windows.size()), windows.constData());
+        sync();
+    }
+    // Writes a window manager's property of the window as the window manager would.
+    void setWmState(xcb_window_t w, quint32 state) {
+        const quint32 value[] = {state, XCB_NONE};
+        xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w, conn_->wmState, conn_->wmState, 32, 2, value);
+        sync();
+    }
+    void setAtoms(xcb_window_t w, xcb_atom_t property, const QList<xcb_atom_t>& atoms) {
+        xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w, property, XCB_ATOM_ATOM, 32,
+                            uint32_t(atoms.size()), atoms.constData());
+        sync();
+    }
+
     // Every request sent so far has been carried out by the server.
     void sync() { free(xcb_get_input_focus_reply(conn_->raw(), xcb_get_input_focus(conn_->raw()), nullptr)); }
 
 private:
     std::unique_ptr<X11Connection> conn_;
+};
+
+// The window manager stopped (SIGSTOP) for as long as this lives: what is asked of it waits
+// unanswered in its queue, as with a window manager busy with a long backlog.
+class PausedWindowManager {
+public:
+    explicit PausedWindowManager(qint64 pid) : pid_(pid > 0 && ::kill(pid_t(pid), SIGSTOP) == 0 ? pid : 0) {}
+    ~PausedWindowManager() {
+        if (pid_)
+            ::kill(pid_t(pid_), SIGCONT);
+    }
+    PausedWindowManager(const PausedWindowManager&) = delete;
+    PausedWindowManager& operator=(const PausedWindowManager&) = delete;
+    bool ok() const { return pid_ != 0; }
+
+private:
+    qint64 pid_;
 };
 
 // Every request sent to the window manager as a client message to the root window, as the

@@ -66,6 +66,9 @@ private slots:
     void flagsLeftByAnEarlierRunAreSettledAtStart_data();
     void flagsLeftByAnEarlierRunAreSettledAtStart();
     void pendingHideIsNotAskedAgain();
+    void pendingHideOutlivesTheWindowManagersOtherWrites_data();
+    void pendingHideOutlivesTheWindowManagersOtherWrites();
+    void everyListedWindowIsHidden();
     void desktopWorkspaceUsesTheXServer();
 
 private:
@@ -652,6 +655,94 @@ void TestX11Workspace::pendingHideIsNotAskedAgain() {
     QCOMPARE(QProcess::execute("wmctrl", {"-i", "-a", QString::number(first)}), 0);
     QTRY_VERIFY(requests.count(first, requests.wmChangeState()) == 2);
     QTRY_VERIFY(probe_->iconic(first));
+}
+
+void TestX11Workspace::pendingHideOutlivesTheWindowManagersOtherWrites_data() {
+    QTest::addColumn<QString>("write");
+    QTest::newRow("WM_STATE written as Normal again") << "WM_STATE";
+    QTest::newRow("_NET_WM_STATE written again") << "_NET_WM_STATE";
+    QTest::newRow("window left the lists and came back") << "lists";
+}
+
+void TestX11Workspace::pendingHideOutlivesTheWindowManagersOtherWrites() {
+    // A window manager working through a long backlog writes the window's state and its lists
+    // before it gets to our request. None of that answers it: however often the instance is hidden
+    // again meanwhile (here on each activation), the window is asked for once.
+    QFETCH(QString, write);
+    RootRequests requests;
+    QVERIFY(requests.ok());
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[0]);
+    const xcb_window_t w = clients_[0]->windows.first();
+    QTRY_VERIFY(probe_->normal(w));
+    int activations = 0;
+    const auto token = workspace_->addObserver(Workspace::Event::Activate, [&](const auto& app) {
+        if (app && app->bundleIdentifier == "org.example.Secret")
+            ++activations;
+    });
+    const xcb_ewmh_connection_t* ewmh = probe_->ewmh();
+    {
+        PausedWindowManager paused(probe_->windowManagerPid());
+        QVERIFY(paused.ok());
+        guardOn({"org.example.Secret"});
+        QTRY_COMPARE(requests.count(w, requests.wmChangeState()), 1);
+        for (int round = 0; round < 5; ++round) {
+            if (write == "WM_STATE") {
+                probe_->setWmState(w, 1);
+            } else if (write == "_NET_WM_STATE") {
+                probe_->setAtoms(w, ewmh->_NET_WM_STATE, probe_->atoms(w, ewmh->_NET_WM_STATE));
+            } else {
+                for (xcb_atom_t list : {ewmh->_NET_CLIENT_LIST, ewmh->_NET_CLIENT_LIST_STACKING}) {
+                    const QList<xcb_window_t> listed = probe_->rootWindows(list);
+                    QList<xcb_window_t> without = listed;
+                    without.removeAll(w);
+                    probe_->setRootWindows(list, without);
+                    QTest::qWait(20);
+                    probe_->setRootWindows(list, listed);
+                }
+            }
+            const int before = activations;
+            probe_->setRootWindows(ewmh->_NET_ACTIVE_WINDOW, {w});
+            QTRY_VERIFY(activations > before);
+        }
+        QTest::qWait(50);
+        QCOMPARE(requests.count(w, requests.wmChangeState()), 1);
+    }
+    // Once the window manager gets to it, that one request is enough.
+    QTRY_VERIFY(probe_->iconic(w));
+    QTest::qWait(100);
+    QCOMPARE(requests.count(w, requests.wmChangeState()), 1);
+    workspace_->removeObserver(token);
+}
+
+void TestX11Workspace::everyListedWindowIsHidden() {
+    // More windows than fit a 4 KiB read of the window manager's lists; the window manager is
+    // stopped and the lists written here, so it need not take on so many windows for the test.
+    constexpr int count = 1100;
+    RootRequests requests;
+    QVERIFY(requests.ok());
+    const xcb_ewmh_connection_t* ewmh = probe_->ewmh();
+    const xcb_atom_t lists[] = {ewmh->_NET_CLIENT_LIST, ewmh->_NET_CLIENT_LIST_STACKING};
+    QHash<xcb_atom_t, QList<xcb_window_t>> saved;
+    for (xcb_atom_t list : lists)
+        saved.insert(list, probe_->rootWindows(list));
+    PausedWindowManager paused(probe_->windowManagerPid());
+    QVERIFY(paused.ok());
+    guardOn({"org.example.Secret"});
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", "--windows", QString::number(count), "--no-wait"}));
+    QVERIFY(clients_[0]);
+    const QList<xcb_window_t> windows = clients_[0]->windows;
+    QCOMPARE(windows.size(), count);
+    for (xcb_atom_t list : lists)
+        probe_->setRootWindows(list, saved.value(list) + windows);
+
+    QTRY_COMPARE_WITH_TIMEOUT(requests.total(requests.wmChangeState()), count, 30000);
+    for (xcb_window_t w : windows)
+        QCOMPARE(requests.count(w, requests.wmChangeState()), 1);
+    // Gone before the window manager wakes to the windows, and the lists as they were.
+    clients_.clear();
+    for (xcb_atom_t list : lists)
+        probe_->setRootWindows(list, saved.value(list));
 }
 
 void TestX11Workspace::desktopWorkspaceUsesTheXServer() {

@@ -41,6 +41,8 @@ X11Workspace::~X11Workspace() {
 void X11Workspace::applicationsChanged() {
     if (appsProvider_)
         apps_ = appsProvider_();
+    for (auto& [id, w] : windows_)
+        w->ownMatches.reset();
     if (!lost_)
         rematch();
     if (!launched_.isEmpty())
@@ -49,9 +51,10 @@ void X11Workspace::applicationsChanged() {
 
 void X11Workspace::invalidateCache() {
     listStale_ = true;
-    for (auto& [id, w] : windows_)
+    for (auto& [id, w] : windows_) {
         w->stateStale = w->identityStale = true;
-    anyStale_ = true;
+        queueStale(*w);
+    }
     processCache_.clear();
 }
 
@@ -65,7 +68,13 @@ void X11Workspace::markStale(Window& w, bool identity) {
         w.identityStale = true;
     else
         w.stateStale = true;
-    anyStale_ = needsRefresh_ = true;
+    queueStale(w);
+    needsRefresh_ = true;
+}
+
+void X11Workspace::queueStale(Window& w) {
+    if (!std::exchange(w.queuedStale, true))
+        staleQueue_.push_back(w.id);
 }
 
 void X11Workspace::becomeManaged(Window& w) {
@@ -194,19 +203,19 @@ quint32 X11Workspace::askWindowManager(xcb_window_t window, xcb_atom_t type, std
 
 // Asked already, and neither answered nor overtaken by a change of the window: asking again
 // would only queue up more work for a window manager that has not got to the first request.
-bool X11Workspace::hideOutstanding(const Window& w, qint64 now) const {
-    return w.hideAskedAt >= 0 && now - w.hideAskedAt < UnansweredRequestMs;
+bool X11Workspace::hideOutstanding(const Window& w, qint64 now) const { return unanswered(w.hideAskedAt, now); }
+
+bool X11Workspace::unanswered(qint64 askedAt, qint64 now) const {
+    return askedAt >= 0 && now - std::max(askedAt, windowManagerSeenAt_) < UnansweredRequestMs;
 }
 
-// Events carry the sequence number of the last of our requests the server had read when it
-// made them: one made before our request (the window manager still taking the window on, say)
-// is not the answer, however late it reaches us.
-void X11Workspace::hideAnswered(Window& w) {
-    if (w.hideAskedAt < 0 || qint32(eventSequence_ - w.hideAskedSeq) < 0)
-        return;
-    if (std::exchange(w.hideAskedEarly, false))
+void X11Workspace::hideAnswered(Window& w, bool byWindowManager) {
+    if (w.hideAskedAt < 0)
         return;
     w.hideAskedAt = -1;
+    w.unmappedSinceAsked = false;
+    if (byWindowManager)
+        windowManagerSeenAt_ = QDeadlineTimer::current().deadline();
 }
 
 void X11Workspace::hide(const RunningApplication& app) {
@@ -222,7 +231,7 @@ void X11Workspace::hide(const RunningApplication& app) {
         // ICCCM 4.1.4: ask the window manager to iconify the window.
         w->hideAskedSeq = askWindowManager(w->id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_ICONIC});
         w->hideAskedAt = now;
-        w->hideAskedEarly = !w->hasWmState;
+        w->unmappedSinceAsked = false;
         settleWindows_.append(w->id);
     }
     settleStates();
@@ -289,7 +298,7 @@ void X11Workspace::holdOffLists(Window& w, qint64 now) {
         w.statesAskedAt = -1;
         return;
     }
-    if (w.statesAskedAt >= 0 && now - w.statesAskedAt < UnansweredRequestMs)
+    if (unanswered(w.statesAskedAt, now))
         return;
     bool recordChanged = false;
     for (xcb_atom_t flag : missing)
@@ -327,7 +336,7 @@ void X11Workspace::restoreReassigned(const RunningApplication& app) {
             continue;
         w->reassigned = false;
         w->hiddenAs.reset();
-        w->hideAskedAt = -1;
+        hideAnswered(*w, false);
         // The way back from our own request, so the window manager shows the window where it
         // was without activating it (a _NET_ACTIVE_WINDOW or a map request would also give it
         // the focus). Window managers that honour only one of the two ignore the other.

@@ -62,8 +62,10 @@ public:
     // is given to name its application before it counts as any of them.
     static constexpr int GenericClassWaitMs = 100;
     // How long a request the window manager neither answered nor made moot by a change of the
-    // window holds back the next one: a last resort for a request it dropped. Long, because a
-    // window manager slow to answer is one that asking again would only slow down further.
+    // window holds back the next one: a last resort for a request it dropped. Counted from the
+    // request, or from when the window manager was last seen at work if that came later: one
+    // taking on hundreds of windows at once answers nothing for minutes, then everything in
+    // the order asked, and asking it again would only make its backlog longer.
     static constexpr int UnansweredRequestMs = 60000;
 
 private:
@@ -75,6 +77,7 @@ private:
         bool early = false;             // managed (reparented or given WM_STATE), not yet listed
         bool stateStale = true;
         bool identityStale = true;
+        bool queuedStale = false;       // in staleQueue_
         // state
         bool viewable = false;
         bool iconic = false;            // WM_STATE Iconic; without WM_STATE, _NET_WM_STATE_HIDDEN
@@ -90,6 +93,7 @@ private:
         QString wmInstance, wmClass, gtkId, kdeDesktopFile;
         qint64 managedSince = -1;       // when the window manager took it on (ms, monotonic)
         // derived
+        std::optional<QStringList> ownMatches;  // what its own evidence names, until it is read again
         QStringList matches;            // the applications it may belong to, likeliest first
         std::optional<QString> match;   // the likeliest
         std::optional<QStringList> announced;  // the matches its launch was reported for
@@ -101,10 +105,9 @@ private:
         // number: only what the server reports after it can be the answer.
         qint64 hideAskedAt = -1;
         quint32 hideAskedSeq = 0;
-        // Asked while the window manager was still taking the window on (no WM_STATE yet): the
-        // first WM_STATE write after the request is its taking the window on, not the answer.
-        bool hideAskedEarly = false;
-        bool hasWmState = false;        // WM_STATE as last read is Normal or Iconic
+        // Unmapped since the request (iconified or withdrawn): mapped again, it was shown again
+        // before its WM_STATE was read as Iconic.
+        bool unmappedSinceAsked = false;
         QList<xcb_atom_t> netStates;    // _NET_WM_STATE as last read
         // The _NET_WM_STATE flags this program added, as recorded on the window itself (so they
         // can be taken back after a crash); read with the identity.
@@ -131,8 +134,11 @@ private:
     quint32 askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data);
     void dispatchPending();
     bool hideOutstanding(const Window& w, qint64 now) const;
-    // The event being handled changed the window after the request was sent: it is answered.
-    void hideAnswered(Window& w);
+    // A request of ours sent at askedAt, neither answered nor yet given up on.
+    bool unanswered(qint64 askedAt, qint64 now) const;
+    // The window's iconify request is answered by the window manager, or made moot: the next
+    // hide asks again.
+    void hideAnswered(Window& w, bool byWindowManager);
     // Adds the task bar and pager flags to hidden guarded windows, takes them back from windows
     // no longer guarded; every window when the policy changed, else those marked.
     void settleStates();
@@ -155,6 +161,7 @@ private:
 
     Window* find(xcb_window_t id);
     void markStale(Window& w, bool identity);
+    void queueStale(Window& w);
     void becomeManaged(Window& w);
     void forget(xcb_window_t id);
     // The windows the window manager manages: listed ones bottom to top, then newly managed ones.
@@ -178,7 +185,9 @@ private:
 
     std::vector<xcb_window_t> stacking_;                 // bottom to top
     std::vector<xcb_window_t> early_;                    // managed, not yet listed
-    bool anyStale_ = false;
+    // The windows marked stale since the last refresh, so one refresh costs what changed, not
+    // what exists.
+    std::vector<xcb_window_t> staleQueue_;
     bool managedChanged_ = false;
     std::map<xcb_window_t, std::unique_ptr<Window>> windows_;
     QHash<xcb_window_t, xcb_window_t> frames_;           // frame -> client
@@ -213,6 +222,9 @@ private:
     QList<xcb_window_t> settleWindows_;
     quint64 hideRequests_ = 0;
     quint32 eventSequence_ = 0;         // of the event being handled: our last request the server had read
+    // The window manager was last seen at work (monotonic ms): answering a request of ours, or
+    // changing its lists of windows (taking a window on, letting one go, restacking).
+    qint64 windowManagerSeenAt_ = -1;
 
     std::map<ObserverToken, std::pair<Event, Handler>> observers_;
     ObserverToken nextToken_ = 0;

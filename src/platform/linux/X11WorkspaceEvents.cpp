@@ -76,11 +76,9 @@ void X11Workspace::onPropertyNotify(const xcb_property_notify_event_t& e) {
     Window* w = find(e.window);
     if (!w)
         return;
-    // The window manager answered, or changed the window's state meanwhile. Only WM_STATE counts:
-    // taking a window on maps and reparents it, which says nothing about a request it has not
-    // read yet.
-    if (e.atom == conn_->wmState)
-        hideAnswered(*w);
+    // A WM_STATE write is not yet the answer to a hide: a window manager working through a
+    // backlog writes it for other reasons first (taking the window on, a change of desktop).
+    // What it wrote is read with the rest of the state.
     if (e.atom == conn_->wmState || e.atom == ewmh->_NET_WM_STATE || e.atom == ewmh->_NET_WM_DESKTOP
         || e.atom == conn_->windowOpacity) {
         markStale(*w, false);
@@ -112,8 +110,9 @@ void X11Workspace::onCreateNotify(const xcb_create_notify_event_t& e) {
     auto w = std::make_unique<Window>();
     w->id = e.window;
     xcb_change_window_attributes(conn_->raw(), e.window, XCB_CW_EVENT_MASK, &ClientEvents);
+    queueStale(*w);
     windows_.emplace(e.window, std::move(w));
-    anyStale_ = needsRefresh_ = true;
+    needsRefresh_ = true;
 }
 
 void X11Workspace::onMapChange(const xcb_map_notify_event_t& e, bool mapped) {
@@ -124,6 +123,17 @@ void X11Workspace::onMapChange(const xcb_map_notify_event_t& e, bool mapped) {
             markStale(*client, false);
     } else if (Window* w = find(e.window)) {
         markStale(*w, false);
+        // The window itself, unmapped after our request: iconified, or withdrawn by its client.
+        // Mapped again before its WM_STATE was read as Iconic, it was shown again: the request
+        // is answered, and the guard hears of it as of any window shown again.
+        if (e.window == e.event && w->hideAskedAt >= 0) {
+            if (!mapped && qint32(eventSequence_ - w->hideAskedSeq) >= 0) {
+                w->unmappedSinceAsked = true;
+            } else if (mapped && w->unmappedSinceAsked) {
+                hideAnswered(*w, true);
+                reactivated_.append(w->id);
+            }
+        }
     } else if (mapped && e.event == conn_->root()) {
         // A new top-level window may be mapped before the window manager lists it.
         listStale_ = needsRefresh_ = true;

@@ -19,6 +19,9 @@ namespace {
 // As much as the decoding takes in (4 KiB of text; WM_CLASS whole up to 64 KiB).
 constexpr uint32_t PropertyLongs = MaxPropertyTextBytes / 4;
 constexpr uint32_t WmClassLongs = MaxWmClassBytes / 4;
+// The window manager's lists of the windows it manages, whole (a window left out would be taken
+// for one it no longer manages); the cap only bounds what a broken window manager can make us read.
+constexpr uint32_t WindowListLongs = 1 << 20;
 
 xcb_get_property_cookie_t getProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t atom,
                                       xcb_atom_t type = XCB_GET_PROPERTY_TYPE_ANY,
@@ -74,13 +77,13 @@ bool X11Workspace::refresh() {
     const bool listChanged = listStale_ && refreshList();
     std::vector<Window*> stale;
     bool identityChanged = false;
-    if (anyStale_) {
-        for (auto& [id, w] : windows_) {
-            if (w->stateStale || w->identityStale)
-                stale.push_back(w.get());
-            identityChanged = identityChanged || w->identityStale;
-        }
-        anyStale_ = false;
+    for (xcb_window_t id : std::exchange(staleQueue_, {})) {
+        Window* w = find(id);
+        if (!w || !std::exchange(w->queuedStale, false))
+            continue;  // gone (or gone and its id reused, and queued again as the new window)
+        if (w->stateStale || w->identityStale)
+            stale.push_back(w);
+        identityChanged = identityChanged || w->identityStale;
     }
     if (!stale.empty()) {
         refreshWindows(stale);
@@ -106,8 +109,8 @@ bool X11Workspace::refresh() {
 bool X11Workspace::refreshList() {
     xcb_connection_t* c = conn_->raw();
     xcb_ewmh_connection_t* ewmh = conn_->ewmh();
-    const auto stackingCookie = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW);
-    const auto listCookie = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST, XCB_ATOM_WINDOW);
+    const auto stackingCookie = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, WindowListLongs);
+    const auto listCookie = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST, XCB_ATOM_WINDOW, WindowListLongs);
     const auto activeCookie = getProperty(c, conn_->root(), ewmh->_NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW);
     const auto desktopCookie = getProperty(c, conn_->root(), ewmh->_NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL);
     conn_->countRoundTrip();
@@ -126,6 +129,7 @@ bool X11Workspace::refreshList() {
     listStale_ = false;
     if (stacking == stacking_)
         return false;
+    windowManagerSeenAt_ = monotonicMs();
 
     // A window that leaves the list is no longer managed (withdrawn); it stays watched, as it
     // may be mapped again.
@@ -144,8 +148,8 @@ bool X11Workspace::refreshList() {
             // Selected before reading, so no change between the read and the selection is missed.
             xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &ClientEvents);
             w = fresh.get();
+            queueStale(*w);
             windows_.emplace(id, std::move(fresh));
-            anyStale_ = true;
         }
         w->listed = true;
         w->early = false;
@@ -262,7 +266,6 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
     // (meant only before it maps), so its HIDDEN speaks only where there is no WM_STATE.
     w.iconic = icccmState ? *icccmState == XCB_ICCCM_WM_STATE_ICONIC : states.contains(ewmh->_NET_WM_STATE_HIDDEN);
     w.withdrawn = icccmState == XCB_ICCCM_WM_STATE_WITHDRAWN;
-    w.hasWmState = icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC;
     w.sticky = states.contains(ewmh->_NET_WM_STATE_STICKY);
     w.netStates = states;
     w.desktop = cardinal(desktop.get());
@@ -271,7 +274,7 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
     w.stateStale = false;
     w.stateKnown = true;
     if (w.iconic || w.withdrawn)
-        w.hideAskedAt = -1;  // answered, or no longer the window manager's to answer
+        hideAnswered(w, w.iconic);  // answered, or no longer the window manager's to answer
     // WM_STATE is set by the window manager alone, when it takes a window on.
     if (!w.listed && (icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC))
         becomeManaged(w);
@@ -341,6 +344,7 @@ void X11Workspace::readIdentity(Window& w, const WindowRequests& k) {
             && !w.addedStates.contains(flag))
             w.addedStates.append(flag);
     w.identityStale = false;
+    w.ownMatches.reset();
     if (w.pid > 0 && !processCache_.contains(w.pid))
         processCache_.insert(w.pid, processes_->inspect(w.pid));
 }
@@ -358,22 +362,26 @@ void X11Workspace::rematch() {
                     resolved.insert(w.id, parentMatches);
                     return parentMatches;
                 }
-        WindowEvidence e;
-        e.gtkApplicationId = w.gtkId;
-        e.kdeDesktopFile = w.kdeDesktopFile;
-        e.wmClassInstance = w.wmInstance;
-        e.wmClassClass = w.wmClass;
-        e.pid = w.pid;
-        if (w.pid > 0) {
-            const ProcessEvidence p = processCache_.value(w.pid);
-            e.sandboxId = p.sandboxId;
-            e.launchedDesktopFile = p.launchedDesktopFile;
-            e.launchedDesktopFilePid = p.launchedDesktopFilePid;
-            e.executable = p.executable;
+        // Matched once per reading of its identity (and of the installed applications): a
+        // rematch runs on every window the window manager takes on, over every window.
+        if (!w.ownMatches) {
+            WindowEvidence e;
+            e.gtkApplicationId = w.gtkId;
+            e.kdeDesktopFile = w.kdeDesktopFile;
+            e.wmClassInstance = w.wmInstance;
+            e.wmClassClass = w.wmClass;
+            e.pid = w.pid;
+            if (w.pid > 0) {
+                const ProcessEvidence p = processCache_.value(w.pid);
+                e.sandboxId = p.sandboxId;
+                e.launchedDesktopFile = p.launchedDesktopFile;
+                e.launchedDesktopFilePid = p.launchedDesktopFilePid;
+                e.executable = p.executable;
+            }
+            w.ownMatches = matchWindowCandidates(e, apps_);
         }
-        const QStringList match = matchWindowCandidates(e, apps_);
-        resolved.insert(w.id, match);
-        return match;
+        resolved.insert(w.id, *w.ownMatches);
+        return *w.ownMatches;
     };
     // This program's own windows are never anyone else's, whatever they claim. Without the X
     // server's word on who owns a window, a claim of our pid is only kept out of the guessing below.
