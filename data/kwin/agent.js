@@ -66,7 +66,7 @@ function report(event, w) {
 // --- The rule: is this window guarded now? ---------------------------------------------------
 
 function guardedId(id) {
-  if (id.length > 8 && id.slice(-8) === ".desktop") id = id.slice(0, -8);
+  if (id.slice(-8) === ".desktop") id = id.slice(0, -8);
   if (!id) return false;
   if (has(policy.hide, id)) return true;
   if (has(policy.keep, id)) return false;

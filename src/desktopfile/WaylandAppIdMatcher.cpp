@@ -38,6 +38,10 @@ QStringList byFoldedId(const QList<DesktopAppInfo>& apps, const QString& id) {
 
 } // namespace
 
+QString waylandWindowAppId(const QString& appId, const QString& windowClass) {
+    return appId.isEmpty() ? windowClass : appId;
+}
+
 QStringList matchWaylandAppIdCandidates(const QString& rawAppId, const QList<DesktopAppInfo>& apps) {
     const QString appId = withoutDesktopSuffix(rawAppId);
     if (appId.isEmpty())

@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <optional>
 
+// The id a window under a Wayland compositor names its application by: a Wayland window's app
+// id; an X window without one names it by its WM_CLASS class.
+QString waylandWindowAppId(const QString& appId, const QString& windowClass);
+
 // The desktop file ID of the application a Wayland window belongs to, from its app id (or, for
 // an X window under a Wayland compositor, its WM_CLASS class). Weighed as Wayland shells do:
 // the id as a desktop file ID, then the entries' StartupWMClass, then the id as a desktop file
