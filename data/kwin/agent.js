@@ -70,7 +70,8 @@ function guardedId(id) {
   if (!id) return false;
   if (has(policy.hide, id)) return true;
   if (has(policy.keep, id)) return false;
-  return has(policy.folded, id.toLowerCase());
+  // Every sigma written one way: engines differ on a final one.
+  return has(policy.folded, id.toLowerCase().replace(/\u03c2/g, "\u03c3"));
 }
 // A Wayland window names its application by its app id; an X window by its class.
 function guarded(w) {
