@@ -192,7 +192,9 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
         if (!id) return false;
         if (policy.hide.has(id)) return true;
         if (policy.keep.has(id)) return false;
-        return policy.folded.has(id.toLowerCase());
+        // Every sigma written one way, as Velmora writes the folded ids: engines differ on a
+        // final one.
+        return policy.folded.has(id.toLowerCase().replace(/\u03c2/g, '\u03c3'));
     }
 
     function isGuarded(win) {

@@ -66,11 +66,12 @@ function report(event, w) {
 // --- The rule: is this window guarded now? ---------------------------------------------------
 
 function guardedId(id) {
-  if (id.length > 8 && id.slice(-8) === ".desktop") id = id.slice(0, -8);
+  if (id.slice(-8) === ".desktop") id = id.slice(0, -8);
   if (!id) return false;
   if (has(policy.hide, id)) return true;
   if (has(policy.keep, id)) return false;
-  return has(policy.folded, id.toLowerCase());
+  // Every sigma written one way: engines differ on a final one.
+  return has(policy.folded, id.toLowerCase().replace(/\u03c2/g, "\u03c3"));
 }
 // A Wayland window names its application by its app id; an X window by its class.
 function guarded(w) {

@@ -14,6 +14,13 @@ QString withoutDesktopSuffix(QString id) {
     return id;
 }
 
+// Lower case as both agents' engines give it: JavaScript's toLowerCase() alone also writes a
+// final sigma where a word ends (SpiderMonkey does, Qt's engine does not), so every sigma is
+// written one way.
+QString agentLower(const QString& id) {
+    return id.toLower().replace(QChar(0x03C2), QChar(0x03C3));
+}
+
 // Several entries may claim one StartupWMClass: all of them fit, the one whose ID is the class
 // itself first, then those shown in menus, then the rest (as for X11 windows).
 QStringList byStartupWMClass(const QList<DesktopAppInfo>& apps, const QString& cls) {
@@ -37,6 +44,10 @@ QStringList byFoldedId(const QList<DesktopAppInfo>& apps, const QString& id) {
 }
 
 } // namespace
+
+QString waylandWindowAppId(const QString& appId, const QString& windowClass) {
+    return appId.isEmpty() ? windowClass : appId;
+}
 
 QStringList matchWaylandAppIdCandidates(const QString& rawAppId, const QList<DesktopAppInfo>& apps) {
     const QString appId = withoutDesktopSuffix(rawAppId);
@@ -111,13 +122,13 @@ AgentRules agentRules(const QStringList& guardedBundleIDs, const QList<DesktopAp
         if (ids.contains(id) ? guarded.contains(id) : guardedClasses.contains(id))
             rules.hide.insert(id);
     // Any other id goes to the case-folded lookup, whose candidates depend only on the lower case.
-    for (const QString& id : std::as_const(ids)) {
-        QString lower = id.toLower();
-        if (guardedFolds.contains(lower.toCaseFolded()))
-            rules.folded.insert(std::move(lower));
-    }
+    // (Folded as the ID itself: lower case may change a letter's fold, as for a capital I with
+    // a dot, whose lower case is two letters.)
+    for (const QString& id : std::as_const(ids))
+        if (guardedFolds.contains(id.toCaseFolded()))
+            rules.folded.insert(agentLower(id));
     for (const QString& id : std::as_const(exact))
-        if (!rules.hide.contains(id) && rules.folded.contains(id.toLower()))
+        if (!rules.hide.contains(id) && rules.folded.contains(agentLower(id)))
             rules.keep.insert(id);
     return rules;
 }
@@ -130,5 +141,5 @@ bool agentRulesGuard(const AgentRules& rules, const QString& rawAppId) {
         return true;
     if (rules.keep.contains(appId))
         return false;
-    return rules.folded.contains(appId.toLower());
+    return rules.folded.contains(agentLower(appId));
 }

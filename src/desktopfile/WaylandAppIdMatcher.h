@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <optional>
 
+// The id a window under a Wayland compositor names its application by: a Wayland window's app
+// id; an X window without one names it by its WM_CLASS class.
+QString waylandWindowAppId(const QString& appId, const QString& windowClass);
+
 // The desktop file ID of the application a Wayland window belongs to, from its app id (or, for
 // an X window under a Wayland compositor, its WM_CLASS class). Weighed as Wayland shells do:
 // the id as a desktop file ID, then the entries' StartupWMClass, then the id as a desktop file
@@ -24,7 +28,8 @@ std::optional<QString> matchWaylandAppId(const QString& appId, const QList<Deskt
 // The same decision for a fixed guarded list, reduced to three lookups an agent inside the
 // compositor can make in the same turn that a window appears, without the installed entries:
 //   guarded(id) = hide contains id || (!keep contains id && folded contains lower(id))
-// (after a trailing ".desktop" is dropped). Exactly the ids for which matchWaylandAppIdCandidates
+// (after a trailing ".desktop" is dropped; lower() writes every sigma as a medial one, so that
+// every JavaScript engine gives the same). Exactly the ids for which matchWaylandAppIdCandidates
 // gives a guarded application, or which are themselves a guarded ID.
 struct AgentRules {
     QSet<QString> hide;    // exact ids (file IDs and StartupWMClass values) that are guarded

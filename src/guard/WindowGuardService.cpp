@@ -10,28 +10,22 @@ WindowGuardService::WindowGuardService(Workspace& workspace) : workspace_(worksp
 WindowGuardService::~WindowGuardService() { stopObserving(); }
 
 void WindowGuardService::startObserving(const GuardState& state) {
-    removeObservers();
+    disconnectWorkspace();
     state_ = &state;
     handPolicy();
-    std::weak_ptr<WindowGuardService*> weak = self_;
-    auto handler = [weak](const std::optional<RunningApplication>& app) {
-        if (auto guard = weak.lock())
-            (*guard)->handleWorkspaceEvent(app);
-    };
-    launchObserver_ = workspace_.addObserver(Workspace::Event::Launch, handler);
-    activateObserver_ = workspace_.addObserver(Workspace::Event::Activate, handler);
-    reassignObserver_ = workspace_.addObserver(Workspace::Event::Reassign, [weak](const auto& app) {
-        if (auto guard = weak.lock())
-            (*guard)->handleReassign(app);
-    });
-    shownObserver_ = workspace_.addObserver(Workspace::Event::ShownChanged, [weak](const auto& app) {
-        if (auto guard = weak.lock())
-            (*guard)->handleShownChanged(app);
-    });
+    // Direct: a guarded window is hidden while the workspace handles the event that showed it.
+    connect(&workspace_, &Workspace::applicationLaunched, this, &WindowGuardService::handleWorkspaceEvent,
+            Qt::DirectConnection);
+    connect(&workspace_, &Workspace::applicationActivated, this, &WindowGuardService::handleWorkspaceEvent,
+            Qt::DirectConnection);
+    connect(&workspace_, &Workspace::applicationReassigned, this, &WindowGuardService::handleReassign,
+            Qt::DirectConnection);
+    connect(&workspace_, &Workspace::applicationShownChanged, this, &WindowGuardService::handleShownChanged,
+            Qt::DirectConnection);
 }
 
 void WindowGuardService::stopObserving() {
-    removeObservers();
+    disconnectWorkspace();
     state_ = nullptr;
     // Also when it never observed: a Guard stored off still tells the workspace, which may find
     // what an earlier run left behind.
@@ -45,24 +39,7 @@ void WindowGuardService::handPolicy() {
         workspace_.setGuardPolicy(state_->guardEnabled(), state_->guardedBundleIDs());
 }
 
-void WindowGuardService::removeObservers() {
-    if (launchObserver_) {
-        workspace_.removeObserver(*launchObserver_);
-        launchObserver_.reset();
-    }
-    if (activateObserver_) {
-        workspace_.removeObserver(*activateObserver_);
-        activateObserver_.reset();
-    }
-    if (reassignObserver_) {
-        workspace_.removeObserver(*reassignObserver_);
-        reassignObserver_.reset();
-    }
-    if (shownObserver_) {
-        workspace_.removeObserver(*shownObserver_);
-        shownObserver_.reset();
-    }
-}
+void WindowGuardService::disconnectWorkspace() { disconnect(&workspace_, nullptr, this, nullptr); }
 
 void WindowGuardService::handleWorkspaceEvent(const std::optional<RunningApplication>& app) {
     if (!app || app->bundleIdentifier.isEmpty())

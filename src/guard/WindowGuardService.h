@@ -2,9 +2,9 @@
 
 #include "platform/Workspace.h"
 
+#include <QObject>
 #include <QStringList>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class VelmoraApp;
@@ -20,19 +20,18 @@ public:
 // Hides guarded applications, hides them again when they launch or come to the front, and
 // counts how many of them still show a window. Keeps no copy of the Guard: while observing it
 // reads the switch and the list from the state it was handed, so they are never out of step.
-class WindowGuardService {
+class WindowGuardService : public QObject {
+    Q_OBJECT
 public:
     explicit WindowGuardService(Workspace& workspace);
-    ~WindowGuardService();
-    WindowGuardService(const WindowGuardService&) = delete;
-    WindowGuardService& operator=(const WindowGuardService&) = delete;
+    ~WindowGuardService() override;
 
 
     // Launches and activations of applications the state guards are hidden until
     // stopObserving(). The state must outlive the observation.
     void startObserving(const GuardState& state);
     void stopObserving();
-    bool isObserving() const { return launchObserver_.has_value() && activateObserver_.has_value(); }
+    bool isObserving() const { return state_ != nullptr; }
 
     void hideApplication(const QString& bundleID);
     void hideAll(const QStringList& bundleIDs);
@@ -48,7 +47,7 @@ public:
     bool installHidingSupport() { return workspace_.installHidingSupport(); }
 
 private:
-    void removeObservers();
+    void disconnectWorkspace();
     void handPolicy();
     void handleWorkspaceEvent(const std::optional<RunningApplication>& app);
     void handleReassign(const std::optional<RunningApplication>& app);
@@ -57,11 +56,5 @@ private:
 
     Workspace& workspace_;
     const GuardState* state_ = nullptr;
-    std::optional<Workspace::ObserverToken> launchObserver_;
-    std::optional<Workspace::ObserverToken> activateObserver_;
-    std::optional<Workspace::ObserverToken> reassignObserver_;
-    std::optional<Workspace::ObserverToken> shownObserver_;
     bool windowListUnreadable_ = false;  // warned once until it can be read again
-    // Handlers hold this weakly, so a registration never outlives or keeps the guard.
-    std::shared_ptr<WindowGuardService*> self_ = std::make_shared<WindowGuardService*>(this);
 };

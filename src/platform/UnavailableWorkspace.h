@@ -17,9 +17,4 @@ public:
     bool isHidden(const RunningApplication&) override { return false; }
     void hide(const RunningApplication&) override {}
     std::optional<QList<OnScreenWindow>> onScreenWindows() override { return std::nullopt; }
-    ObserverToken addObserver(Event, Handler) override { return ++next_; }
-    void removeObserver(ObserverToken) override {}
-
-private:
-    ObserverToken next_ = 0;
 };

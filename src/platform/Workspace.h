@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-#include <functional>
 #include <optional>
 
 // One running instance of an application: on Linux the managed windows of one process,
@@ -33,18 +33,14 @@ struct OnScreenWindow {
 enum class HidingSetup { None, Install, LogOutAndIn };
 
 // What the window guard needs of the desktop: running applications, hiding, launch and
-// activation events, and the on-screen window list. All calls and callbacks on the main thread.
-class Workspace {
+// activation events, and the on-screen window list. All calls and signals on the main thread.
+// The signals are emitted while the workspace handles the desktop's events: a receiver connected
+// directly hides a window in the same turn that it appeared.
+class Workspace : public QObject {
+    Q_OBJECT
 public:
-    // Reassign: a window hidden for one application turned out to be another's (its class or
-    // application id came after the hide); reported for the application it now belongs to.
-    // ShownChanged: a window of the application was minimised or shown again, by anyone (the
-    // window manager answering a hide arrives this way), so a count of visible ones is stale.
-    enum class Event { Launch, Activate, Reassign, ShownChanged };
-    using ObserverToken = quint64;
-    using Handler = std::function<void(const std::optional<RunningApplication>&)>;
-
-    virtual ~Workspace() = default;
+    explicit Workspace(QObject* parent = nullptr) : QObject(parent) {}
+    ~Workspace() override = default;
 
     // False where this desktop does not let us hide other applications' windows.
     virtual bool canHideWindows() const = 0;
@@ -78,12 +74,20 @@ public:
     // Absent when the list cannot be read.
     virtual std::optional<QList<OnScreenWindow>> onScreenWindows() = 0;
 
-    // Non-zero token; the handler runs once per application launched or activated.
-    virtual ObserverToken addObserver(Event event, Handler handler) = 0;
-    virtual void removeObserver(ObserverToken token) = 0;
-
     // The installed applications changed (an entry added, removed or edited): windows are
     // matched to applications afresh. Backends that are told the application by the desktop
     // itself have nothing to do.
     virtual void applicationsChanged() {}
+
+signals:
+    // Each is emitted once per application concerned, in the order the desktop reported the
+    // events. The application is absent where a window matched none.
+    void applicationLaunched(const std::optional<RunningApplication>& app);
+    void applicationActivated(const std::optional<RunningApplication>& app);
+    // A window hidden for one application turned out to be another's (its class or application
+    // id came after the hide); emitted for the application it now belongs to.
+    void applicationReassigned(const std::optional<RunningApplication>& app);
+    // A window of the application was minimised or shown again, by anyone (the window manager
+    // answering a hide arrives this way), so a count of visible ones is stale.
+    void applicationShownChanged(const std::optional<RunningApplication>& app);
 };

@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QList>
-#include <map>
 
 // An in-memory desktop: running instances, their hidden state, a window list, and events the
 // test fires by hand. Counts the calls the guard makes.
@@ -37,15 +36,24 @@ public:
         windows->append(OnScreenWindow{layer, pid, alpha});
     }
 
+    enum class Event { Launch, Activate, Reassign, ShownChanged };
+
     void fire(Event event, const std::optional<RunningApplication>& app) {
-        // Copy: a handler may add or remove observers.
-        const auto current = observers_;
-        for (const auto& [token, entry] : current)
-            if (entry.first == event && observers_.count(token))
-                entry.second(app);
+        switch (event) {
+        case Event::Launch: emit applicationLaunched(app); break;
+        case Event::Activate: emit applicationActivated(app); break;
+        case Event::Reassign: emit applicationReassigned(app); break;
+        case Event::ShownChanged: emit applicationShownChanged(app); break;
+        }
     }
 
-    int observerCount() const { return int(observers_.size()); }
+    // Receivers connected to the four events, counted once per connection.
+    int observerCount() const {
+        return receivers(SIGNAL(applicationLaunched(std::optional<RunningApplication>)))
+               + receivers(SIGNAL(applicationActivated(std::optional<RunningApplication>)))
+               + receivers(SIGNAL(applicationReassigned(std::optional<RunningApplication>)))
+               + receivers(SIGNAL(applicationShownChanged(std::optional<RunningApplication>)));
+    }
 
     bool canHideWindows() const override { return hidingAllowed; }
     QString cannotHideReason() const override { return reason; }
@@ -86,16 +94,4 @@ public:
         ++windowListCalls;
         return windows;
     }
-
-    ObserverToken addObserver(Event event, Handler handler) override {
-        const ObserverToken token = ++nextToken_;
-        observers_[token] = {event, std::move(handler)};
-        return token;
-    }
-
-    void removeObserver(ObserverToken token) override { observers_.erase(token); }
-
-private:
-    ObserverToken nextToken_ = 0;
-    std::map<ObserverToken, std::pair<Event, Handler>> observers_;
 };

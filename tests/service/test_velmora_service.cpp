@@ -58,7 +58,7 @@ private slots:
 
         // The window guard reads the Guard from the service: a later instance follows it too.
         const RunningApplication late = f.workspace.addApp("org.example.Mail", 101);
-        f.workspace.fire(Workspace::Event::Launch, late);
+        f.workspace.fire(FakeWorkspace::Event::Launch, late);
         QCOMPARE(f.workspace.isHidden(late), guardAfter);
     }
 
@@ -197,12 +197,12 @@ private slots:
         ServiceFixture f(record(true, {"org.example.Mail"}));
         f.service->start();
         const RunningApplication late = f.workspace.addApp("org.example.Mail", 200);
-        f.workspace.fire(Workspace::Event::Launch, late);
+        f.workspace.fire(FakeWorkspace::Event::Launch, late);
         QVERIFY(f.workspace.isHidden(late));
 
         f.service->setGuardEnabled(false);
         const RunningApplication later = f.workspace.addApp("org.example.Mail", 300);
-        f.workspace.fire(Workspace::Event::Launch, later);
+        f.workspace.fire(FakeWorkspace::Event::Launch, later);
         QVERIFY(!f.workspace.isHidden(later));
     }
 
@@ -322,7 +322,7 @@ private slots:
 
         QVERIFY(f.workspace.isHidden(mail));
         const RunningApplication later = f.workspace.addApp("org.example.Mail", 101);
-        f.workspace.fire(Workspace::Event::Launch, later);
+        f.workspace.fire(FakeWorkspace::Event::Launch, later);
         QVERIFY(f.workspace.isHidden(later));  // the guard reads the new list
         QVERIFY(f.guard.isObserving());
         QCOMPARE(f.workspace.observerCount(), 4);  // launch, activation, reassignment, shown: one each
@@ -340,17 +340,17 @@ private slots:
         QCOMPARE(f.service->visibleGuardedCount(), 1);
 
         f.workspace.hidden[mail.instanceKey] = true;  // answered
-        f.workspace.fire(Workspace::Event::ShownChanged, notes);
+        f.workspace.fire(FakeWorkspace::Event::ShownChanged, notes);
         QCOMPARE(f.scheduler.pendingTasks(), 0);      // not guarded: no recount
-        f.workspace.fire(Workspace::Event::ShownChanged, mail);
-        f.workspace.fire(Workspace::Event::ShownChanged, mail);
+        f.workspace.fire(FakeWorkspace::Event::ShownChanged, mail);
+        f.workspace.fire(FakeWorkspace::Event::ShownChanged, mail);
         QCOMPARE(f.scheduler.pendingTasks(), 1);      // one recount for both
         f.scheduler.runPostedTasks();
         QCOMPARE(f.service->visibleGuardedCount(), 0);
         QCOMPARE(f.scheduler.liveTimers().size(), 1);  // the poll is unchanged
 
         f.service->setGuardEnabled(false);
-        f.workspace.fire(Workspace::Event::ShownChanged, mail);
+        f.workspace.fire(FakeWorkspace::Event::ShownChanged, mail);
         QCOMPARE(f.scheduler.pendingTasks(), 0);
     }
 

@@ -1,6 +1,7 @@
 // The KWin agent script run in a JavaScript engine against a small fake of KWin (both API
 // flavours: 5.27's client* names and 6's window* names), the messages Velmora answers it with,
 // and the private file KWin reads it from.
+#include "FakeKWinScript.h"
 #include "platform/linux/wayland/KWinScript.h"
 
 #include <QDir>
@@ -15,60 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-// What KWin gives a script, reduced to what the agent touches: the workspace and its windows
-// (properties and signals), callDBus (recorded; the test answers the open policy call), a
-// QTimer the test fires, and a clock the test sets.
-const char* fakeKWin = R"JS(
-var clock = 1000000;
-Date.now = function () { return clock; };
-function Signal() { this.handlers = []; }
-Signal.prototype.connect = function (f) { this.handlers.push(f); };
-Signal.prototype.fire = function (a) { this.handlers.forEach(function (f) { f(a); }); };
-var calls = [];
-var policyCalls = [];
-function callDBus(service, path, iface, method) {
-  var args = Array.prototype.slice.call(arguments, 4);
-  var callback = args.length && typeof args[args.length - 1] === "function" ? args.pop() : null;
-  calls.push({service: service, path: path, method: method, args: args});
-  if (method === "policy") policyCalls.push({seen: args[0], callback: callback});
-  if (method === "NameHasOwner" && callback) callback(velmoraOnBus);
-}
-var velmoraOnBus = true;
-function reports(event) {
-  return calls.filter(function (c) { return c.method === "report" && (!event || c.args[1] === event); });
-}
-var timers = [];
-function QTimer() { this.interval = 0; this.singleShot = false; this.active = false; this.timeout = new Signal(); timers.push(this); }
-QTimer.prototype.start = function () { this.active = true; };
-QTimer.prototype.stop = function () { this.active = false; };
-function tick(ms) {
-  clock += ms;
-  timers.forEach(function (t) { if (t.active) { if (t.singleShot) t.active = false; t.timeout.fire(); } });
-}
-function makeWindow(id, appId, minimized) {
-  var w = {internalId: "{" + id + "}", desktopFileName: appId, resourceClass: "", pid: 42, normalWindow: true,
-           dialog: false, utility: false, skipSwitcher: false, skipTaskbar: false, skipPager: false, opacity: 1,
-           minimizedChanged: new Signal(), desktopFileNameChanged: new Signal(), _min: !!minimized};
-  Object.defineProperty(w, "minimized", {get: function () { return this._min; },
-    set: function (v) { if (this._min !== v) { this._min = v; this.minimizedChanged.fire(); } }});
-  return w;
-}
-var existing = [];
-var workspace = {};
-)JS";
-
-const char* kwin6 = R"JS(
-workspace.windowList = function () { return existing; };
-workspace.windowAdded = new Signal(); workspace.windowActivated = new Signal(); workspace.windowRemoved = new Signal();
-var added = workspace.windowAdded, activated = workspace.windowActivated;
-)JS";
-
-const char* kwin527 = R"JS(
-workspace.clientList = function () { return existing; };
-workspace.clientAdded = new Signal(); workspace.clientActivated = new Signal(); workspace.clientRemoved = new Signal();
-var added = workspace.clientAdded, activated = workspace.clientActivated;
-)JS";
 
 QByteArray message(const QString& client, int version, bool enabled, const QSet<QString>& hide, int graceMs = 30000,
                    bool release = false, const QStringList& hideKeys = {}) {
@@ -86,8 +33,8 @@ QByteArray message(const QString& client, int version, bool enabled, const QSet<
 class FakeKWin {
 public:
     explicit FakeKWin(bool six) {
-        check(engine.evaluate(QString::fromUtf8(fakeKWin)));
-        check(engine.evaluate(QString::fromUtf8(six ? kwin6 : kwin527)));
+        check(engine.evaluate(QString::fromUtf8(fakeKWinGlobals)));
+        check(engine.evaluate(QString::fromUtf8(six ? fakeKWin6 : fakeKWin527)));
         // One window there before the script, guarded once the policy comes.
         check(engine.evaluate(QStringLiteral("existing.push(makeWindow(1, 'org.example.Secret', false));")));
         check(engine.evaluate(QString::fromUtf8(kwinAgentScript()), QStringLiteral("agent.js")));

@@ -56,13 +56,13 @@ private slots:
         // Two windows: the second has the focus, so bringing the first up changes it.
         QVERIFY(f_.start(Fixture::other, 2));
         QStringList activated;
-        const auto token = f_.workspace->addObserver(Workspace::Event::Activate,
+        const QMetaObject::Connection token = QObject::connect(f_.workspace.get(), &Workspace::applicationActivated,
             [&](const std::optional<RunningApplication>& app) { if (app) activated.append(app->bundleIdentifier); });
         QList<bool> states;
         QTRY_COMPARE((states = f_.probe.activate(Fixture::other)).size(), 2);
         QCOMPARE(states, QList<bool>({false, false}));
         QTRY_VERIFY(activated.contains(Fixture::other));
-        f_.workspace->removeObserver(token);
+        QObject::disconnect(token);
     }
 
     void appIdMatchedLikeTheShell_data() { Fixture::appIdRows(); }

@@ -38,7 +38,7 @@ private slots:
     void sharedAppIdIsEveryClaimantsWindow() {
         Mirror mirror;
         QStringList launched;
-        mirror.addObserver(Workspace::Event::Launch, [&](const std::optional<RunningApplication>& app) {
+        QObject::connect(&mirror, &Workspace::applicationLaunched, [&](const std::optional<RunningApplication>& app) {
             launched.append(app ? app->bundleIdentifier : QStringLiteral("-"));
         });
         mirror.report(QStringLiteral("added"), QStringLiteral("w1"), QStringLiteral("Shared"));

@@ -27,14 +27,14 @@ private slots:
         QVERIFY(f_.start(Fixture::secret));
         QTRY_VERIFY(f_.probe.allHidden(Fixture::secret));
         int activations = 0;
-        const auto token = f_.workspace->addObserver(Workspace::Event::Activate,
+        const QMetaObject::Connection token = QObject::connect(f_.workspace.get(), &Workspace::applicationActivated,
             [&](const std::optional<RunningApplication>& app) {
                 activations += app && app->bundleIdentifier == Fixture::secret;
             });
         f_.probe.show(Fixture::secret);
         QTRY_VERIFY(activations > 0);
         QTRY_VERIFY(f_.probe.allHidden(Fixture::secret));
-        f_.workspace->removeObserver(token);
+        QObject::disconnect(token);
     }
 
     void appIdMatchedLikeTheShell_data() { Fixture::appIdRows(); }

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-using Event = Workspace::Event;
+using Event = FakeWorkspace::Event;
 
 class TestWindowGuardService : public QObject {
     Q_OBJECT

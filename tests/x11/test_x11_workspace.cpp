@@ -158,7 +158,8 @@ void TestX11Workspace::activatedHiddenWindowIsHiddenAgain() {
     clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
     QVERIFY(clients_[0] && clients_[1]);
     int activations = 0;
-    const auto token = workspace_->addObserver(Workspace::Event::Activate, [&](const auto& app) {
+    const QMetaObject::Connection token = QObject::connect(workspace_.get(), &Workspace::applicationActivated,
+                                                           [&](const std::optional<RunningApplication>& app) {
         if (app && app->bundleIdentifier == "org.example.Secret")
             ++activations;
     });
@@ -175,7 +176,7 @@ void TestX11Workspace::activatedHiddenWindowIsHiddenAgain() {
         QTRY_VERIFY(probe_->iconic(w));
     }
     QTRY_COMPARE(guard_->countVisible({"org.example.Secret"}), 0);
-    workspace_->removeObserver(token);
+    QObject::disconnect(token);
 }
 
 void TestX11Workspace::selfShowingAppStaysHidden_data() {
@@ -190,7 +191,8 @@ void TestX11Workspace::selfShowingAppStaysHidden() {
     clients_.push_back(TestClient::start({"--class", "secret,SecretApp", how, "3"}));
     QVERIFY(clients_[0]);
     int activations = 0;
-    const auto token = workspace_->addObserver(Workspace::Event::Activate, [&](const auto& app) {
+    const QMetaObject::Connection token = QObject::connect(workspace_.get(), &Workspace::applicationActivated,
+                                                           [&](const std::optional<RunningApplication>& app) {
         if (app && app->bundleIdentifier == "org.example.Secret")
             ++activations;
     });
@@ -199,7 +201,7 @@ void TestX11Workspace::selfShowingAppStaysHidden() {
     QTRY_VERIFY(allIconic(clients_[0]->windows));
     QTest::qWait(100);
     QVERIFY(allIconic(clients_[0]->windows));
-    workspace_->removeObserver(token);
+    QObject::disconnect(token);
 }
 
 void TestX11Workspace::withdrawnAndShownAgainIsHiddenAgain() {
@@ -224,7 +226,8 @@ void TestX11Workspace::guardOffLeavesEverythingAlone() {
     state_ = FixedGuardState(false, {"org.example.Secret"});
     guard_->startObserving(state_);
     int launches = 0;
-    const auto token = workspace_->addObserver(Workspace::Event::Launch, [&](const auto&) { ++launches; });
+    const QMetaObject::Connection token = QObject::connect(workspace_.get(), &Workspace::applicationLaunched,
+                                                           [&](const std::optional<RunningApplication>&) { ++launches; });
 
     clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
     QVERIFY(clients_[1]);
@@ -234,7 +237,7 @@ void TestX11Workspace::guardOffLeavesEverythingAlone() {
     QVERIFY(probe_->normal(clients_[0]->windows.first()));
     QVERIFY(probe_->normal(clients_[1]->windows.first()));
     QCOMPARE(guard_->countVisible({"org.example.Secret"}), 1);
-    workspace_->removeObserver(token);
+    QObject::disconnect(token);
 }
 
 void TestX11Workspace::lateIdentityIsRecognised() {

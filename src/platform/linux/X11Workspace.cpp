@@ -14,7 +14,7 @@ const uint32_t RootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBS
 
 X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, AppsProvider apps,
                            std::unique_ptr<ProcessInspector> processes, QObject* parent)
-    : QObject(parent), conn_(std::move(connection)), appsProvider_(std::move(apps)),
+    : Workspace(parent), conn_(std::move(connection)), appsProvider_(std::move(apps)),
       processes_(std::move(processes)), ownPid_(QCoreApplication::applicationPid()) {
     if (appsProvider_)
         apps_ = appsProvider_();

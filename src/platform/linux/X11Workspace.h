@@ -25,7 +25,7 @@ class QSocketNotifier;
 // stale, and the next query refreshes every stale window in one batch (all requests sent, then
 // all replies read), so any query costs at most two round trips however many windows exist,
 // and none when nothing changed.
-class X11Workspace final : public QObject, public Workspace {
+class X11Workspace final : public Workspace {
     Q_OBJECT
 public:
     using AppsProvider = std::function<QList<DesktopAppInfo>()>;
@@ -47,8 +47,6 @@ public:
     // task bar and the pager while its application stays guarded; what was added for that is
     // taken back once it is not (Guard off, application no longer guarded, this workspace gone).
     void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) override;
-    ObserverToken addObserver(Event event, Handler handler) override;
-    void removeObserver(ObserverToken token) override;
     // Reads the installed applications again, then matches every window afresh.
     void applicationsChanged() override;
 
@@ -146,7 +144,6 @@ private:
     void releaseStates(Window& w);
     void recordAddedStates(Window& w);
     std::optional<bool> guardedByPolicy(const Window& w) const;
-    void notify(Event event, const RunningApplication& app);
 
     bool refresh();
     bool refreshList();
@@ -226,6 +223,4 @@ private:
     // changing its lists of windows (taking a window on, letting one go, restacking).
     qint64 windowManagerSeenAt_ = -1;
 
-    std::map<ObserverToken, std::pair<Event, Handler>> observers_;
-    ObserverToken nextToken_ = 0;
 };

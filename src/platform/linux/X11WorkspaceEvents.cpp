@@ -224,19 +224,25 @@ void X11Workspace::dispatchPending() {
                 if (!activations.contains(app))
                     activations.append(app);
 
+    // A receiver may lose the connection (a request that fails): nothing more is told then,
+    // see connectionLost().
     for (const RunningApplication& app : launches)
-        notify(Event::Launch, app);
+        if (!lost_)
+            emit applicationLaunched(app);
     for (const RunningApplication& app : activations)
-        notify(Event::Activate, app);
+        if (!lost_)
+            emit applicationActivated(app);
     for (const RunningApplication& app : reassigned)
-        notify(Event::Reassign, app);
+        if (!lost_)
+            emit applicationReassigned(app);
     QList<RunningApplication> changed;
     for (xcb_window_t id : shownChanged)
         if (Window* w = find(id); w && w->match)
             if (RunningApplication app = instanceOf(*w); !changed.contains(app))
                 changed.append(app);
     for (const RunningApplication& app : changed)
-        notify(Event::ShownChanged, app);
+        if (!lost_)
+            emit applicationShownChanged(app);
     // Not shown again by a handler: it stays hidden, now as its new application's.
     for (xcb_window_t id : reassignedWindows)
         if (Window* w = find(id); w && w->reassigned) {
@@ -247,19 +253,3 @@ void X11Workspace::dispatchPending() {
     if (!lost_ && (!launches.isEmpty() || !activations.isEmpty() || !reassigned.isEmpty()))
         xcb_flush(conn_->raw());
 }
-
-void X11Workspace::notify(Event event, const RunningApplication& app) {
-    // Copy: a handler may add or remove observers.
-    const auto current = observers_;
-    for (const auto& [token, entry] : current)
-        if (entry.first == event && observers_.count(token) && !lost_)
-            entry.second(app);
-}
-
-Workspace::ObserverToken X11Workspace::addObserver(Event event, Handler handler) {
-    const ObserverToken token = ++nextToken_;
-    observers_[token] = {event, std::move(handler)};
-    return token;
-}
-
-void X11Workspace::removeObserver(ObserverToken token) { observers_.erase(token); }

@@ -458,6 +458,12 @@ void X11Workspace::rematch() {
 void X11Workspace::connectionLost() {
     qCWarning(lcX11()) << "Lost the connection to the X server: windows can no longer be hidden";
     lost_ = true;
+    // Nothing more is told, not even to the receivers still to be called for an event being
+    // delivered now: what they would ask of the server can no longer be done.
+    disconnect(this, &Workspace::applicationLaunched, nullptr, nullptr);
+    disconnect(this, &Workspace::applicationActivated, nullptr, nullptr);
+    disconnect(this, &Workspace::applicationReassigned, nullptr, nullptr);
+    disconnect(this, &Workspace::applicationShownChanged, nullptr, nullptr);
     if (notifier_) {
         notifier_->setEnabled(false);
         notifier_->deleteLater();

@@ -17,7 +17,7 @@ class QDBusMessage;
 // of com.orrinvale.Velmora, which this process becomes. Without the extension nothing can be
 // hidden, and the main window offers to install it. Nothing here waits for the shell: every
 // call is answered later, and the window list is the mirror its events keep.
-class GnomeShellWorkspace final : public QObject, public MirroredWorkspace {
+class GnomeShellWorkspace final : public MirroredWorkspace {
     Q_OBJECT
 public:
     static inline const QString extensionUuid = QStringLiteral("velmora@orrinvale.com");

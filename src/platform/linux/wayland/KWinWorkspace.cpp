@@ -255,8 +255,7 @@ void KWinWorkspace::report(const QString& client, const QString& event, const QS
     reportedByAgent_.insert(key);
     MirroredWindow window;
     window.key = key;
-    // A Wayland window names its application by its app id; an X window by its class.
-    window.appId = appId.isEmpty() ? resourceClass : appId;
+    window.appId = waylandWindowAppId(appId, resourceClass);
     window.pid = pid.toLongLong();
     window.minimized = minimized == QLatin1String("1");
     window.ordinary = kind == QLatin1String("ordinary");

@@ -19,7 +19,7 @@ class QDBusServiceWatcher;
 // every beat; it reports windows and events back over the session bus. Only calls from KWin
 // itself are taken. The script reaches us by our well-known name, so a Velmora started again
 // after a crash takes over the script that is still there.
-class KWinWorkspace final : public QObject, public MirroredWorkspace, protected QDBusContext {
+class KWinWorkspace final : public MirroredWorkspace, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.orrinvale.Velmora.KWinAgent")
 

@@ -100,14 +100,6 @@ std::optional<QList<OnScreenWindow>> MirroredWorkspace::onScreenWindows() {
     return result;
 }
 
-Workspace::ObserverToken MirroredWorkspace::addObserver(Event event, Handler handler) {
-    const ObserverToken token = ++nextToken_;
-    observers_.emplace(token, std::make_pair(event, std::move(handler)));
-    return token;
-}
-
-void MirroredWorkspace::removeObserver(ObserverToken token) { observers_.erase(token); }
-
 void MirroredWorkspace::applicationsChanged() {
     if (!appsProvider_)
         return;
@@ -137,7 +129,8 @@ void MirroredWorkspace::forgetAllWindows() {
     order_.clear();
 }
 
-void MirroredWorkspace::notify(Event event, const QString& key) {
+void MirroredWorkspace::notify(void (Workspace::*signal)(const std::optional<RunningApplication>&),
+                               const QString& key) {
     const auto it = windows_.constFind(key);
     if (it == windows_.constEnd())
         return;
@@ -146,12 +139,8 @@ void MirroredWorkspace::notify(Event event, const QString& key) {
         apps.append(instanceOf(*it, id));
     if (apps.isEmpty())
         apps.append(std::nullopt);
-    // Copy: a handler may add or remove observers.
-    const auto current = observers_;
     for (const std::optional<RunningApplication>& app : std::as_const(apps))
-        for (const auto& [token, entry] : current)
-            if (entry.first == event && observers_.count(token))
-                entry.second(app);
+        emit (this->*signal)(app);
 }
 
 void MirroredWorkspace::agentReported(const QString& event, const MirroredWindow& window) {
@@ -166,9 +155,9 @@ void MirroredWorkspace::agentReported(const QString& event, const MirroredWindow
     windowChanged(window);
     // A window first heard of through another event is a launch all the same.
     if (event == QLatin1String("added") || (isNew && event != QLatin1String("present")))
-        notify(Event::Launch, window.key);
+        notify(&Workspace::applicationLaunched, window.key);
     if (event == QLatin1String("activated"))
-        notify(Event::Activate, window.key);
+        notify(&Workspace::applicationActivated, window.key);
     if (!isNew && wasMinimized != window.minimized)
-        notify(Event::ShownChanged, window.key);
+        notify(&Workspace::applicationShownChanged, window.key);
 }

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <map>
 
 // One window as the compositor reports it.
 struct MirroredWindow {
@@ -33,8 +32,6 @@ public:
     bool isHidden(const RunningApplication& app) override;
     void hide(const RunningApplication& app) override;
     std::optional<QList<OnScreenWindow>> onScreenWindows() override;
-    ObserverToken addObserver(Event event, Handler handler) override;
-    void removeObserver(ObserverToken token) override;
 
     // Reads the installed applications again and re-matches every window.
     void applicationsChanged() override;
@@ -55,8 +52,10 @@ protected:
     void windowChanged(const MirroredWindow& window);
     void windowRemoved(const QString& key);
     void forgetAllWindows();
-    // Tell the observers: a window appeared (a launch of its application), or came to the front.
-    void notify(Event event, const QString& key);
+    // Emits signal once for each application the window may belong to (once with none when it
+    // matched none): a window appeared (a launch of its application), came to the front, or was
+    // minimised or shown again.
+    void notify(void (Workspace::*signal)(const std::optional<RunningApplication>&), const QString& key);
     bool hasWindow(const QString& key) const { return windows_.contains(key); }
     // The applications the window may belong to, the likeliest first; empty when none (or no
     // such window).
@@ -82,6 +81,4 @@ private:
     QStringList order_;  // keys in the order the windows appeared
     QHash<QString, quint64> instanceKeys_;  // "pid/id" -> key, never reused
     quint64 nextInstanceKey_ = 0;
-    std::map<ObserverToken, std::pair<Event, Handler>> observers_;
-    ObserverToken nextToken_ = 0;
 };

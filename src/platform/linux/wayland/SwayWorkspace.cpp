@@ -157,7 +157,8 @@ void SwayWorkspace::windowEvent(const QJsonObject& event) {
         window.offScreen = false;
         windowChanged(window);
         enforce({window.key});
-        notify(change == QLatin1String("new") ? Event::Launch : Event::Activate, window.key);
+        notify(change == QLatin1String("new") ? &Workspace::applicationLaunched : &Workspace::applicationActivated,
+               window.key);
     } else if (!hasWindow(window.key)) {
         windowChanged(window);
     }

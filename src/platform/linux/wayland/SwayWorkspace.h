@@ -15,7 +15,7 @@
 // minimise request, so a window is hidden by moving it to the scratchpad, which takes it off
 // every output. We follow window events and, while the Guard is on, move a guarded window away
 // as soon as it appears, comes to the front or leaves the scratchpad.
-class SwayWorkspace final : public QObject, public MirroredWorkspace {
+class SwayWorkspace final : public MirroredWorkspace {
     Q_OBJECT
 public:
     static std::unique_ptr<SwayWorkspace> connect(const QString& socketPath,
