@@ -679,7 +679,8 @@ void TestX11Workspace::pendingHideOutlivesTheWindowManagersOtherWrites() {
     const xcb_window_t w = clients_[0]->windows.first();
     QTRY_VERIFY(probe_->normal(w));
     int activations = 0;
-    const auto token = workspace_->addObserver(Workspace::Event::Activate, [&](const auto& app) {
+    const QMetaObject::Connection token = QObject::connect(workspace_.get(), &Workspace::applicationActivated,
+                                                           [&](const std::optional<RunningApplication>& app) {
         if (app && app->bundleIdentifier == "org.example.Secret")
             ++activations;
     });
@@ -715,7 +716,7 @@ void TestX11Workspace::pendingHideOutlivesTheWindowManagersOtherWrites() {
     QTRY_VERIFY(probe_->iconic(w));
     QTest::qWait(100);
     QCOMPARE(requests.count(w, requests.wmChangeState()), 1);
-    workspace_->removeObserver(token);
+    QObject::disconnect(token);
 }
 
 void TestX11Workspace::everyListedWindowIsHidden() {
