@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <poll.h>
 #include <sys/resource.h>
 #include <xcb/xcb_ewmh.h>
@@ -340,7 +342,8 @@ int floodMode(const QList<int>& sizes) {
             QThread::msleep(500);
             report("floor, each window iconifies itself:", ms, watch.requests());
         }
-        {
+        // Every window open and shown first; then `hide` starts, and the clock with it.
+        const auto openThenHide = [&](const char* label, const std::function<void(FloodClient&)>& hide) {
             FloodClient client(n, {});
             QElapsedTimer ready;
             ready.start();
@@ -349,26 +352,19 @@ int floodMode(const QList<int>& sizes) {
             watch.requests();
             QElapsedTimer t;
             t.start();
-            GuardProcess guard;
+            hide(client);
             const double ms = watch.until(client.ids, true, t);
             QThread::msleep(500);
-            report("open before the guard starts:", ms, watch.requests());
-        }
+            report(label, ms, watch.requests());
+        };
         {
-            FloodClient client(n, {});
-            QElapsedTimer ready;
-            ready.start();
-            FloodWatch watch;
-            watch.until(client.ids, false, ready);
-            watch.requests();
-            QElapsedTimer t;
-            t.start();
+            std::unique_ptr<GuardProcess> guard;
+            openThenHide("open before the guard starts:", [&](FloodClient&) { guard = std::make_unique<GuardProcess>(); });
+        }
+        openThenHide("floor, the client iconifies all:", [](FloodClient& client) {
             client.process.write("iconify\n");
             client.process.waitForBytesWritten();
-            const double ms = watch.until(client.ids, true, t);
-            QThread::msleep(500);
-            report("floor, the client iconifies all:", ms, watch.requests());
-        }
+        });
     }
     return 0;
 }
