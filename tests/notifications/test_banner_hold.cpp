@@ -72,7 +72,7 @@ private slots:
 
         hold.setHold(false, {"org.example.Chat"});
         QTRY_COMPARE(plasma.inhibitions(), 0);
-        QVERIFY(!hold.isHeld());
+        QTRY_VERIFY(!hold.isHeld());  // the server counts the call before its answer reaches us
 
         hold.setHold(true, {"org.example.Chat"});
         hold.setHold(false, {"org.example.Chat"});
