@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -16,6 +17,15 @@ public:
     // True once the bytes are stored for every reader; false when nothing was written.
     virtual bool setData(const QByteArray& data, const QString& key) = 0;
     virtual void removeObject(const QString& key) = 0;
+    // Stores the bytes as setData does and then calls done with its result, at once or later
+    // from the calling thread's event loop. Until then dataForKey already hands out these bytes.
+    virtual void setDataThen(const QByteArray& data, const QString& key, std::function<void(bool written)> done) {
+        const bool written = setData(data, key);
+        if (done)
+            done(written);
+    }
+    // Returns once every write asked for has ended and its done has run.
+    virtual void finishWrites() {}
 
     // Something is stored under the key that dataForKey does not hand out (not a plain value,
     // too large, not permitted to read).

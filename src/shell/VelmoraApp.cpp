@@ -60,6 +60,9 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
     // the default record, and the main window says that nothing can be saved.
     const QString suiteDirectory = DirectoryDefaultsSuite::userSuiteDirectory(AppGroupStore::suiteName);
     auto suite = DirectoryDefaultsSuite::open(suiteDirectory);
+    // A save syncs to disk; the window must not wait for that.
+    if (suite)
+        suite->writeInBackground();
     auto notifier = std::make_unique<DBusChangeNotifier>();
     store_ = std::make_unique<AppGroupStore>(std::move(suite), std::move(notifier), suiteDirectory);
 

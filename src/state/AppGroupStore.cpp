@@ -16,7 +16,11 @@ AppGroupStore::AppGroupStore(std::unique_ptr<DefaultsSuite> defaults, std::uniqu
                            << "- changes last until Velmora quits";
 }
 
-AppGroupStore::~AppGroupStore() = default;
+AppGroupStore::~AppGroupStore() {
+    // Writes still under way end here, and are announced, while the notifier still exists.
+    if (defaults_)
+        defaults_->finishWrites();
+}
 
 SharedState AppGroupStore::load() {
     if (!defaults_)
@@ -40,14 +44,16 @@ SharedState AppGroupStore::load() {
 
     // The earlier version's record is removed only once its copy is safely stored: a failed
     // write must not lose the user's list.
-    if (write(*record))
-        defaults_->removeObject(legacyStateKey);
+    write(*record, [this](bool written) {
+        if (written)
+            defaults_->removeObject(legacyStateKey);
+    });
     return *record;
 }
 
 void AppGroupStore::save(const SharedState& record) {
     if (defaults_)
-        write(record);
+        write(record, {});
 }
 
 bool AppGroupStore::loadFlag(const QString& key, bool fallback) const {
@@ -62,15 +68,17 @@ bool AppGroupStore::loadFlag(const QString& key, bool fallback) const {
 void AppGroupStore::saveFlag(const QString& key, bool value) {
     if (!defaults_)
         return;
-    if (!defaults_->setData(value ? QByteArrayLiteral("true") : QByteArrayLiteral("false"), key)) {
-        // Only the failure is news: a flag written says nothing about the record.
-        Problem next = problem_;
-        next.cannotWrite = true;
-        setProblem(next);
-        return;
-    }
-    if (notifier_)
-        notifier_->post(changeNotificationName);
+    defaults_->setDataThen(value ? QByteArrayLiteral("true") : QByteArrayLiteral("false"), key, [this](bool written) {
+        if (!written) {
+            // Only the failure is news: a flag written says nothing about the record.
+            Problem next = problem_;
+            next.cannotWrite = true;
+            setProblem(next);
+            return;
+        }
+        if (notifier_)
+            notifier_->post(changeNotificationName);
+    });
 }
 
 bool AppGroupStore::fits(const SharedState& record) const {
@@ -99,19 +107,23 @@ void AppGroupStore::setProblem(const Problem& problem) {
         onProblemChanged();
 }
 
-bool AppGroupStore::write(const SharedState& record) {
+void AppGroupStore::write(const SharedState& record, std::function<void(bool written)> then) {
+    const auto finish = [&then](bool written) {
+        if (then)
+            then(written);
+    };
     const QByteArray bytes = encodeSharedState(record);
     // Never write what no read accepts: the next load would find the record unreadable.
     if (bytes.size() > defaults_->maxReadableBytes()) {
         qCWarning(lcStore) << "Refused to save a record of" << bytes.size() << "bytes; the limit is"
                            << defaults_->maxReadableBytes();
-        return false;
+        return finish(false);
     }
     // What is stored already is not written again: a write is a sync to disk, and anyone who
     // can ask for one must not be able to ask for thousands. After a failed write it is tried,
     // to learn whether saving works again.
     if (!problem_.cannotWrite && defaults_->dataForKey(stateKey) == bytes)
-        return true;
+        return finish(true);
     // Never replace what could not be read without a copy of it: another process may have put
     // it there since the last load, so look again right before writing.
     if (holdsUnreadableRecord() && !keepUnreadableRecord()) {
@@ -119,15 +131,16 @@ bool AppGroupStore::write(const SharedState& record) {
         Problem next = problem_;
         next.cannotWrite = true;
         setProblem(next);
-        return false;
+        return finish(false);
     }
-    const bool written = defaults_->setData(bytes, stateKey);
-    Problem next = problem_;
-    next.cannotWrite = !written;
-    setProblem(next);
-    if (!written)
-        return false;  // nothing written, nothing to announce
-    if (notifier_)
-        notifier_->post(changeNotificationName);
-    return true;
+    // Announced once the bytes are on disk: a reader that hears of it reads the new record.
+    defaults_->setDataThen(bytes, stateKey, [this, then = std::move(then)](bool written) {
+        Problem next = problem_;
+        next.cannotWrite = !written;
+        setProblem(next);
+        if (written && notifier_)  // nothing written, nothing to announce
+            notifier_->post(changeNotificationName);
+        if (then)
+            then(written);
+    });
 }

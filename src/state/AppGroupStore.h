@@ -60,7 +60,8 @@ public:
 
 private:
 
-    bool write(const SharedState& record);
+    // then hears whether the record was written, once that is known (possibly later).
+    void write(const SharedState& record, std::function<void(bool written)> then);
     // The current key holds bytes no read accepts (or that cannot be read at all).
     bool holdsUnreadableRecord() const;
     // Keeps such bytes beside the record; false when they could not be kept.

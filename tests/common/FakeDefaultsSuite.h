@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/ChangeNotifier.h"
 #include "platform/DefaultsSuite.h"
 
@@ -59,5 +61,10 @@ public:
 class CountingNotifier : public ChangeNotifier {
 public:
     QStringList posted;
-    void post(const QString& name) override { posted.append(name); }
+    std::function<void()> onPost;
+    void post(const QString& name) override {
+        posted.append(name);
+        if (onPost)
+            onPost();
+    }
 };

@@ -58,7 +58,7 @@ private slots:
             {
                 VelmoraApp app;
                 QVERIFY(app.service().guardEnabled());
-                QVERIFY(usersStore().load().guardEnabled);
+                QTRY_VERIFY(usersStore().load().guardEnabled);  // written in the background
                 QVERIFY(!app.service().canHideWindows());  // no X server: the stand-in
                 QVERIFY(app.windowGuard().isObserving());
             }

@@ -230,6 +230,63 @@ private slots:
         QVERIFY(store.load() == r);
     }
 
+    // Writes on the worker thread: the caller never waits for the disk, yet every load sees the
+    // newest record, the change is announced only once it is on disk, and nothing asked for is
+    // lost when the store goes.
+    void backgroundWritesKeepTheRecordAndItsAnnouncement() {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QStringLiteral("/suite");
+        auto suite = DirectoryDefaultsSuite::open(dir);
+        QVERIFY(suite);
+        suite->writeInBackground();
+        auto notifier = std::make_unique<CountingNotifier>();
+        CountingNotifier& n = *notifier;
+        auto store = std::make_unique<AppGroupStore>(std::move(suite), std::move(notifier));
+        const auto onDisk = [&dir] {
+            QFile file(dir + QLatin1Char('/') + current);
+            return file.open(QIODevice::ReadOnly) ? decodeSharedState(file.readAll()) : std::nullopt;
+        };
+
+        store->save(guarding({"a"}));
+        QVERIFY(store->load() == guarding({"a"}));
+        QCOMPARE(n.posted.size(), 0);  // told from the event loop, after the sync
+        QTRY_COMPARE(n.posted.size(), 1);
+        QVERIFY(onDisk() == guarding({"a"}));
+
+        // A burst: each load sees the last save, the disk ends with it, every save is answered.
+        for (int i = 0; i < 50; ++i) {
+            store->save(guarding({QStringLiteral("app%1").arg(i)}));
+            QVERIFY(store->load() == guarding({QStringLiteral("app%1").arg(i)}));
+        }
+        QTRY_COMPARE(n.posted.size(), 51);
+        QVERIFY(onDisk() == guarding({"app49"}));
+        QVERIFY(!store->problem().cannotWrite);
+
+        // Saved, then the store goes at once (the program quitting): written and announced.
+        store->save(guarding({"last"}));
+        store->saveFlag(AppGroupStore::hideGuardedBannersKey, false);
+        int announcedAtTheEnd = 0;
+        n.onPost = [&announcedAtTheEnd] { ++announcedAtTheEnd; };  // the notifier goes with the store
+        store.reset();
+        QVERIFY(onDisk() == guarding({"last"}));
+        QCOMPARE(announcedAtTheEnd, 2);
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{AppGroupStore::hideGuardedBannersKey, current}));  // no temporary left
+    }
+
+    void backgroundWriteThatFailsIsTold() {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QStringLiteral("/suite");
+        auto suite = DirectoryDefaultsSuite::open(dir);
+        QVERIFY(suite);
+        suite->writeInBackground();
+        AppGroupStore store(std::move(suite), std::make_unique<CountingNotifier>());
+        QVERIFY(QDir(dir).removeRecursively());  // even root cannot write there now
+        store.save(guarding({"a"}));
+        QTRY_VERIFY(store.problem().cannotWrite);
+        QVERIFY(store.load() == SharedState{});  // what the disk holds: nothing
+    }
+
     void directorySuiteTightensAnExistingFolder() {
         QTemporaryDir tmp;
         const QString dir = tmp.path() + QStringLiteral("/suite");

@@ -66,7 +66,8 @@ struct Window : ViewsFixture {
     // The gear's Press (a click, played out a moment later, as Qt does for a screen reader).
     SettingsView* openSettings() {
         act(view->settingsButton());
-        QTest::qWaitFor([this] { return view->settingsPopover() != nullptr; }, 5000);
+        if (!QTest::qWaitFor([this] { return view->settingsPopover() != nullptr; }, 5000))
+            return nullptr;
         return view->settingsPopover() ? view->settingsPopover()->findChild<SettingsView*>() : nullptr;
     }
 };

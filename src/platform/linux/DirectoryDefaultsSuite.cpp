@@ -2,6 +2,7 @@
 
 #include "desktopfile/FileNames.h"
 #include "platform/LogCategories.h"
+#include "platform/linux/BackgroundWrites.h"
 #include "platform/linux/RegularFile.h"
 
 #include <QDir>
@@ -116,7 +117,35 @@ std::optional<QByteArray> DirectoryDefaultsSuite::pathForKey(const QString& key)
     return QFile::encodeName(directory_ + QLatin1Char('/') + key);
 }
 
+DirectoryDefaultsSuite::DirectoryDefaultsSuite(QString directory) : directory_(std::move(directory)) {}
+
+DirectoryDefaultsSuite::~DirectoryDefaultsSuite() = default;
+
+void DirectoryDefaultsSuite::writeInBackground() {
+    if (!background_)
+        background_ = std::make_unique<BackgroundWrites>(
+            [this](const QByteArray& data, const QString& key) { return writeFile(data, key); });
+}
+
+void DirectoryDefaultsSuite::setDataThen(const QByteArray& data, const QString& key,
+                                         std::function<void(bool written)> done) {
+    if (!background_ || !pathForKey(key)) {
+        DefaultsSuite::setDataThen(data, key, std::move(done));
+        return;
+    }
+    background_->enqueue(data, key, std::move(done));
+}
+
+void DirectoryDefaultsSuite::finishWrites() {
+    if (background_)
+        background_->finish();
+}
+
 std::optional<QByteArray> DirectoryDefaultsSuite::dataForKey(const QString& key) const {
+    if (background_) {
+        if (auto pending = background_->pending(key))
+            return pending;
+    }
     const auto path = pathForKey(key);
     if (!path)
         return std::nullopt;
@@ -128,11 +157,14 @@ std::optional<QByteArray> DirectoryDefaultsSuite::dataForKey(const QString& key)
 }
 
 bool DirectoryDefaultsSuite::holdsUnreadableValue(const QString& key) const {
+    if (background_ && background_->pending(key))
+        return false;
     const auto path = pathForKey(key);
     return path && readRegularFile(*path, maxValueBytes).status == RegularFileRead::Status::Unreadable;
 }
 
 std::optional<QString> DirectoryDefaultsSuite::keepCopy(const QString& key) {
+    finishWrites();
     const auto path = pathForKey(key);
     struct stat value {};
     if (!path || ::lstat(path->constData(), &value) != 0)
@@ -176,6 +208,11 @@ std::optional<QString> DirectoryDefaultsSuite::keepCopy(const QString& key) {
 }
 
 bool DirectoryDefaultsSuite::setData(const QByteArray& data, const QString& key) {
+    finishWrites();
+    return writeFile(data, key);
+}
+
+bool DirectoryDefaultsSuite::writeFile(const QByteArray& data, const QString& key) const {
     const auto path = pathForKey(key);
     if (!path)
         return false;
@@ -197,6 +234,7 @@ bool DirectoryDefaultsSuite::setData(const QByteArray& data, const QString& key)
 }
 
 void DirectoryDefaultsSuite::removeObject(const QString& key) {
+    finishWrites();
     if (const auto path = pathForKey(key))
         ::unlink(path->constData());
 }

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class BackgroundWrites;
+
 // A defaults suite kept as a private directory with one file per key, holding exactly the
 // stored bytes. Writes replace a key's file atomically, so a reader in another process sees
 // the old bytes or the new, never a mix, even if this process dies mid-write.
@@ -24,9 +26,17 @@ public:
     static QString userSuiteDirectory(const QString& suiteName);
     // The same, from the two variables' values (empty: unset).
     static QString userSuiteDirectory(const QString& suiteName, const QString& xdgConfigHome, const QString& home);
+    ~DirectoryDefaultsSuite() override;
+
+    // From now on setDataThen writes on a worker thread (a write syncs to disk, which can take
+    // long on a busy disk) and reports on this thread's event loop. The other calls wait for
+    // the writes asked for before them.
+    void writeInBackground();
 
     std::optional<QByteArray> dataForKey(const QString& key) const override;
     bool setData(const QByteArray& data, const QString& key) override;
+    void setDataThen(const QByteArray& data, const QString& key, std::function<void(bool written)> done) override;
+    void finishWrites() override;
     void removeObject(const QString& key) override;
     bool holdsUnreadableValue(const QString& key) const override;
     // Beside the key's file as "<key>.unreadable" (then "-2", "-3", ...), mode 0600.
@@ -38,11 +48,13 @@ public:
     QString directory() const { return directory_; }
 
 private:
-    explicit DirectoryDefaultsSuite(QString directory) : directory_(std::move(directory)) {}
+    explicit DirectoryDefaultsSuite(QString directory);
     // The key's file, or nothing for a key that is not a plain file name.
     std::optional<QByteArray> pathForKey(const QString& key) const;
     void removeStaleTemporaries() const;
+    bool writeFile(const QByteArray& data, const QString& key) const;
 
     QString directory_;
     bool writable_ = true;
+    std::unique_ptr<BackgroundWrites> background_;
 };
