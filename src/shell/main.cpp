@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     });
 
     DarkAppearance::apply();
-    QApplication::setWindowIcon(ViewfinderIcon::applicationIcon());
+    QApplication::setWindowIcon(ViewfinderIcon::windowIcon());
 
     // Builds every part, installs the delegate and starts the service, before any window.
     VelmoraApp velmora;

@@ -107,4 +107,11 @@ QIcon applicationIcon() {
     return icon;
 }
 
+QIcon windowIcon() {
+    QIcon icon;
+    for (int size : windowSizes)
+        icon.addPixmap(QPixmap::fromImage(applicationImage(size)));
+    return icon;
+}
+
 } // namespace ViewfinderIcon
