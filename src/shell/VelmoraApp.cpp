@@ -52,7 +52,9 @@ QWidget* VelmoraApp::makeMainWindowContent() {
     return content;
 }
 
-VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
+VelmoraApp::VelmoraApp(QObject* parent) : VelmoraApp({}, parent) {}
+
+VelmoraApp::VelmoraApp(std::function<QList<DesktopAppInfo>()> firstScan, QObject* parent) : QObject(parent) {
     Q_ASSERT(QCoreApplication::instance());
     folders_ = std::make_unique<LinuxApplicationFolders>();
 
@@ -67,7 +69,8 @@ VelmoraApp::VelmoraApp(QObject* parent) : QObject(parent) {
     store_ = std::make_unique<AppGroupStore>(std::move(suite), std::move(notifier), suiteDirectory);
 
     const ApplicationFolders& folders = *folders_;
-    applicationScan_ = std::make_unique<BackgroundApplicationScan>([&folders] { return installedApplicationInfos(folders); });
+    const BackgroundApplicationScan::Scan read = [&folders] { return installedApplicationInfos(folders); };
+    applicationScan_ = std::make_unique<BackgroundApplicationScan>(read, firstScan ? firstScan : read);
     const BackgroundApplicationScan& scan = *applicationScan_;
     appIcons_ = std::make_unique<AppIconLoader>(folders);
     workspace_ = makeDesktopWorkspace([&scan] { return scan.current(); });

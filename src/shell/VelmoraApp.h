@@ -1,6 +1,10 @@
 #pragma once
 
+#include "desktopfile/DesktopAppInfo.h"
+
+#include <QList>
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class AppGroupStore;
@@ -34,6 +38,8 @@ class VelmoraApp final : public QObject {
 public:
     // Needs the QApplication to exist. One per process.
     explicit VelmoraApp(QObject* parent = nullptr);
+    // firstScan: hands over the first read of the application folders (started earlier).
+    explicit VelmoraApp(std::function<QList<DesktopAppInfo>()> firstScan, QObject* parent = nullptr);
     ~VelmoraApp() override;
     VelmoraApp(const VelmoraApp&) = delete;
     VelmoraApp& operator=(const VelmoraApp&) = delete;

@@ -1,4 +1,5 @@
 #include "platform/linux/DisplayLoss.h"
+#include "platform/linux/EarlyApplicationScan.h"
 #include "platform/linux/QuitSignals.h"
 #include "platform/linux/SessionBus.h"
 #include "platform/linux/SessionBusProbe.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
 
     // Before anything can touch the bus: a bus that never answers must not hold the guard off
     // (nor keep a second launch from finding the first), and without a bus nothing may start one.
+    // The application folders are read while the toolkit starts; the guard needs them first.
+    EarlyApplicationScan firstScan;
     SessionBus::guardAgainstUnusableBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(ViewfinderIcon::windowIcon());
 
     // Builds every part, installs the delegate and starts the service, before any window.
-    VelmoraApp velmora;
+    VelmoraApp velmora([&firstScan] { return firstScan.take(); });
     DesktopShell& shell = velmora.shell();
     running = &shell;
     shell.launch();

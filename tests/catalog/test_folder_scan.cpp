@@ -1,6 +1,7 @@
 #include "desktopfile/InstalledApplications.h"
 #include "platform/linux/ApplicationFoldersWatcher.h"
 #include "platform/linux/BackgroundApplicationScan.h"
+#include "platform/linux/EarlyApplicationScan.h"
 #include "platform/linux/LinuxApplicationFolders.h"
 
 #include <QDir>
@@ -100,6 +101,33 @@ private slots:
         QCOMPARE(scan.current().first().id, QStringLiteral("scan3"));
         QVERIFY(!scan.isScanning());
         QCOMPARE(scans.load(), 3);
+    }
+
+    // The first list may come from a read started earlier on a thread of its own (while the
+    // toolkit starts): the same list a read here gives, and the scan runs only for rescans.
+    void firstListFromAnEarlierRead() {
+        QTemporaryDir tmp;
+        const QString apps = tmp.path() + QStringLiteral("/data/applications");
+        QVERIFY(QDir().mkpath(apps + QStringLiteral("/sub")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.path() + QStringLiteral("/data")));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(tmp.path() + QStringLiteral("/none")));
+        for (const QString& name : {QStringLiteral("org.example.Mail.desktop"), QStringLiteral("sub/chat.desktop")}) {
+            QFile f(apps + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Desktop Entry]\nType=Application\nName=App\nExec=app\n");
+        }
+        EarlyApplicationScan early;
+        int scans = 0;
+        BackgroundApplicationScan scan([&scans] { ++scans; return QList<DesktopAppInfo>{}; },
+                                       [&early] { return early.take(); });
+        QCOMPARE(scans, 0);
+        QStringList ids;
+        for (const DesktopAppInfo& info : scan.current())
+            ids << info.id;
+        ids.sort();
+        QCOMPARE(ids, (QStringList{QStringLiteral("org.example.Mail"), QStringLiteral("sub-chat")}));
+        scan.rescan();
+        QTRY_COMPARE(scans, 1);
     }
 
     // Going away mid-scan waits for the worker and drops its result.

@@ -3,11 +3,14 @@
 #include <QMetaObject>
 
 BackgroundApplicationScan::BackgroundApplicationScan(Scan scan, QObject* parent)
+    : BackgroundApplicationScan(scan, scan, parent) {}
+
+BackgroundApplicationScan::BackgroundApplicationScan(Scan scan, const Scan& first, QObject* parent)
     : QObject(parent), scan_(std::move(scan)) {
     pool_.setMaxThreadCount(1);
     pool_.setExpiryTimeout(-1);
-    if (scan_)
-        current_ = scan_();
+    if (first)
+        current_ = first();
 }
 
 BackgroundApplicationScan::~BackgroundApplicationScan() {

@@ -11,8 +11,9 @@
 // thread whenever the folders change. The main thread goes on hiding windows against the list it
 // has while a slow or hostile folder is read; the new list replaces it in one step once complete.
 //
-// The first list is read at construction, on the caller's thread: until it exists no window can
-// be matched, so nothing could be hidden sooner, and reading each real folder once bounds it.
+// The first list is at hand at construction (read on the caller's thread, or handed over from a
+// read started earlier): until it exists no window can be matched, so nothing could be hidden
+// sooner, and reading each real folder once bounds it.
 class BackgroundApplicationScan final : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
 
     // `scan` runs on a worker thread (after the first time): it must only read what it is given.
     explicit BackgroundApplicationScan(Scan scan, QObject* parent = nullptr);
+    // `first` gives the first list instead of a run of `scan`.
+    BackgroundApplicationScan(Scan scan, const Scan& first, QObject* parent = nullptr);
     // Waits for a scan under way; its result is dropped.
     ~BackgroundApplicationScan() override;
 
