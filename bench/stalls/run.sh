@@ -22,7 +22,7 @@ for desktop in X11 KDE GNOME; do
       GNOME) names+=(org.gnome.Shell); export WAYLAND_DISPLAY=velmora-bench-absent XDG_CURRENT_DESKTOP=GNOME ;;
     esac
     export QT_QPA_PLATFORM=xcb
-    coproc PEER { "$peer" "$delay" "${names[@]}"; }
+    coproc PEER { exec "$peer" "$delay" "${names[@]}"; }  # exec: the pid killed below is the peer
     read -r -t 10 -u "${PEER[0]}" ready
     "$bench"; rc=$?
     kill $PEER_PID 2>/dev/null; rm -rf "$home"; exit $rc' bench "$desktop" "$delay" \

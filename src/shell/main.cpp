@@ -12,7 +12,9 @@
 #include "support/Translations.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <cstdio>
+#include <thread>
 
 int main(int argc, char** argv) {
     // Read before the application object exists: it would take Qt's own options (-display,
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
     EarlyApplicationScan firstScan;
     SessionBus::guardAgainstUnusableBus();
     QApplication app(argc, argv);
+    // The list of installed fonts is read on a thread of its own while the bus name is claimed and
+    // the parts are built; the window's first text waits only for what is left of it. Joined
+    // before the application object goes.
+    const std::jthread fontList([] { QFontDatabase::families(); });
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QGuiApplication::setDesktopFileName(applicationID);
