@@ -95,14 +95,32 @@ gnome-shell)
     managed() { pw-cli ls Client 2>/dev/null | grep -q '"WirePlumber"'; }
     wait_for 10 managed || { echo "compositor.sh: wireplumber did not start" >&2; cat "$work/wireplumber.log" >&2; exit 1; }
   fi
-  gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display velmora-shell \
-    >"$work/shell.log" 2>&1 &
-  comp_pid=$!
   export WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/velmora-shell XDG_CURRENT_DESKTOP=GNOME VELMORA_COMPOSITOR_LOG=$work/shell.log
-  ready() { [ -S "$WAYLAND_DISPLAY" ] && dbus-send --session --print-reply --dest=org.gnome.Shell \
+  ready() { [ -S "$WAYLAND_DISPLAY" ] && dbus-send --session --reply-timeout=2000 --print-reply --dest=org.gnome.Shell \
               /org/gnome/Shell org.freedesktop.DBus.Properties.Get string:org.gnome.Shell.Extensions \
               string:ShellVersion >/dev/null 2>&1; }
-  wait_for 60 ready || { echo "compositor.sh: gnome-shell did not start" >&2; cat "$work/shell.log" >&2; exit 1; }
+  # GNOME Shell 43 can hang for good as it starts: a spawn whose child-setup function is
+  # JavaScript runs it after fork() and can deadlock on a GLib type lock another thread held (seen
+  # in a clean CI run: the forked child asleep on that lock, the shell waiting on it). A shell
+  # that has not answered in 40 s is killed, child included, and started again.
+  for attempt in 1 2 3; do
+    gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display velmora-shell \
+      >"$work/shell.log" 2>&1 &
+    comp_pid=$!
+    deadline=$(( SECONDS + 40 ))
+    until ready; do
+      (( SECONDS < deadline )) && { sleep 0.05; continue; }
+      echo "compositor.sh: gnome-shell did not answer in 40 s (attempt $attempt)" >&2
+      cat "$work/shell.log" >&2
+      for child in $(cat /proc/"$comp_pid"/task/*/children 2>/dev/null); do kill -KILL "$child" 2>/dev/null || true; done
+      kill -KILL "$comp_pid" 2>/dev/null || true
+      wait "$comp_pid" 2>/dev/null || true
+      comp_pid=
+      [ "$attempt" = 3 ] && exit 1
+      break
+    done
+    [ -n "$comp_pid" ] && break
+  done
   # The shell scans for extensions late in its start-up: wait until it knows ours.
   for e in "${extensions[@]}"; do
     known() { dbus-send --session --print-reply --dest=org.gnome.Shell /org/gnome/Shell \
