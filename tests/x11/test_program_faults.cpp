@@ -50,6 +50,16 @@ QString run(const QString& program, const QStringList& args) {
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
+// Whether a client can connect to the display now.
+bool acceptsConnections(const QString& display) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 // The program's main window, once it shows.
 QString velmoraWindow(const QString& display = {}) {
     QStringList args{"search", "--onlyvisible", "--name", "^Velmora$"};
@@ -179,6 +189,8 @@ private slots:
         Helper x;
         QVERIFY(x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"}));
         const QString display = QLatin1Char(':') + QString::fromLatin1(x.line);
+        // The program is started only on a server that takes connections.
+        QTRY_VERIFY_WITH_TIMEOUT(acceptsConnections(display), 10000);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         startProgram(env, QProcess::SeparateChannels);
