@@ -100,18 +100,20 @@ QImage applicationImage(int size) {
     return image;
 }
 
-QIcon applicationIcon() {
+namespace {
+
+template <std::size_t N>
+QIcon applicationIconOf(const int (&sizes)[N]) {
     QIcon icon;
-    for (int size : applicationSizes)
+    for (int size : sizes)
         icon.addPixmap(QPixmap::fromImage(applicationImage(size)));
     return icon;
 }
 
-QIcon windowIcon() {
-    QIcon icon;
-    for (int size : windowSizes)
-        icon.addPixmap(QPixmap::fromImage(applicationImage(size)));
-    return icon;
-}
+} // namespace
+
+QIcon applicationIcon() { return applicationIconOf(applicationSizes); }
+
+QIcon windowIcon() { return applicationIconOf(windowSizes); }
 
 } // namespace ViewfinderIcon
