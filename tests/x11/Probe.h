@@ -9,8 +9,12 @@
 #include <QList>
 #include <memory>
 #include <optional>
+#include <QFile>
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 #include <xcb/res.h>
+#include <xcb/xcbext.h>
 #include <xcb/xcb_ewmh.h>
 
 // A second, independent look at the X server: the windows' real state, as the tests see it.
@@ -169,9 +173,28 @@ private:
 
 // The window manager stopped (SIGSTOP) for as long as this lives: what is asked of it waits
 // unanswered in its queue, as with a window manager busy with a long backlog.
+// A window manager stopped while it holds a server grab (openbox grabs while it takes on a window)
+// would stop every other client with it, the test included; such a stop is undone and tried again.
 class PausedWindowManager {
 public:
-    explicit PausedWindowManager(qint64 pid) : pid_(pid > 0 && ::kill(pid_t(pid), SIGSTOP) == 0 ? pid : 0) {}
+    explicit PausedWindowManager(qint64 pid) {
+        const std::unique_ptr<X11Connection> conn = X11Connection::open();
+        if (pid <= 0 || !conn)
+            return;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (::kill(pid_t(pid), SIGSTOP) != 0 || !stopped(pid))
+                break;
+            const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(conn->raw());
+            if (answers(conn->raw(), cookie.sequence)) {
+                pid_ = pid;
+                return;
+            }
+            ::kill(pid_t(pid), SIGCONT);
+            free(xcb_get_input_focus_reply(conn->raw(), cookie, nullptr));
+            ::usleep(20'000);
+        }
+        ::kill(pid_t(pid), SIGCONT);
+    }
     ~PausedWindowManager() {
         if (pid_)
             ::kill(pid_t(pid_), SIGCONT);
@@ -181,7 +204,38 @@ public:
     bool ok() const { return pid_ != 0; }
 
 private:
-    qint64 pid_;
+    // SIGSTOP takes effect some time after kill() returns.
+    static bool stopped(qint64 pid) {
+        for (int i = 0; i < 200; ++i) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray line = stat.readAll();
+            const qsizetype end = line.lastIndexOf(')');
+            if (end >= 0 && end + 2 < line.size() && (line[end + 2] == 'T' || line[end + 2] == 't'))
+                return true;
+            ::usleep(5'000);
+        }
+        return false;
+    }
+    // The server answers within half a second: nobody holds it grabbed.
+    static bool answers(xcb_connection_t* c, unsigned sequence) {
+        xcb_flush(c);
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        for (int waited = 0; waited < 500; waited += 10) {
+            void* reply = nullptr;
+            xcb_generic_error_t* error = nullptr;
+            if (xcb_poll_for_reply(c, sequence, &reply, &error)) {
+                free(reply);
+                free(error);
+                return true;
+            }
+            ::poll(&fd, 1, 10);
+        }
+        return false;
+    }
+
+    qint64 pid_ = 0;
 };
 
 // Every request sent to the window manager as a client message to the root window, as the
