@@ -187,7 +187,10 @@ private slots:
     void xServerGoneEndsTheProgramPlainly() {
         store(true);
         Helper x;
-        QVERIFY(x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"}));
+        // -noreset: without it the server resets whenever its last client leaves, as each probe
+        // below does, and a reset drops a connection still being set up (the program's own).
+        QVERIFY(x.start(QStringLiteral("Xvfb"),
+                        {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"}));
         const QString display = QLatin1Char(':') + QString::fromLatin1(x.line);
         // The program is started only on a server that takes connections.
         QTRY_VERIFY_WITH_TIMEOUT(acceptsConnections(display), 10000);
