@@ -1,7 +1,7 @@
 # A .deb of the installed files (scripts/package.sh), the GNOME Shell extension among them
 # (system-wide, in the format VELMORA_SHELL_EXTENSION_FORMAT names; see CMakeLists.txt). Its
 # dependencies come from dpkg-shlibdeps, so they name exactly the libraries the program links
-# against, at the versions it was built with.
+# against, at the versions it was built with, plus the one plugin it loads.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR Orrinvale)
@@ -17,6 +17,9 @@ include(GNUInstallDirs)
 install(FILES ${PROJECT_SOURCE_DIR}/data/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded as a plugin, so dpkg-shlibdeps cannot see it: Qt's SVG image plugin, without which the
+# many applications whose icons exist only as SVG show the generic icon.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

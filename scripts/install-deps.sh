@@ -12,7 +12,8 @@ set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
        qt6-webengine-dev libqt6webenginecore6-bin
        libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-res0-dev libpipewire-0.3-dev
-       qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
+       qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+       libqt6svg6)  # Qt's SVG image plugin: most applications' icons exist only as SVG
 test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth wmctrl libglib2.0-bin xdotool trayer
       desktop-file-utils appstream file kwin-wayland sway gnome-shell qt6-wayland
       qt6-declarative-dev pipewire wireplumber at-spi2-core python3-pyatspi gir1.2-atspi-2.0

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds a release of Velmora and packs it as a .deb in build/package/ (CPack; the package's
-# dependencies come from dpkg-shlibdeps). Install it with: sudo apt install ./build/package/velmora_*.deb
+# dependencies come from dpkg-shlibdeps, plus the SVG image plugin). Install it with: sudo apt install ./build/package/velmora_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh package

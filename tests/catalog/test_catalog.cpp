@@ -396,14 +396,19 @@ struct FixtureTheme {
         const QString theme = root.filePath("icons/fixture");
         apps = theme + "/32x32/apps";
         writeFile(theme + "/index.theme",
-                  "[Icon Theme]\nName=Fixture\nDirectories=32x32/apps,16x16/apps\n\n"
-                  "[32x32/apps]\nSize=32\nType=Fixed\n\n[16x16/apps]\nSize=16\nType=Fixed\n");
+                  "[Icon Theme]\nName=Fixture\nDirectories=32x32/apps,16x16/apps,scalable/apps\n\n"
+                  "[32x32/apps]\nSize=32\nType=Fixed\n\n[16x16/apps]\nSize=16\nType=Fixed\n\n"
+                  "[scalable/apps]\nSize=48\nMinSize=8\nMaxSize=512\nType=Scalable\n");
         QDir().mkpath(apps);
         QDir().mkpath(theme + "/16x16/apps");
         writeIcon(apps + "/org.x.Viewer.png", Qt::blue);
         writeIcon(theme + "/16x16/apps/org.x.Viewer.png", Qt::red);  // the wrong size
         writeIcon(theme + "/16x16/apps/org.x.Small.png", Qt::yellow);  // the only size
         writeIcon(apps + "/application-x-executable.png", Qt::green);
+        // Most desktops ship their applications' icons only as SVG.
+        writeFile(theme + "/scalable/apps/org.x.Vector.svg",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"48\">"
+                  "<rect width=\"48\" height=\"48\" fill=\"#00ffff\"/></svg>");
         QIcon::setThemeSearchPaths({root.filePath("icons")});
         QIcon::setThemeName("fixture");
     }
@@ -439,6 +444,7 @@ void TestCatalog::themeIcons()
     QCOMPARE(centreOnceRead(appIcon("org.x.Viewer.png", &loader), loader), QColor(Qt::blue));  // a stray extension
     QCOMPARE(appIcon("org.x.Viewer", &loader).name(), QString("org.x.Viewer"));
     QCOMPARE(centreOnceRead(appIcon("org.x.Small", &loader), loader), QColor(Qt::yellow));  // the closest size
+    QCOMPARE(centreOnceRead(appIcon("org.x.Vector", &loader), loader), QColor(Qt::cyan));  // scalable only
     QCOMPARE(centreOnceRead(appIcon("org.x.Missing", &loader), loader), QColor(Qt::green));
     QCOMPARE(centreOnceRead(placeholderAppModel("x", &loader).icon, loader), QColor(Qt::green));
     QCOMPARE(centreOnceRead(appIcon("../fixture/32x32/apps/org.x.Viewer", &loader), loader), QColor(Qt::green));
