@@ -102,24 +102,25 @@ gnome-shell)
   # GNOME Shell 43 can hang for good as it starts: a spawn whose child-setup function is
   # JavaScript runs it after fork() and can deadlock on a GLib type lock another thread held (seen
   # in a clean CI run: the forked child asleep on that lock, the shell waiting on it). A shell
-  # that has not answered in 40 s is killed, child included, and started again.
-  for attempt in 1 2 3; do
+  # that has not answered in 40 s of wall time is killed, child included, and started again.
+  start_shell() {
     gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display velmora-shell \
       >"$work/shell.log" 2>&1 &
     comp_pid=$!
-    deadline=$(( SECONDS + 40 ))
+    local deadline=$(( SECONDS + 40 ))
     until ready; do
-      (( SECONDS < deadline )) && { sleep 0.05; continue; }
-      echo "compositor.sh: gnome-shell did not answer in 40 s (attempt $attempt)" >&2
-      cat "$work/shell.log" >&2
-      for child in $(cat /proc/"$comp_pid"/task/*/children 2>/dev/null); do kill -KILL "$child" 2>/dev/null || true; done
-      kill -KILL "$comp_pid" 2>/dev/null || true
-      wait "$comp_pid" 2>/dev/null || true
-      comp_pid=
-      [ "$attempt" = 3 ] && exit 1
-      break
+      (( SECONDS < deadline )) || return 1
+      sleep 0.05
     done
-    [ -n "$comp_pid" ] && break
+  }
+  for attempt in 1 2 3; do
+    start_shell && break
+    echo "compositor.sh: gnome-shell did not answer in 40 s (attempt $attempt)" >&2
+    cat "$work/shell.log" >&2
+    for child in $(cat /proc/"$comp_pid"/task/*/children 2>/dev/null); do kill -KILL "$child" 2>/dev/null || true; done
+    kill -KILL "$comp_pid" 2>/dev/null || true
+    wait "$comp_pid" 2>/dev/null || true
+    [ "$attempt" = 3 ] && exit 1
   done
   # The shell scans for extensions late in its start-up: wait until it knows ours.
   for e in "${extensions[@]}"; do

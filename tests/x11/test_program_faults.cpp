@@ -50,12 +50,17 @@ QString run(const QString& program, const QStringList& args) {
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
+// This environment, on another display.
+QProcessEnvironment onDisplay(const QString& display) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    return env;
+}
+
 // Whether a client can connect to the display now.
 bool acceptsConnections(const QString& display) {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(onDisplay(display));
     p.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
@@ -64,11 +69,8 @@ bool acceptsConnections(const QString& display) {
 QString velmoraWindow(const QString& display = {}) {
     QStringList args{"search", "--onlyvisible", "--name", "^Velmora$"};
     QProcess p;
-    if (!display.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        p.setProcessEnvironment(env);
-    }
+    if (!display.isEmpty())
+        p.setProcessEnvironment(onDisplay(display));
     p.start(QStringLiteral("xdotool"), args);
     p.waitForFinished(10000);
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().section(u'\n', 0, 0);
@@ -194,9 +196,7 @@ private slots:
         const QString display = QLatin1Char(':') + QString::fromLatin1(x.line);
         // The program is started only on a server that takes connections.
         QTRY_VERIFY_WITH_TIMEOUT(acceptsConnections(display), 10000);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        startProgram(env, QProcess::SeparateChannels);
+        startProgram(onDisplay(display), QProcess::SeparateChannels);
         QDeadlineTimer shown(30000);
         while (velmoraWindow(display).isEmpty() && !shown.hasExpired() && program_->state() == QProcess::Running)
             QTest::qWait(100);
