@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages Velmora needs, skipping those already installed.
 #   install-deps.sh build   what building and running the program needs
 #   install-deps.sh test    that, plus the X server, window manager, Wayland compositors
-#                           (headless KWin, sway and GNOME Shell), the accessibility bus and
+#                           (headless KWin, sway and GNOME Shell; debootstrap, for the newer
+#                           ones in Debian roots), the accessibility bus and
 #                           its Python client, and tools the tests use (GStreamer's PipeWire
 #                           source to record screen casts, GIO's headers for the cast's client)
 #   install-deps.sh bench   that, plus the programs the benchmarks compare against
@@ -18,7 +19,9 @@ test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth wmctrl libglib2.0-bin xdo
       desktop-file-utils appstream file kwin-wayland sway gnome-shell qt6-wayland
       qt6-declarative-dev pipewire wireplumber at-spi2-core python3-pyatspi gir1.2-atspi-2.0
       dunst xfce4-notifyd xfconf gjs
-      gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base libglib2.0-dev)
+      gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base libglib2.0-dev
+      plasma-wayland-protocols libwayland-dev  # KWin's screencast protocol, for a real cast of KWin
+      debootstrap)  # the Debian roots of the newer desktops (tests/roots)
 bench=(devilspie2 xdotool ffmpeg)
 fuzz=(clang libclang-rt-14-dev)
 package=(dpkg-dev file)

@@ -2,8 +2,9 @@
 # Runs one test in an environment of its own: temporary HOME and XDG folders, and, on request,
 # a private session bus and a private X server with a window manager. Nothing of the developer's
 # own display, bus or home is ever visible to a test.
-#   harness.sh headless|bus|display|kwin|sway|gnome-shell <command> [args...]
-# kwin, sway, gnome-shell: as bus, plus a private headless compositor of that kind (tests/wayland).
+#   harness.sh headless|bus|display|kwin|sway|gnome-shell[@SUITE] <command> [args...]
+# kwin, sway, gnome-shell: as bus, plus a private headless compositor of that kind (tests/wayland);
+# kwin@trixie, gnome-shell@forky, ...: the newer one from that Debian root (tests/roots).
 set -euo pipefail
 mode=$1; shift
 
@@ -34,6 +35,35 @@ case $mode in
   bus) unset DBUS_SESSION_BUS_ADDRESS; dbus-run-session -- "$@"; exit $? ;;
   kwin|sway|gnome-shell) unset DBUS_SESSION_BUS_ADDRESS
     dbus-run-session -- "$(dirname "$0")/wayland/compositor.sh" "$mode" "$@"; exit $? ;;
+  kwin@*|gnome-shell@*) unset DBUS_SESSION_BUS_ADDRESS
+    # The bus starts the desktop's own services (the shell's notification and screencast
+    # services, dconf, ...) from the root and inside it, so that a newer shell does not talk to
+    # Debian 12's; the host's come after, for what the root lacks.
+    here=$(cd "$(dirname "$0")" && pwd)
+    root=${VELMORA_TEST_ROOTS:-/var/cache/velmora/test-roots}/${mode#*@}
+    mkdir -p "$scratch/bus-services"
+    for f in "$root"/usr/share/dbus-1/services/*.service; do
+      [ -e "$f" ] || continue
+      sed "s|^Exec=|Exec=$here/roots/in-root.sh $root |" "$f" >"$scratch/bus-services/${f##*/}"
+    done
+    cat >"$scratch/session-bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:dir=${TMPDIR:-/tmp}</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$scratch/bus-services</servicedir>
+  <standard_session_servicedirs/>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    dbus-run-session --config-file="$scratch/session-bus.conf" -- "$here/wayland/compositor.sh" "$mode" "$@"; exit $? ;;
   display) ;;
   *) echo "harness.sh: unknown mode $mode" >&2; exit 2 ;;
 esac

@@ -16,7 +16,7 @@ fi
 cmake --build "$build" -j2 --target bench_gnome_cast
 echo "$(date -u +%F), load average $(cut -d' ' -f1-3 /proc/loadavg), GNOME Shell $(gnome-shell --version | cut -d' ' -f3)," \
   "PipeWire $(pipewire --version | sed -n 's/.*libpipewire \([0-9.]*\).*/\1/p' | head -1)"
-VELMORA_SHELL_PIPEWIRE=1 VELMORA_AGENT_GRACE_MS=500 \
+VELMORA_COMPOSITOR_PIPEWIRE=1 VELMORA_AGENT_GRACE_MS=500 \
 VELMORA_SHELL_EXTENSIONS="velmora@orrinvale.com=$build/gnome-shell/legacy:velmora-probe@example.org=$root/tests/wayland/gnome-probe:velmora-bench@example.org=$here/gnome-measure" \
   "$root/tests/harness.sh" gnome-shell env QT_QPA_PLATFORM=offscreen "$build/bench/wayland/bench_gnome_cast" 2>/dev/null
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

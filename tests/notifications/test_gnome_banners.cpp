@@ -1,4 +1,4 @@
-// A real headless GNOME Shell 43 with Velmora's extension: while the Guard holds, a guarded
+// A real headless GNOME Shell (43, 48, 50) with Velmora's extension: while the Guard holds, a guarded
 // application's notification gives no banner and stays in the message list; another
 // application's gives one; once the hold ends a guarded one gives a banner again.
 #include "platform/linux/notifications/NotificationBannerHold.h"
@@ -22,8 +22,11 @@ QDBusMessage shellCall(const QString& path, const QString& interface, const QStr
     m.setArguments(args);
     return QDBusConnection::sessionBus().call(m, QDBus::Block, 5000);
 }
+// Nothing for an error: its message would read as true. (GNOME 45 and later enable an extension
+// after EnableExtension has answered, so the probe may not be there yet.)
 QVariant probe(const QString& method, const QVariantList& args = {}) {
-    return shellCall("/org/example/VelmoraBannerProbe", "org.example.VelmoraBannerProbe", method, args).arguments().value(0);
+    const QDBusMessage reply = shellCall("/org/example/VelmoraBannerProbe", "org.example.VelmoraBannerProbe", method, args);
+    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0) : QVariant();
 }
 bool enableExtension(const QString& uuid) {
     return shellCall("/org/gnome/Shell", "org.gnome.Shell.Extensions", "EnableExtension", {uuid}).arguments().value(0).toBool();
@@ -76,7 +79,8 @@ private slots:
         };
         QTRY_VERIFY(noBanner());
 
-        // Guarded: in the list, no banner (the shell decides in the same turn it lists it).
+        // Guarded: in the list, no banner (the shell decides in the same turn it lists it), and
+        // none later either (checked below, from what the tray showed).
         notify(chat, "held while guarded");
         QTRY_VERIFY(probe("Listed", {"held while guarded"}).toBool());
         QCOMPARE(probe("Banner").toString(), QString());
@@ -85,6 +89,9 @@ private slots:
         notify(other, "another app");
         QTRY_COMPARE(probe("Banner").toString(), QStringLiteral("another app"));
         QTRY_VERIFY(noBanner());
+        const QStringList shown = probe("Shown").toStringList();
+        QVERIFY2(shown.contains("another app"), qPrintable(shown.join(", ")));
+        QVERIFY2(!shown.contains("held while guarded"), qPrintable(shown.join(", ")));
 
         // The hold ends: a guarded one shows again.
         hold.setHold(false, {chat});

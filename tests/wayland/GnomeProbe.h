@@ -3,19 +3,45 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QMultiMap>
 
 // Reads and drives GNOME Shell's windows from the test's side, through a probe extension of the
 // tests (gnome-probe): the shell offers no other way to read another client's window state.
 class GnomeProbe {
 public:
+    // Enables the extension and waits until it runs: GNOME 45 and later load and enable a
+    // module extension after EnableExtension has answered.
     static bool enable(const QString& uuid) {
         QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
                                                         QStringLiteral("org.gnome.Shell.Extensions"),
                                                         QStringLiteral("EnableExtension"));
         m << uuid;
         const QDBusMessage reply = QDBusConnection::sessionBus().call(m);
-        return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+        if (reply.type() != QDBusMessage::ReplyMessage || !reply.arguments().value(0).toBool())
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (state(uuid) != 1) {  // 1: enabled (GNOME 46 and later call it active)
+            if (waited.elapsed() > 10000)
+                return false;
+            QTest::qWait(50);
+        }
+        return true;
+    }
+    // The shell's number for the extension's state; 0 when it does not know it.
+    static int state(const QString& uuid) {
+        QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                                                        QStringLiteral("org.gnome.Shell.Extensions"),
+                                                        QStringLiteral("GetExtensionInfo"));
+        m << uuid;
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(m);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return 0;
+        QVariantMap info;
+        reply.arguments().value(0).value<QDBusArgument>() >> info;
+        return qRound(info.value(QStringLiteral("state")).toDouble());
     }
     QMultiMap<QString, bool> windows() {
         QMultiMap<QString, bool> result;

@@ -11,7 +11,7 @@
 // A real screen cast of the headless shell's monitor (Mutter's ScreenCast API, through the
 // screen_cast_client helper) and a recording of it: GStreamer's pipewiresrc reads the stream and
 // frame_colour_count counts the frames that show a colour. The session needs a PipeWire of its
-// own (compositor.sh with VELMORA_SHELL_PIPEWIRE=1).
+// own (compositor.sh with VELMORA_COMPOSITOR_PIPEWIRE=1).
 //   VELMORA_SCREEN_CAST_CLIENT, VELMORA_FRAME_COLOUR_COUNT: the helpers' paths.
 class ScreenCast {
 public:

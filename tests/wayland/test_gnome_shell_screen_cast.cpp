@@ -142,6 +142,37 @@ private slots:
         }
     }
 
+    // Without the extension the program sees the cast as Mutter's stream in the PipeWire graph
+    // (its node's name, as each shell version gives it): the Guard goes on, and off at the end.
+    void castSeenInThePipeWireGraph() {
+        QVERIFY(GnomeProbe::disable(QStringLiteral("velmora@orrinvale.com")));
+        const auto enableAgain = qScopeGuard([] { GnomeProbe::enable(QStringLiteral("velmora@orrinvale.com")); });
+        SharedState record;
+        record.guardEnabled = false;
+        record.guardedBundleIDs = {secret};
+        QVERIFY(writeFile(suitePath(AppGroupStore::stateKey), encodeSharedState(record)));
+        QVERIFY(writeFile(suitePath(VelmoraService::guardOnWhenSharingKey), "true"));
+
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(VELMORA_PATH), {});
+        QVERIFY(program.waitForStarted(5000));
+        const auto end = qScopeGuard([&] {
+            program.kill();
+            program.waitForFinished(5000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                                     QStringLiteral("com.orrinvale.Velmora")), 10000);
+        QTest::qWait(2000);
+        QCOMPARE(storedGuard(), std::optional<bool>(false));
+
+        ScreenCast cast;
+        QVERIFY(cast.start());
+        QTRY_VERIFY_WITH_TIMEOUT(storedGuard() == true, 5000);
+        QVERIFY(cast.stop());
+        QTRY_VERIFY_WITH_TIMEOUT(storedGuard() == false, 5000);
+    }
+
 private:
     static constexpr int graceMs = 300;
 

@@ -1,0 +1,11 @@
+// GNOME Shell 43 and 44: the probe in the legacy import format.
+const Me = imports.misc.extensionUtils.getCurrentExtension();
+
+function init() {
+    return Me.imports.probe.makeProbe(imports.gi, {
+        Workspace: imports.ui.workspace,
+        AltTab: imports.ui.altTab,
+        Main: imports.ui.main,
+        AppMenu: imports.ui.appMenu,
+    });
+}
