@@ -9,7 +9,8 @@ scripts/install-deps.sh test
 roots=()
 if [ "$(id -u)" -eq 0 ]; then
   for suite in trixie forky; do
-    tests/roots/make-root.sh "$suite" >/dev/null &
+    # Tried twice: a download that failed half-way is no reason to fail the run.
+    { tests/roots/make-root.sh "$suite" || tests/roots/make-root.sh "$suite"; } >/dev/null &
     roots+=($!)
   done
 else

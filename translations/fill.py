@@ -154,6 +154,11 @@ T = {
                                               "L’extension n’a pas pu être installée.",
                                               "No se pudo instalar la extensión.",
                                               "Não foi possível instalar a extensão."),
+    "The extension is not made for this version of GNOME Shell yet.": (
+        "Die Erweiterung ist noch nicht für diese Version von GNOME Shell gemacht.",
+        "L’extension n’est pas encore faite pour cette version de GNOME Shell.",
+        "La extensión aún no está hecha para esta versión de GNOME Shell.",
+        "A extensão ainda não foi feita para esta versão do GNOME Shell."),
     "Window hiding": ("Fenster ausblenden", "Masquage des fenêtres", "Ocultación de ventanas", "Ocultação de janelas"),
     "Quit Velmora": ("Velmora beenden", "Quitter Velmora", "Salir de Velmora", "Sair do Velmora"),
     "Ko-fi is open in its own window. Close it, or choose Done here, when you are finished.": (

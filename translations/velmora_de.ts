@@ -328,6 +328,10 @@
             <source>Window hiding</source>
             <translation>Fenster ausblenden</translation>
         </message>
+        <message>
+            <source>The extension is not made for this version of GNOME Shell yet.</source>
+            <translation>Die Erweiterung ist noch nicht für diese Version von GNOME Shell gemacht.</translation>
+        </message>
     </context>
     <context>
         <name>MainWindow</name>

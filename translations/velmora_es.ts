@@ -328,6 +328,10 @@
             <source>Window hiding</source>
             <translation>Ocultación de ventanas</translation>
         </message>
+        <message>
+            <source>The extension is not made for this version of GNOME Shell yet.</source>
+            <translation>La extensión aún no está hecha para esta versión de GNOME Shell.</translation>
+        </message>
     </context>
     <context>
         <name>MainWindow</name>

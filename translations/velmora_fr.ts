@@ -328,6 +328,10 @@
             <source>Window hiding</source>
             <translation>Masquage des fenêtres</translation>
         </message>
+        <message>
+            <source>The extension is not made for this version of GNOME Shell yet.</source>
+            <translation>L’extension n’est pas encore faite pour cette version de GNOME Shell.</translation>
+        </message>
     </context>
     <context>
         <name>MainWindow</name>

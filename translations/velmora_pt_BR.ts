@@ -328,6 +328,10 @@
             <source>Window hiding</source>
             <translation>Ocultação de janelas</translation>
         </message>
+        <message>
+            <source>The extension is not made for this version of GNOME Shell yet.</source>
+            <translation>A extensão ainda não foi feita para esta versão do GNOME Shell.</translation>
+        </message>
     </context>
     <context>
         <name>MainWindow</name>

@@ -99,7 +99,7 @@ void VelmoraService::refreshCanHideWindows() {
 }
 
 void VelmoraService::installHidingSupport() {
-    if (hidingSetup_ != HidingSetup::Install)
+    if (hidingSetup_ != HidingSetup::Install && hidingSetup_ != HidingSetup::UntestedShell)
         return;
     const bool installed = windowGuard_.installHidingSupport();
     if (installed == hidingSetupFailed_) {

@@ -29,8 +29,9 @@ struct OnScreenWindow {
 
 // What the user can do, from the main window, so that a desktop that cannot hide windows yet
 // can: install the piece it needs (one click), or log out and back in once so the desktop
-// starts what was installed.
-enum class HidingSetup { None, Install, LogOutAndIn };
+// starts what was installed. UntestedShell: the piece can be installed, but this version of the
+// desktop will refuse it as made for other versions (the user may have told it not to).
+enum class HidingSetup { None, Install, LogOutAndIn, UntestedShell };
 
 // What the window guard needs of the desktop: running applications, hiding, launch and
 // activation events, and the on-screen window list. All calls and signals on the main thread.

@@ -67,7 +67,7 @@ HidingSetupBanner::HidingSetupBanner(QWidget* parent)
 void HidingSetupBanner::setState(const QString& reason, HidingSetup setup, bool installFailed) {
     setVisible(setup != HidingSetup::None);
     message_->setText(reason);
-    const bool offerInstall = setup == HidingSetup::Install;
+    const bool offerInstall = setup == HidingSetup::Install || setup == HidingSetup::UntestedShell;
     install_->setVisible(offerInstall);
     QString step;
     if (setup == HidingSetup::LogOutAndIn) {
@@ -76,6 +76,9 @@ void HidingSetupBanner::setState(const QString& reason, HidingSetup setup, bool 
     } else if (offerInstall && installFailed) {
         step = tr("The extension could not be installed.");
         setColour(step_, Theme::error());
+    } else if (setup == HidingSetup::UntestedShell) {
+        step = tr("The extension is not made for this version of GNOME Shell yet.");
+        setColour(step_, Theme::warning());
     }
     step_->setText(step);
     step_->setVisible(!step.isEmpty());

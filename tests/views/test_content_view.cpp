@@ -280,6 +280,11 @@ private slots:
         QTest::newRow("log out first") << int(HidingSetup::LogOutAndIn) << true << false
                                        << QStringLiteral("Log out and back in once") << true
                                        << QStringLiteral("Log out and back in once");
+        // The shell would refuse the extension as out of date: said before the click, which
+        // still installs it (a user may have switched the shell's version check off).
+        QTest::newRow("untested shell") << int(HidingSetup::UntestedShell) << true << true
+                                        << QStringLiteral("The extension is not made for this version of GNOME Shell yet.")
+                                        << false << QString();
     }
     void hidingSetupBanner() {
         QFETCH(int, setup);

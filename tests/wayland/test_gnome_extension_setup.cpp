@@ -9,8 +9,9 @@ Q_DECLARE_METATYPE(HidingSetup)
 
 namespace {
 
-F facts(bool answering, bool known, int type, int state, bool userCopy, bool awaiting) {
+F facts(bool answering, bool known, int type, int state, bool userCopy, bool awaiting, bool listed = true) {
     F f;
+    f.shellListed = listed;
     f.answering = answering;
     f.knownToShell = known;
     f.type = type;
@@ -48,6 +49,52 @@ private slots:
         QTest::newRow("installed just now") << facts(false, false, 0, 0, true, true) << HidingSetup::LogOutAndIn << true;
         QTest::newRow("broken copy replaced just now") << facts(false, true, F::PerUser, F::Error, true, true)
                                                        << HidingSetup::LogOutAndIn << true;
+        // A shell version the extension does not list: logging in again would not help.
+        QTest::newRow("unlisted shell, nowhere") << facts(false, false, 0, 0, false, false, false)
+                                                 << HidingSetup::UntestedShell << true;
+        QTest::newRow("unlisted shell, out of date") << facts(false, true, F::PerUser, F::OutOfDate, true, false, false)
+                                                     << HidingSetup::UntestedShell << true;
+        QTest::newRow("unlisted shell, installed just now") << facts(false, false, 0, 0, true, true, false)
+                                                            << HidingSetup::LogOutAndIn << true;
+        QTest::newRow("unlisted shell, running all the same") << facts(true, true, F::PerUser, F::Enabled, true, false, false)
+                                                              << HidingSetup::None << false;
+    }
+
+    void listsShell_data() {
+        QTest::addColumn<QByteArray>("metadata");
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<bool>("listed");
+        const QByteArray ours = R"({"uuid": "velmora@orrinvale.com", "shell-version": ["48", "50"]})";
+        QTest::newRow("listed") << ours << "48.7" << true;
+        QTest::newRow("listed, no minor") << ours << "50" << true;
+        QTest::newRow("between two listed") << ours << "49.2" << false;
+        QTest::newRow("newer") << ours << "51.alpha" << false;
+        QTest::newRow("prefix is not a match") << ours << "5.0" << false;
+        QTest::newRow("old numbering") << QByteArray(R"({"shell-version": ["3.38"]})") << "3.38.4" << true;
+        QTest::newRow("old numbering, other minor") << QByteArray(R"({"shell-version": ["3.38"]})") << "3.36.1" << false;
+        QTest::newRow("no list") << QByteArray(R"({"uuid": "x"})") << "48.7" << false;
+        QTest::newRow("not JSON") << QByteArray("48") << "48.7" << false;
+        QTest::newRow("no version") << ours << "" << false;
+    }
+    void listsShell() {
+        QFETCH(QByteArray, metadata);
+        QFETCH(QString, shell);
+        QFETCH(bool, listed);
+        QCOMPARE(gnomeExtensionListsShell(metadata, shell), listed);
+    }
+
+    void format_data() {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("43") << "43.9" << "legacy";
+        QTest::newRow("44") << "44.10" << "legacy";
+        QTest::newRow("45") << "45.0" << "module";
+        QTest::newRow("50") << "50.5" << "module";
+    }
+    void format() {
+        QFETCH(QString, shell);
+        QFETCH(QString, format);
+        QCOMPARE(gnomeExtensionFormat(shell), format);
     }
     void step() {
         QFETCH(F, facts);

@@ -4,6 +4,7 @@
 // may show that colour while the Guard holds. Whether the share turns the Guard on, and whether
 // its end turns it off again, depends on the setting and on who turned the Guard on.
 #include "GnomeProbe.h"
+#include "ProgramUnderTest.h"
 #include "ScreenCast.h"
 #include "WaylandClient.h"
 
@@ -24,28 +25,11 @@
 
 namespace {
 
+using namespace ProgramUnderTest;
+
 const QString secret = QStringLiteral("org.example.Secret");
 // Nothing else on the shell's screen has this colour.
 const QString secretColour = QStringLiteral("00FF7F");
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-QString suitePath(const QString& key) {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-           + AppGroupStore::suiteName + QLatin1Char('/') + key;
-}
-
-std::optional<bool> storedGuard() {
-    QFile file(suitePath(AppGroupStore::stateKey));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const std::optional<SharedState> record = decodeSharedState(file.readAll());
-    return record ? std::optional<bool>(record->guardEnabled) : std::nullopt;
-}
 
 } // namespace
 
@@ -84,30 +68,16 @@ private slots:
         QFETCH(bool, guardDuringCast);
         QFETCH(bool, guardAfterCast);
 
-        SharedState record;
-        record.guardEnabled = false;
-        record.guardedBundleIDs = {secret};
-        QVERIFY(writeFile(suitePath(AppGroupStore::stateKey), encodeSharedState(record)));
-        QVERIFY(writeFile(suitePath(VelmoraService::guardOnWhenSharingKey), settingOn ? "true" : "false"));
+        QVERIFY(storeRecord(false, {secret}));
+        QVERIFY(writeFile(settingsPath(VelmoraService::guardOnWhenSharingKey), settingOn ? "true" : "false"));
         auto client = WaylandClient::start(secret, 1, secretColour);
         QVERIFY(client);
         QTRY_VERIFY(probe_.noneHidden(secret));
 
-        QProcess program;
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(VELMORA_PATH), {});
-        QVERIFY(program.waitForStarted(5000));
-        const auto end = qScopeGuard([&] {
-            program.kill();
-            program.waitForFinished(5000);
-            // The agent keeps a killed Velmora's Guard for its grace period: over before the
-            // next case's window appears.
-            QTest::qWait(graceMs + 500);
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
-                                     QStringLiteral("com.orrinvale.Velmora")), 10000);
-        // Velmora hands the extension its policy once the extension has listed the windows.
-        QTest::qWait(2000);
+        // Killed at the end; the agent keeps a killed Velmora's Guard for its grace period:
+        // over before the next case's window appears.
+        Program program(graceMs + 500);
+        QVERIFY(program.startAndSettle());
         if (byHand) {
             QCOMPARE(QProcess::execute(QStringLiteral(VELMORA_PATH), {QStringLiteral("--action"), QStringLiteral("guard-on")}), 0);
             QTRY_VERIFY_WITH_TIMEOUT(storedGuard() == true, 5000);
@@ -147,23 +117,11 @@ private slots:
     void castSeenInThePipeWireGraph() {
         QVERIFY(GnomeProbe::disable(QStringLiteral("velmora@orrinvale.com")));
         const auto enableAgain = qScopeGuard([] { GnomeProbe::enable(QStringLiteral("velmora@orrinvale.com")); });
-        SharedState record;
-        record.guardEnabled = false;
-        record.guardedBundleIDs = {secret};
-        QVERIFY(writeFile(suitePath(AppGroupStore::stateKey), encodeSharedState(record)));
-        QVERIFY(writeFile(suitePath(VelmoraService::guardOnWhenSharingKey), "true"));
+        QVERIFY(storeRecord(false, {secret}));
+        QVERIFY(writeFile(settingsPath(VelmoraService::guardOnWhenSharingKey), "true"));
 
-        QProcess program;
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(VELMORA_PATH), {});
-        QVERIFY(program.waitForStarted(5000));
-        const auto end = qScopeGuard([&] {
-            program.kill();
-            program.waitForFinished(5000);
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
-                                     QStringLiteral("com.orrinvale.Velmora")), 10000);
-        QTest::qWait(2000);
+        Program program;
+        QVERIFY(program.startAndSettle());
         QCOMPARE(storedGuard(), std::optional<bool>(false));
 
         ScreenCast cast;

@@ -3,19 +3,12 @@
 // on and the guarded window is hidden; the cast's end turns the Guard off again, since the cast
 // turned it on.
 #include "KWinProbe.h"
+#include "ProgramUnderTest.h"
 #include "WaylandClient.h"
 
-#include "state/AppGroupStore.h"
-#include "state/SharedState.h"
-
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,26 +16,9 @@
 
 namespace {
 
+using namespace ProgramUnderTest;
+
 const QString secret = QStringLiteral("org.example.Secret");
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-QString statePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-           + AppGroupStore::suiteName + QLatin1Char('/') + AppGroupStore::stateKey;
-}
-
-std::optional<bool> storedGuard() {
-    QFile file(statePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const std::optional<SharedState> record = decodeSharedState(file.readAll());
-    return record ? std::optional<bool>(record->guardEnabled) : std::nullopt;
-}
 
 // The cast's client: "node N" once KWin made the stream, and the cast lasts while it runs.
 class KWinCast {
@@ -102,27 +78,15 @@ private slots:
         qputenv("XDG_DATA_DIRS", QFile::encodeName(data_.path()));
         QVERIFY(writeFile(data_.filePath(QStringLiteral("applications/%1.desktop").arg(secret)),
                           "[Desktop Entry]\nType=Application\nName=Secret\nExec=true\n"));
-        SharedState record;
-        record.guardEnabled = false;
-        record.guardedBundleIDs = {secret};
-        QVERIFY(writeFile(statePath(), encodeSharedState(record)));
+        QVERIFY(storeRecord(false, {secret}));
 
         auto window = WaylandClient::start(secret);
         QVERIFY(window);
         QTRY_VERIFY(probe_.noneHidden(secret));
 
-        QProcess program;
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(VELMORA_PATH), {});
-        QVERIFY(program.waitForStarted(5000));
-        const auto end = qScopeGuard([&] {
-            program.kill();
-            program.waitForFinished(5000);
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
-                                     QStringLiteral("com.orrinvale.Velmora")), 10000);
         // Its KWin script loaded and answered: the program is all there.
-        QTest::qWait(2000);
+        Program program;
+        QVERIFY(program.startAndSettle());
         QVERIFY(probe_.noneHidden(secret));
         QCOMPARE(storedGuard(), std::optional<bool>(false));
 

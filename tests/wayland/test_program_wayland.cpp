@@ -2,6 +2,7 @@
 // file is built): a Guard stored on hides the guarded application's windows as the program starts, a
 // new launch, a second window, and again after the window is brought back; another
 // application's windows stay.
+#include "ProgramUnderTest.h"
 #include "WaylandClient.h"
 #if defined(VELMORA_TEST_SWAY)
 #include "SwayProbe.h"
@@ -33,11 +34,7 @@ namespace {
 const QString secret = QStringLiteral("org.example.Secret");
 const QString other = QStringLiteral("org.example.Other");
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using namespace ProgramUnderTest;
 
 } // namespace
 
@@ -50,12 +47,7 @@ private slots:
         for (const QString& id : {secret, other})
             QVERIFY(writeFile(data_.filePath(QStringLiteral("applications/%1.desktop").arg(id)),
                               "[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n"));
-        SharedState record;
-        record.guardEnabled = true;
-        record.guardedBundleIDs = {secret};
-        QVERIFY(writeFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-                              + AppGroupStore::suiteName + QLatin1Char('/') + AppGroupStore::stateKey,
-                          encodeSharedState(record)));
+        QVERIFY(storeRecord(true, {secret}));
 
         auto running = WaylandClient::start(secret, 2);
         auto unguarded = WaylandClient::start(other);
@@ -96,26 +88,13 @@ private slots:
     // guarded windows are minimised in the share's own turn, the Guard goes on in Velmora (and
     // is stored), and goes back off when the share ends, since the share turned it on.
     void aShareTurnsTheGuardOnAndOff() {
-        SharedState record;
-        record.guardEnabled = false;
-        record.guardedBundleIDs = {secret};
-        QVERIFY(writeFile(statePath(), encodeSharedState(record)));
+        QVERIFY(storeRecord(false, {secret}));
         auto running = WaylandClient::start(secret);
         QVERIFY(running);
         QTRY_VERIFY(probe_.noneHidden(secret));
 
-        QProcess program;
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(VELMORA_PATH), {});
-        QVERIFY(program.waitForStarted(5000));
-        const auto end = qScopeGuard([&] {
-            program.kill();
-            program.waitForFinished(5000);
-        });
-        // Velmora has told the extension its policy once the extension lists windows to it.
-        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
-                                     QStringLiteral("com.orrinvale.Velmora")), 10000);
-        QTest::qWait(2000);
+        Program program;
+        QVERIFY(program.startAndSettle());
 
         QCOMPARE(probe_.startShare(secret), QList<bool>{true});
         QTRY_VERIFY_WITH_TIMEOUT(storedGuard() == true, 5000);
@@ -125,18 +104,6 @@ private slots:
 #endif
 
 private:
-    static QString statePath() {
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-               + AppGroupStore::suiteName + QLatin1Char('/') + AppGroupStore::stateKey;
-    }
-    static std::optional<bool> storedGuard() {
-        QFile file(statePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        const std::optional<SharedState> record = decodeSharedState(file.readAll());
-        return record ? std::optional<bool>(record->guardEnabled) : std::nullopt;
-    }
-
 #ifndef VELMORA_TEST_SWAY
     // The agent inside the compositor after Velmora was killed: hidden windows stay hidden and
     // the Guard holds for the grace period; a Velmora started within it takes over; once the

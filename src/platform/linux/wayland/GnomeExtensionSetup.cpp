@@ -1,11 +1,33 @@
 #include "platform/linux/wayland/GnomeExtensionSetup.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 HidingSetup gnomeHidingSetup(const GnomeExtensionFacts& facts) {
     if (facts.answering)
         return HidingSetup::None;
     if (facts.awaitingLogin || (!facts.knownToShell && facts.userCopyPresent))
         return HidingSetup::LogOutAndIn;
-    return HidingSetup::Install;
+    return facts.shellListed ? HidingSetup::Install : HidingSetup::UntestedShell;
+}
+
+QString gnomeExtensionFormat(const QString& shellVersion) {
+    return shellVersion.section(QLatin1Char('.'), 0, 0).toInt() >= 45 ? QStringLiteral("module")
+                                                                      : QStringLiteral("legacy");
+}
+
+bool gnomeExtensionListsShell(const QByteArray& metadataJson, const QString& shellVersion) {
+    const QStringList parts = shellVersion.split(QLatin1Char('.'));
+    const QString major = parts.value(0);
+    const QString majorMinor = major + QLatin1Char('.') + parts.value(1);
+    const QJsonArray listed = QJsonDocument::fromJson(metadataJson).object().value(QLatin1String("shell-version")).toArray();
+    for (const QJsonValue& v : listed) {
+        const QString version = v.toString();
+        if (!major.isEmpty() && (version == major || (parts.size() > 1 && version == majorMinor)))
+            return true;
+    }
+    return false;
 }
 
 bool gnomeExtensionNeedsCopy(const GnomeExtensionFacts& facts) {

@@ -20,12 +20,21 @@ struct GnomeExtensionFacts {
     int state = 0;
     bool userCopyPresent = false;  // our files are in ~/.local/share/gnome-shell/extensions
     bool awaitingLogin = false;    // installed by this run; the shell picks it up at next login
+    bool shellListed = true;       // our extension names the running shell's version as its own
 };
 
 // The step the main window offers: none while the agent answers; log out and back in once when
 // our files are in place but the shell has not found them yet (it looks only when it starts);
-// otherwise install (copy where needed, then enable).
+// otherwise install (copy where needed, then enable), said to be for other versions of the shell
+// where ours is not listed (the shell marks it out of date: logging in again would not help).
 HidingSetup gnomeHidingSetup(const GnomeExtensionFacts& facts);
+
+// The format of extension a GNOME Shell of this version ("48.7") reads: "legacy" imports up to
+// 44, "module" from 45.
+QString gnomeExtensionFormat(const QString& shellVersion);
+// Whether an extension's metadata.json lists the shell's version, as the shell itself decides:
+// its major version ("48"), or its major and minor ("3.38") for the old numbering.
+bool gnomeExtensionListsShell(const QByteArray& metadataJson, const QString& shellVersion);
 
 // Whether installing copies our files into the user's folder: when the shell knows no copy, or
 // only a broken copy of the user's (an older version, another shell's format). A system-wide

@@ -269,13 +269,18 @@ void GnomeShellWorkspace::refreshFacts(std::function<void()> then) {
     versionCall.setArguments({QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("ShellVersion")});
     callShell(bus_, this, versionCall, [this](const QDBusMessage& reply) {
         shellVersion_ = reply.arguments().value(0).value<QDBusVariant>().variant().toString();
+        if (shellVersion_.isEmpty())
+            return;
+        QFile metadata(QStringLiteral(":/gnome-shell/%1/metadata.json").arg(gnomeExtensionFormat(shellVersion_)));
+        facts_.shellListed = metadata.open(QIODevice::ReadOnly) && gnomeExtensionListsShell(metadata.readAll(), shellVersion_);
+        if (!facts_.shellListed)
+            qCWarning(lcGnome) << "our extension is not made for GNOME Shell" << shellVersion_
+                               << "and the shell will mark it out of date";
     });
 }
 
 bool GnomeShellWorkspace::copyToUserFolder() {
-    // 45 changed the extension format to modules.
-    const QString format = shellVersion_.section(QLatin1Char('.'), 0, 0).toInt() >= 45 ? QStringLiteral("module")
-                                                                                      : QStringLiteral("legacy");
+    const QString format = gnomeExtensionFormat(shellVersion_);
     const QString target = userExtensionFolder();
     if (!QDir().mkpath(target)) {
         qCWarning(lcGnome) << "cannot create" << target;
