@@ -379,7 +379,8 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
         const args = win
             ? [event, String(win.get_id()), appIdOf(win), String(win.get_pid()), win.minimized, isOrdinary(win)]
             : [event, '', '', '', false, false];
-        // To Velmora alone: other programs on the bus do not see which windows exist.
+        // Addressed to Velmora alone, though a program that monitors the session bus sees it go by:
+        // app ids, process ids and states, never a title.
         try {
             Gio.DBus.session.emit_signal(contact.owner, AGENT_PATH, 'com.orrinvale.Velmora.ShellAgent',
                 'WindowEvent', new GLib.Variant('(ssssbb)', args));

@@ -140,7 +140,8 @@ gnome-shell)
     # GNOME 44 and later start without extensions when they find this file of a shell that
     # ended within its first minute (a crash loop, to them): a shell started again here is none.
     rm -f "$XDG_RUNTIME_DIR/gnome-shell-disable-extensions"
-    "${run[@]}" gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display velmora-shell \
+    # Its temporary files (GNOME 48 and later leave image loaders' folders) go with the session.
+    TMPDIR=$work "${run[@]}" gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display velmora-shell \
       >"$work/shell.log" 2>&1 &
     comp_pid=$!
     local deadline=$(( SECONDS + 40 ))

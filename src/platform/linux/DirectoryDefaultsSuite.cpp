@@ -3,6 +3,7 @@
 #include "desktopfile/FileNames.h"
 #include "platform/LogCategories.h"
 #include "platform/linux/BackgroundWrites.h"
+#include "platform/linux/PrivateFiles.h"
 #include "platform/linux/RegularFile.h"
 
 #include <QDir>
@@ -16,43 +17,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-bool makeDirectories(const QByteArray& path) {
-    // mkdir -p, each new level private to the user.
-    for (qsizetype i = 1; i <= path.size(); ++i) {
-        if (i != path.size() && path.at(i) != '/')
-            continue;
-        const QByteArray prefix = path.left(i);
-        if (::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
-
-bool writeAll(int fd, const QByteArray& data) {
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-} // namespace
-
 std::unique_ptr<DirectoryDefaultsSuite> DirectoryDefaultsSuite::open(const QString& directory) {
     if (directory.isEmpty())
         return nullptr;
     const QByteArray path = QFile::encodeName(directory);
-    if (!makeDirectories(path))
+    if (!makePrivateDirectories(path))
         return nullptr;
     struct stat st {};
     if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
@@ -216,18 +185,9 @@ bool DirectoryDefaultsSuite::writeFile(const QByteArray& data, const QString& ke
     const auto path = pathForKey(key);
     if (!path)
         return false;
-    // A hidden temporary beside the key's file, so the rename stays within one file system.
-    QByteArray temp = QFile::encodeName(directory_ + QStringLiteral("/.") + key + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(temp.data());  // mode 0600
-    if (fd < 0) {
+    // A hidden temporary beside the key's file.
+    if (!replaceFile(QFile::encodeName(directory_), *path, data, QFile::encodeName(QLatin1Char('.') + key))) {
         qCWarning(lcStore) << "Cannot save" << key << "in" << directory_ << std::strerror(errno);
-        return false;
-    }
-    const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.constData(), path->constData()) != 0) {
-        qCWarning(lcStore) << "Cannot save" << key << "in" << directory_ << std::strerror(errno);
-        ::unlink(temp.constData());
         return false;
     }
     return true;
