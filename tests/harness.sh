@@ -52,7 +52,7 @@ case $mode in
 <busconfig>
   <type>session</type>
   <keep_umask/>
-  <listen>unix:dir=${TMPDIR:-/tmp}</listen>
+  <listen>unix:dir=$scratch</listen>
   <auth>EXTERNAL</auth>
   <servicedir>$scratch/bus-services</servicedir>
   <standard_session_servicedirs/>
