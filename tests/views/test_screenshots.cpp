@@ -191,6 +191,15 @@ private slots:
         save(show(f), "06c-gnome-log-out-once");
     }
 
+    void gnomeUntestedVersion() {
+        ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, true));
+        setUpFolders(f);
+        f.fx.workspace.hidingAllowed = false;
+        f.fx.workspace.reason = QStringLiteral("Window hiding on GNOME needs the Velmora Shell extension.");
+        f.fx.workspace.setup = HidingSetup::UntestedShell;
+        save(show(f), "06d-gnome-untested-version");
+    }
+
     void disableSheet() {
         ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, true));
         setUpFolders(f);
