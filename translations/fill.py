@@ -159,6 +159,11 @@ T = {
         "L’extension n’est pas encore faite pour cette version de GNOME Shell.",
         "La extensión aún no está hecha para esta versión de GNOME Shell.",
         "A extensão ainda não foi feita para esta versão do GNOME Shell."),
+    "Banners are not held now: Velmora could not record what it changes": (
+        "Banner werden gerade nicht zurückgehalten: Velmora konnte nicht festhalten, was es ändert",
+        "Les bannières ne sont pas retenues : Velmora n’a pas pu noter ce qu’il modifie",
+        "Los avisos no se retienen ahora: Velmora no pudo registrar lo que cambia",
+        "Os banners não estão sendo retidos: o Velmora não conseguiu registrar o que altera"),
     "Window hiding": ("Fenster ausblenden", "Masquage des fenêtres", "Ocultación de ventanas", "Ocultação de janelas"),
     "Quit Velmora": ("Velmora beenden", "Quitter Velmora", "Salir de Velmora", "Sair do Velmora"),
     "Ko-fi is open in its own window. Close it, or choose Done here, when you are finished.": (

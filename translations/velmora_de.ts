@@ -123,6 +123,10 @@
             <source>Not available on this desktop</source>
             <translation>Auf diesem Schreibtisch nicht verfügbar</translation>
         </message>
+        <message>
+            <source>Banners are not held now: Velmora could not record what it changes</source>
+            <translation>Banner werden gerade nicht zurückgehalten: Velmora konnte nicht festhalten, was es ändert</translation>
+        </message>
     </context>
     <context>
         <name>ContentView</name>

@@ -123,6 +123,10 @@
             <source>Not available on this desktop</source>
             <translation>No disponible en este escritorio</translation>
         </message>
+        <message>
+            <source>Banners are not held now: Velmora could not record what it changes</source>
+            <translation>Los avisos no se retienen ahora: Velmora no pudo registrar lo que cambia</translation>
+        </message>
     </context>
     <context>
         <name>ContentView</name>

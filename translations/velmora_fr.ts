@@ -123,6 +123,10 @@
             <source>Not available on this desktop</source>
             <translation>Non disponible sur ce bureau</translation>
         </message>
+        <message>
+            <source>Banners are not held now: Velmora could not record what it changes</source>
+            <translation>Les bannières ne sont pas retenues : Velmora n’a pas pu noter ce qu’il modifie</translation>
+        </message>
     </context>
     <context>
         <name>ContentView</name>

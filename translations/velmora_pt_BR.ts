@@ -123,6 +123,10 @@
             <source>Not available on this desktop</source>
             <translation>Indisponível nesta área de trabalho</translation>
         </message>
+        <message>
+            <source>Banners are not held now: Velmora could not record what it changes</source>
+            <translation>Os banners não estão sendo retidos: o Velmora não conseguiu registrar o que altera</translation>
+        </message>
     </context>
     <context>
         <name>ContentView</name>

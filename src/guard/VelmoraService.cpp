@@ -121,6 +121,8 @@ BannerHold::Form VelmoraService::bannerHoldForm() const {
     return bannerHold_ ? bannerHold_->form() : BannerHold::Form::Unavailable;
 }
 
+bool VelmoraService::bannerHoldFailed() const { return bannerHold_ && bannerHold_->holdFailed(); }
+
 void VelmoraService::setBannerHold(BannerHold* hold) {
     if (bannerHold_)
         bannerHold_->onFormChanged = nullptr;

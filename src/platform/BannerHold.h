@@ -21,11 +21,16 @@ public:
 
     virtual Form form() const = 0;
 
+    // A hold is wanted but could not be taken (what it would change could not be recorded first,
+    // or the server refused): banners are not held.
+    virtual bool holdFailed() const { return false; }
+
     // Holds back the banners of these applications (desktop file IDs) while `on`; off, or an
     // empty list, lets them through again and puts back what the hold changed. Returns at once:
     // the desktop is told without waiting for it.
     virtual void setHold(bool on, const QStringList& desktopFileIds) = 0;
 
-    // Called whenever form() changes (the server answered, another server took over).
+    // Called whenever form() or holdFailed() changes (the server answered, another server took
+    // over, a hold could not be taken).
     std::function<void()> onFormChanged;
 };

@@ -42,9 +42,14 @@ QString BannerHoldSetting::formNote(BannerHold::Form form) {
     return {};
 }
 
-void BannerHoldSetting::setValues(bool on, BannerHold::Form form) {
+void BannerHoldSetting::setValues(bool on, BannerHold::Form form, bool holdFailed) {
     control_->setOn(on);
-    const QString note = formNote(form);
+    // A hold that could not be taken is said first: the banners it should hold are shown.
+    const QString note = holdFailed ? tr("Banners are not held now: Velmora could not record what it changes")
+                                    : formNote(form);
+    QPalette p = formLabel_->palette();
+    p.setColor(QPalette::WindowText, holdFailed ? Theme::warning() : Theme::textSecondary());
+    formLabel_->setPalette(p);
     formLabel_->setText(note);
     formLabel_->setAccessibleName(note);
     formLabel_->setVisible(!note.isEmpty());

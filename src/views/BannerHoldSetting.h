@@ -17,7 +17,7 @@ public:
 
     std::function<void(bool)> onRequest;
 
-    void setValues(bool on, BannerHold::Form form);
+    void setValues(bool on, BannerHold::Form form, bool holdFailed = false);
 
     // What the row says about this desktop; empty while the desktop has not answered.
     static QString formNote(BannerHold::Form form);

@@ -25,6 +25,7 @@ public:
         bool appQuitProtectionEnabled = false;
         bool hideGuardedBanners = true;
         BannerHold::Form bannerHoldForm = BannerHold::Form::Unknown;
+        bool bannerHoldFailed = false;
         bool guardOnWhenSharing = true;
         ShareDetector::Coverage sharingCoverage = ShareDetector::Coverage::Unknown;
         friend bool operator==(const Values&, const Values&) = default;

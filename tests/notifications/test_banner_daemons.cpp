@@ -1,6 +1,7 @@
 #include "FakeDefaultsSuite.h"
 #include "platform/linux/DirectoryDefaultsSuite.h"
 #include "platform/linux/notifications/HoldRecord.h"
+#include "platform/linux/notifications/NotificationBannerHold.h"
 #include "state/AppGroupStore.h"
 
 #include <QDBusConnection>
@@ -125,6 +126,33 @@ private slots:
     void cleanup() {
         daemon_.kill();
         daemon_.waitForFinished();
+    }
+
+    // The hold's record cannot be written (a folder in its place): dunst is left as it is, and
+    // the hold says it failed until the wish changes.
+    void aRecordThatCannotBeWrittenMeansNoHold() {
+        kind_ = QStringLiteral("dunst");
+        const QString record = HoldRecord::defaultPath();
+        QFile::remove(record);
+        QVERIFY(QDir().mkpath(record));
+        daemon_.start("dunst", {});
+        QVERIFY(daemon_.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                                     "org.freedesktop.Notifications"), 10000);
+        {
+            NotificationBannerHold hold(QDBusConnection::sessionBus(), record);
+            int told = 0;
+            hold.onFormChanged = [&told] { ++told; };
+            QTRY_COMPARE(hold.form(), BannerHold::Form::AllBanners);
+            hold.setHold(true, {guardedApp});
+            QTRY_VERIFY(hold.holdFailed());
+            QVERIFY(told > 0);
+            QVERIFY(!hold.isHeld());
+            QCOMPARE(dunst("paused").toBool(), false);
+            hold.setHold(false, {guardedApp});
+            QVERIFY(!hold.holdFailed());
+        }
+        QVERIFY(QDir().rmdir(record));
     }
 
     void bannerIsHeldAndTheDaemonPutBack_data() {

@@ -34,17 +34,24 @@ private slots:
     // The row says what this desktop can do, once it is known.
     void rowSaysWhatThisDesktopHas_data() {
         QTest::addColumn<int>("form");
+        QTest::addColumn<bool>("failed");
         QTest::addColumn<QString>("note");  // empty: no note
-        QTest::newRow("not known yet") << int(Form::Unknown) << "";
-        QTest::newRow("per app") << int(Form::PerApplication) << "Held back per app on this desktop";
-        QTest::newRow("all banners") << int(Form::AllBanners) << "This desktop can only hold back all banners at once";
-        QTest::newRow("none") << int(Form::Unavailable) << "Not available on this desktop";
+        QTest::newRow("not known yet") << int(Form::Unknown) << false << "";
+        QTest::newRow("per app") << int(Form::PerApplication) << false << "Held back per app on this desktop";
+        QTest::newRow("all banners") << int(Form::AllBanners) << false
+                                     << "This desktop can only hold back all banners at once";
+        QTest::newRow("none") << int(Form::Unavailable) << false << "Not available on this desktop";
+        // The hold could not be taken: said instead of what the desktop could do.
+        QTest::newRow("all banners, not held") << int(Form::AllBanners) << true
+                                               << "Banners are not held now: Velmora could not record what it changes";
     }
     void rowSaysWhatThisDesktopHas() {
         QFETCH(int, form);
+        QFETCH(bool, failed);
         QFETCH(QString, note);
         SettingsView::Values values;
         values.bannerHoldForm = Form(form);
+        values.bannerHoldFailed = failed;
         SettingsView view(values);
         view.show();
         QLabel* label = view.bannerHoldSetting()->formLabel();

@@ -105,7 +105,7 @@ void NotificationBannerHold::serverAnswered(const QDBusMessage& reply) {
     // A fresh switch follows the new server's values from the start.
     server_ = kind.isEmpty() ? nullptr : (held_ && held_->kind() == kind ? held_ : makeSwitch(kind, bus_));
     probed_ = true;
-    failed_ = false;
+    setFailed(false);
     const Form form = !server_ ? Form::Unavailable : server_->perApplication() ? Form::PerApplication : Form::AllBanners;
     if (form != form_) {
         form_ = form;
@@ -121,9 +121,19 @@ void NotificationBannerHold::setHold(bool on, const QStringList& desktopFileIds)
     const bool wanted = on && !desktopFileIds.isEmpty();
     if (wanted == wanted_)
         return;
+    const bool failedBefore = holdFailed();
     wanted_ = wanted;
     failed_ = false;
+    if (holdFailed() != failedBefore && onFormChanged)
+        onFormChanged();
     reconcile();
+}
+
+void NotificationBannerHold::setFailed(bool failed) {
+    const bool before = holdFailed();
+    failed_ = failed;
+    if (holdFailed() != before && onFormChanged)
+        onFormChanged();
 }
 
 void NotificationBannerHold::setInPlace(bool inPlace) {
@@ -180,7 +190,7 @@ void NotificationBannerHold::reconcile() {
         // Nothing is changed that could not be recorded first.
         if (!before || !HoldRecord{busyWith_->kind(), *before}.save(recordPath_)) {
             busyWith_.reset();
-            failed_ = true;
+            setFailed(true);
             return;
         }
         held_ = busyWith_;
@@ -192,7 +202,7 @@ void NotificationBannerHold::reconcile() {
 void NotificationBannerHold::takeHold() {
     busyWith_->hold([this](bool ok) {
         busyWith_.reset();
-        failed_ = !ok;
+        setFailed(!ok);
         setInPlace(ok);
         reconcile();
     });

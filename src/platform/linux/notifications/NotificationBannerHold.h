@@ -28,6 +28,7 @@ public:
     ~NotificationBannerHold() override;
 
     Form form() const override { return form_; }
+    bool holdFailed() const override { return wanted_ && failed_; }
     void setHold(bool on, const QStringList& desktopFileIds) override;
 
     // The server confirmed that banners are held.
@@ -42,6 +43,8 @@ private:
     void takeHold();
     void settle();
     void setInPlace(bool inPlace);
+    // Sets failed_, and tells of a change of holdFailed().
+    void setFailed(bool failed);
 
     QDBusConnection bus_;
     QString recordPath_;
