@@ -173,31 +173,23 @@ private slots:
         save(show(f), "06-cannot-hide");
     }
 
-    void gnomeNeedsExtension() {
-        ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, true));
-        setUpFolders(f);
-        f.fx.workspace.hidingAllowed = false;
-        f.fx.workspace.reason = QStringLiteral("Window hiding on GNOME needs the Velmora Shell extension.");
-        f.fx.workspace.setup = HidingSetup::Install;
-        save(show(f), "06b-gnome-needs-extension");
+    // GNOME without the extension running: each step the window offers.
+    void gnomeExtensionSteps_data() {
+        QTest::addColumn<int>("setup");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("install") << int(HidingSetup::Install) << "06b-gnome-needs-extension";
+        QTest::newRow("log out") << int(HidingSetup::LogOutAndIn) << "06c-gnome-log-out-once";
+        QTest::newRow("untested version") << int(HidingSetup::UntestedShell) << "06d-gnome-untested-version";
     }
-
-    void gnomeLogOutOnce() {
+    void gnomeExtensionSteps() {
+        QFETCH(int, setup);
+        QFETCH(QString, name);
         ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, true));
         setUpFolders(f);
         f.fx.workspace.hidingAllowed = false;
         f.fx.workspace.reason = QStringLiteral("Window hiding on GNOME needs the Velmora Shell extension.");
-        f.fx.workspace.setup = HidingSetup::LogOutAndIn;
-        save(show(f), "06c-gnome-log-out-once");
-    }
-
-    void gnomeUntestedVersion() {
-        ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat"}, true));
-        setUpFolders(f);
-        f.fx.workspace.hidingAllowed = false;
-        f.fx.workspace.reason = QStringLiteral("Window hiding on GNOME needs the Velmora Shell extension.");
-        f.fx.workspace.setup = HidingSetup::UntestedShell;
-        save(show(f), "06d-gnome-untested-version");
+        f.fx.workspace.setup = HidingSetup(setup);
+        save(show(f), name);
     }
 
     void disableSheet() {
