@@ -2,6 +2,7 @@
 #include "platform/linux/sharing/PipeWireShareDetector.h"
 #include "service/ServiceFixture.h"
 
+#include <QLocalServer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,6 +148,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(p.detector.coverage(), ShareDetector::Coverage::None, patience);
         QVERIFY(!p.service().isSharing());
         QVERIFY(!p.service().guardEnabled());
+    }
+
+    // Something holds PipeWire's socket and never answers: that is no connection (sharing cannot
+    // be seen, and it says why), and the real daemon is found once it is back.
+    void aSilentSocketIsNoConnection() {
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        qputenv("PIPEWIRE_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        const auto restore = qScopeGuard([] { qunsetenv("PIPEWIRE_RUNTIME_DIR"); });
+        QLocalServer silent;
+        QVERIFY(silent.listen(runtime.filePath(QStringLiteral("pipewire-0"))));
+
+        Program p;
+        QTRY_COMPARE_WITH_TIMEOUT(p.detector.coverage(), ShareDetector::Coverage::None, patience);
+        QVERIFY2(p.detector.reason().contains(QLatin1String("did not answer")), qPrintable(p.detector.reason()));
+
+        silent.close();
+        PrivatePipeWire back(runtime.path());
+        QVERIFY(back.start());
+        QTRY_COMPARE_WITH_TIMEOUT(p.detector.coverage(), ShareDetector::Coverage::Everything, 2 * patience);
+        FakeCast share(helper, runtime.path());
+        share.start("meta-screen-cast-src");
+        QTRY_VERIFY_WITH_TIMEOUT(p.service().guardEnabled(), patience);
     }
 };
 

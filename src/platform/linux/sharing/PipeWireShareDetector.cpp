@@ -5,6 +5,7 @@
 
 #include <QFileSystemWatcher>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <pipewire/pipewire.h>
 
@@ -34,6 +35,10 @@ struct PipeWireShareDetector::Loop {
     // Connects on PipeWire's thread when signalled from ours. (pw_loop_invoke would run the
     // connection on our thread instead if PipeWire's had not entered its loop yet.)
     spa_source* connectRequest = nullptr;
+    // A connection counts once the daemon has answered a first round trip; one that accepts and
+    // never answers is dropped when this fires.
+    spa_source* handshakeTimer = nullptr;
+    int handshakeSeq = -1;  // the round trip awaited; -1 once answered
     quint64 generation = 0;
     std::map<uint32_t, std::unique_ptr<Node>> nodes;
 
@@ -47,6 +52,8 @@ struct PipeWireShareDetector::Loop {
     void connect();
     void disconnect();
     void connectionBroke();
+    void answered(uint32_t id, int seq);
+    void handshakeExpired();
     void fail(const QString& why) {
         post([o = owner, why] { o->connectFailed(why); });
     }
@@ -106,14 +113,21 @@ void onCoreError(void* data, uint32_t id, int, int res, const char* message) {
     qCWarning(lcSharing()) << "PipeWire reported an error on object" << id << ":" << message;
 }
 
+void onCoreDone(void* data, uint32_t id, int seq) { static_cast<Loop*>(data)->answered(id, seq); }
+
 const pw_core_events coreEvents = [] {
     pw_core_events e{};
     e.version = PW_VERSION_CORE_EVENTS;
     e.error = onCoreError;
+    e.done = onCoreDone;
     return e;
 }();
 
 void onTeardown(void* data, uint64_t) { static_cast<Loop*>(data)->connectionBroke(); }
+void onHandshakeTimer(void* data, uint64_t) { static_cast<Loop*>(data)->handshakeExpired(); }
+
+// How long a daemon may take to answer its first round trip.
+constexpr int handshakeSeconds = 5;
 
 } // namespace
 
@@ -144,10 +158,30 @@ void Loop::connect() {
         return;
     }
     ++generation;
-    // Posted before the registry's first answer, so the main thread knows the connection before
-    // any cast of it.
-    post([o = owner, g = generation] { o->connected(g); });
     pw_registry_add_listener(registry, &registryListener, &registryEvents, this);
+    // Its answer comes after the registry's list of objects, and before any node's properties
+    // (asked for while that list arrives): the main thread knows the connection before any cast.
+    handshakeSeq = pw_core_sync(core, PW_ID_CORE, 0);
+    timespec timeout{handshakeSeconds, 0};
+    pw_loop_update_timer(pw_thread_loop_get_loop(thread), handshakeTimer, &timeout, nullptr, false);
+}
+
+void Loop::answered(uint32_t id, int seq) {
+    if (id != PW_ID_CORE || seq != handshakeSeq || handshakeSeq < 0)
+        return;
+    handshakeSeq = -1;
+    timespec never{0, 0};
+    pw_loop_update_timer(pw_thread_loop_get_loop(thread), handshakeTimer, &never, nullptr, false);
+    post([o = owner, g = generation] { o->connected(g); });
+}
+
+void Loop::handshakeExpired() {
+    if (!core || handshakeSeq < 0)
+        return;
+    disconnect();
+    post([o = owner] {
+        o->handshakeFailed(QStringLiteral("PipeWire did not answer within %1 seconds").arg(handshakeSeconds));
+    });
 }
 
 void Loop::connectionBroke() {
@@ -172,6 +206,11 @@ void Loop::disconnect() {
         spa_hook_remove(&coreListener);
         pw_core_disconnect(core);
         core = nullptr;
+    }
+    handshakeSeq = -1;
+    if (handshakeTimer) {
+        timespec never{0, 0};
+        pw_loop_update_timer(pw_thread_loop_get_loop(thread), handshakeTimer, &never, nullptr, false);
     }
 }
 
@@ -261,6 +300,7 @@ PipeWireShareDetector::PipeWireShareDetector(bool waylandSession, QObject* paren
     }
     loop_->teardown = pw_loop_add_event(pw_thread_loop_get_loop(loop_->thread), onTeardown, loop_.get());
     loop_->connectRequest = pw_loop_add_event(pw_thread_loop_get_loop(loop_->thread), onConnectRequest, loop_.get());
+    loop_->handshakeTimer = pw_loop_add_timer(pw_thread_loop_get_loop(loop_->thread), onHandshakeTimer, loop_.get());
 }
 
 PipeWireShareDetector::~PipeWireShareDetector() {
@@ -275,6 +315,8 @@ PipeWireShareDetector::~PipeWireShareDetector() {
             pw_loop_destroy_source(pw_thread_loop_get_loop(loop_->thread), loop_->teardown);
         if (loop_->connectRequest)
             pw_loop_destroy_source(pw_thread_loop_get_loop(loop_->thread), loop_->connectRequest);
+        if (loop_->handshakeTimer)
+            pw_loop_destroy_source(pw_thread_loop_get_loop(loop_->thread), loop_->handshakeTimer);
         pw_thread_loop_destroy(loop_->thread);
     }
     loop_.reset();
@@ -282,7 +324,8 @@ PipeWireShareDetector::~PipeWireShareDetector() {
 }
 
 void PipeWireShareDetector::start() {
-    if (!loop_->thread || !loop_->teardown || !loop_->connectRequest || connecting_ || connectedNow_)
+    if (!loop_->thread || !loop_->teardown || !loop_->connectRequest || !loop_->handshakeTimer || connecting_
+        || connectedNow_)
         return;
     if (!loop_->running) {
         if (pw_thread_loop_start(loop_->thread) < 0) {
@@ -323,6 +366,16 @@ void PipeWireShareDetector::connectFailed(const QString& why) {
             qCWarning(lcSharing()) << "Cannot watch" << folder << "for PipeWire starting";
         connect(runtimeWatcher_, &QFileSystemWatcher::directoryChanged, this, &PipeWireShareDetector::runtimeFolderChanged);
     }
+}
+
+void PipeWireShareDetector::handshakeFailed(const QString& why) {
+    connectFailed(why);
+    // Something holds the socket but does not speak: asked again now and then, as well as when
+    // the socket folder changes.
+    QTimer::singleShot(retryAfterSilenceMs, this, [this] {
+        if (!connectedNow_ && !connecting_)
+            start();
+    });
 }
 
 void PipeWireShareDetector::runtimeFolderChanged() {

@@ -15,6 +15,8 @@ class QFileSystemWatcher;
 // graph and asking nodes for their properties all happen there, and results are posted to the
 // main thread, which never waits on PipeWire. When PipeWire goes away, every share it reported
 // ends, and the detector connects again once PipeWire's socket reappears in the runtime folder.
+// A connection counts only once the daemon has answered a round trip: one that stays silent for
+// a few seconds (something else holds the socket) is dropped, said, and tried again later.
 class PipeWireShareDetector final : public QObject, public ShareDetector {
     Q_OBJECT
 public:
@@ -38,6 +40,7 @@ private:
     // On the main thread, posted from PipeWire's.
     void connected(quint64 generation);
     void connectFailed(const QString& why);
+    void handshakeFailed(const QString& why);
     void lost(quint64 generation, const QString& why);
     void castAppeared(quint64 generation, quint32 node);
     void castGone(quint64 generation, quint32 node);
@@ -45,6 +48,8 @@ private:
 
     void setCoverage(Coverage coverage, const QString& reason);
     void endAll();
+
+    static constexpr int retryAfterSilenceMs = 10000;
 
     const bool waylandSession_;
     Coverage coverage_ = Coverage::Unknown;
