@@ -2,6 +2,9 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -57,6 +60,40 @@ public:
     }
 
     const QString& runtimeDir() const { return runtimeDir_; }
+
+    // What another program of the session can do with pw-cli (its arguments); true when it ran.
+    bool pwCli(const QStringList& args) const {
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_);
+        env.insert(QStringLiteral("PIPEWIRE_RUNTIME_DIR"), runtimeDir_);
+        cli.setProcessEnvironment(env);
+        cli.start(QStringLiteral("pw-cli"), args);
+        return cli.waitForFinished(10000) && cli.exitStatus() == QProcess::NormalExit && cli.exitCode() == 0;
+    }
+
+    // The ids of the daemon's objects of a type ("PipeWire:Interface:Client") whose properties
+    // hold key=value, as pw-dump lists them.
+    QList<uint> objects(const QString& type, const QString& key, const QString& value) const {
+        QProcess dump;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_);
+        env.insert(QStringLiteral("PIPEWIRE_RUNTIME_DIR"), runtimeDir_);
+        dump.setProcessEnvironment(env);
+        dump.start(QStringLiteral("pw-dump"), {});
+        QList<uint> ids;
+        if (!dump.waitForFinished(10000))
+            return ids;
+        for (const QJsonValue& o : QJsonDocument::fromJson(dump.readAllStandardOutput()).array()) {
+            const QJsonObject object = o.toObject();
+            const QJsonValue found = object.value(QStringLiteral("info")).toObject().value(QStringLiteral("props"))
+                                         .toObject().value(key);
+            const QString text = found.isString() ? found.toString() : QString::number(found.toDouble(), 'f', 0);
+            if (object.value(QStringLiteral("type")).toString() == type && !found.isUndefined() && text == value)
+                ids << uint(object.value(QStringLiteral("id")).toDouble());
+        }
+        return ids;
+    }
 
 private:
     QString runtimeDir_;

@@ -150,6 +150,41 @@ private slots:
         QVERIFY(!p.service().guardEnabled());
     }
 
+    // Another program of the session takes away our permission to see the live cast's node, then
+    // ends our connection to PipeWire: the share goes on, the Guard it turned on never goes off
+    // meanwhile, and it ends when the cast does.
+    void aShareEndsOnlyWhenTheCastDoes() {
+        Program p;
+        QTRY_COMPARE_WITH_TIMEOUT(p.detector.coverage(), ShareDetector::Coverage::Everything, patience);
+        FakeCast share(helper, pipewire.runtimeDir());
+        share.start("meta-screen-cast-src");
+        QTRY_VERIFY_WITH_TIMEOUT(p.service().guardEnabled() && p.service().isSharing(), patience);
+        QList<bool> guard;
+        QObject::connect(&p.service(), &VelmoraService::guardEnabledChanged, [&guard](bool on) { guard << on; });
+        const QString self = QString::number(QCoreApplication::applicationPid());
+        const auto ourClient = [&] {
+            const QList<uint> ids = pipewire.objects("PipeWire:Interface:Client", "application.process.id", self);
+            return ids.isEmpty() ? 0u : ids.last();
+        };
+        const QList<uint> casts = pipewire.objects("PipeWire:Interface:Node", "media.name", "meta-screen-cast-src");
+        QCOMPARE(casts.size(), 1);
+
+        QVERIFY(ourClient());
+        QVERIFY(pipewire.pwCli({"permissions", QString::number(ourClient()), QString::number(casts.first()), "0"}));
+        QTest::qWait(1500);
+        QVERIFY(p.service().isSharing());
+
+        QVERIFY(pipewire.pwCli({"destroy", QString::number(ourClient())}));
+        QTest::qWait(1500);
+        QVERIFY(p.service().isSharing());
+        QCOMPARE(p.detector.coverage(), ShareDetector::Coverage::Everything);
+        QCOMPARE(guard, QList<bool>());
+
+        share.end();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.service().isSharing() && !p.service().guardEnabled(), patience);
+        QCOMPARE(guard, QList<bool>{false});
+    }
+
     // Something holds PipeWire's socket and never answers: that is no connection (sharing cannot
     // be seen, and it says why), and the real daemon is found once it is back.
     void aSilentSocketIsNoConnection() {

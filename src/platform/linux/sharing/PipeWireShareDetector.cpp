@@ -39,6 +39,12 @@ struct PipeWireShareDetector::Loop {
     // never answers is dropped when this fires.
     spa_source* handshakeTimer = nullptr;
     int handshakeSeq = -1;  // the round trip awaited; -1 once answered
+    // The next round trip's answer comes after every node's properties asked for while the list
+    // of objects arrived: the graph has been read whole.
+    int settleSeq = -1;
+    // A cast's node left our view: read the graph again on a fresh connection (outside the
+    // registry's callback) before the cast counts as ended.
+    spa_source* rereadRequest = nullptr;
     quint64 generation = 0;
     std::map<uint32_t, std::unique_ptr<Node>> nodes;
 
@@ -54,6 +60,7 @@ struct PipeWireShareDetector::Loop {
     void connectionBroke();
     void answered(uint32_t id, int seq);
     void handshakeExpired();
+    void reread();
     void fail(const QString& why) {
         post([o = owner, why] { o->connectFailed(why); });
     }
@@ -124,6 +131,7 @@ const pw_core_events coreEvents = [] {
 }();
 
 void onTeardown(void* data, uint64_t) { static_cast<Loop*>(data)->connectionBroke(); }
+void onRereadRequest(void* data, uint64_t) { static_cast<Loop*>(data)->reread(); }
 void onHandshakeTimer(void* data, uint64_t) { static_cast<Loop*>(data)->handshakeExpired(); }
 
 // How long a daemon may take to answer its first round trip.
@@ -167,12 +175,28 @@ void Loop::connect() {
 }
 
 void Loop::answered(uint32_t id, int seq) {
-    if (id != PW_ID_CORE || seq != handshakeSeq || handshakeSeq < 0)
+    if (id != PW_ID_CORE)
+        return;
+    if (seq == settleSeq && settleSeq >= 0) {
+        settleSeq = -1;
+        post([o = owner, g = generation] { o->settled(g); });
+        return;
+    }
+    if (seq != handshakeSeq || handshakeSeq < 0)
         return;
     handshakeSeq = -1;
     timespec never{0, 0};
     pw_loop_update_timer(pw_thread_loop_get_loop(thread), handshakeTimer, &never, nullptr, false);
     post([o = owner, g = generation] { o->connected(g); });
+    settleSeq = pw_core_sync(core, PW_ID_CORE, 0);
+}
+
+void Loop::reread() {
+    if (!core)
+        return;
+    disconnect();
+    post([o = owner, g = generation] { o->rereading(g); });
+    connect();
 }
 
 void Loop::handshakeExpired() {
@@ -208,6 +232,7 @@ void Loop::disconnect() {
         core = nullptr;
     }
     handshakeSeq = -1;
+    settleSeq = -1;
     if (handshakeTimer) {
         timespec never{0, 0};
         pw_loop_update_timer(pw_thread_loop_get_loop(thread), handshakeTimer, &never, nullptr, false);
@@ -238,11 +263,15 @@ void Loop::removeNode(uint32_t id) {
     const auto it = nodes.find(id);
     if (it == nodes.end())
         return;
-    if (it->second->cast)
-        post([o = owner, g = generation, id] { o->castGone(g, id); });
+    const bool cast = it->second->cast;
     spa_hook_remove(&it->second->listener);
     pw_proxy_destroy(it->second->proxy);
     nodes.erase(it);
+    // Gone from our view is not gone: another program may only have taken away our permission
+    // to see it. A fresh connection reads the graph again; the share ends only if the cast is
+    // not there either.
+    if (cast)
+        pw_loop_signal_event(pw_thread_loop_get_loop(thread), rereadRequest);
 }
 
 void Loop::nodeInfo(Node& node, const pw_node_info* info) {
@@ -301,6 +330,7 @@ PipeWireShareDetector::PipeWireShareDetector(bool waylandSession, QObject* paren
     loop_->teardown = pw_loop_add_event(pw_thread_loop_get_loop(loop_->thread), onTeardown, loop_.get());
     loop_->connectRequest = pw_loop_add_event(pw_thread_loop_get_loop(loop_->thread), onConnectRequest, loop_.get());
     loop_->handshakeTimer = pw_loop_add_timer(pw_thread_loop_get_loop(loop_->thread), onHandshakeTimer, loop_.get());
+    loop_->rereadRequest = pw_loop_add_event(pw_thread_loop_get_loop(loop_->thread), onRereadRequest, loop_.get());
 }
 
 PipeWireShareDetector::~PipeWireShareDetector() {
@@ -317,6 +347,8 @@ PipeWireShareDetector::~PipeWireShareDetector() {
             pw_loop_destroy_source(pw_thread_loop_get_loop(loop_->thread), loop_->connectRequest);
         if (loop_->handshakeTimer)
             pw_loop_destroy_source(pw_thread_loop_get_loop(loop_->thread), loop_->handshakeTimer);
+        if (loop_->rereadRequest)
+            pw_loop_destroy_source(pw_thread_loop_get_loop(loop_->thread), loop_->rereadRequest);
         pw_thread_loop_destroy(loop_->thread);
     }
     loop_.reset();
@@ -324,8 +356,8 @@ PipeWireShareDetector::~PipeWireShareDetector() {
 }
 
 void PipeWireShareDetector::start() {
-    if (!loop_->thread || !loop_->teardown || !loop_->connectRequest || !loop_->handshakeTimer || connecting_
-        || connectedNow_)
+    if (!loop_->thread || !loop_->teardown || !loop_->connectRequest || !loop_->handshakeTimer || !loop_->rereadRequest
+        || connecting_ || connectedNow_)
         return;
     if (!loop_->running) {
         if (pw_thread_loop_start(loop_->thread) < 0) {
@@ -353,6 +385,8 @@ void PipeWireShareDetector::connected(quint64 generation) {
 void PipeWireShareDetector::connectFailed(const QString& why) {
     connecting_ = false;
     connectedNow_ = false;
+    // PipeWire is not there (or does not answer): no cast can be live.
+    endAll();
     if (why != reason_)
         qCWarning(lcSharing()) << why;
     setCoverage(Coverage::None, why);
@@ -388,10 +422,32 @@ void PipeWireShareDetector::lost(quint64 generation, const QString& why) {
         return;
     qCWarning(lcSharing()) << why;
     connectedNow_ = false;
-    endAll();
-    setCoverage(Coverage::None, why);
+    // Our connection ended, maybe not PipeWire (another program can end a client): the shares
+    // stand until the graph has been read again, or PipeWire is found gone.
+    stale_ = active_;
     // A daemon started by socket activation is back at once; otherwise its socket's return wakes us.
     start();
+    if (!connecting_ && !connectedNow_)
+        setCoverage(Coverage::None, why);
+}
+
+void PipeWireShareDetector::rereading(quint64 generation) {
+    if (generation != generation_ || !connectedNow_)
+        return;
+    qCDebug(lcSharing()) << "A screen cast left PipeWire's graph as we see it: reading it again";
+    connectedNow_ = false;
+    connecting_ = true;
+    stale_ = active_;
+}
+
+void PipeWireShareDetector::settled(quint64 generation) {
+    if (generation != generation_ || !connectedNow_)
+        return;
+    // The graph has been read whole: a share of an earlier connection whose cast is not in it
+    // has ended (one that is was announced again under this connection).
+    for (const QString& id : std::exchange(stale_, {}))
+        if (active_.remove(id) && onShareEnded)
+            onShareEnded(id);
 }
 
 void PipeWireShareDetector::castAppeared(quint64 generation, quint32 node) {
@@ -414,6 +470,7 @@ void PipeWireShareDetector::castGone(quint64 generation, quint32 node) {
 }
 
 void PipeWireShareDetector::endAll() {
+    stale_.clear();
     const QSet<QString> ended = std::exchange(active_, {});
     for (const QString& id : ended)
         if (onShareEnded)

@@ -17,6 +17,9 @@ class QFileSystemWatcher;
 // ends, and the detector connects again once PipeWire's socket reappears in the runtime folder.
 // A connection counts only once the daemon has answered a round trip: one that stays silent for
 // a few seconds (something else holds the socket) is dropped, said, and tried again later.
+// A share ends only when its cast is seen to end: a cast that leaves our view, or a connection
+// that ends, is checked by reading the graph again over a fresh connection (another program may
+// have taken away our permission to see the node, or ended our connection).
 class PipeWireShareDetector final : public QObject, public ShareDetector {
     Q_OBJECT
 public:
@@ -42,6 +45,8 @@ private:
     void connectFailed(const QString& why);
     void handshakeFailed(const QString& why);
     void lost(quint64 generation, const QString& why);
+    void rereading(quint64 generation);
+    void settled(quint64 generation);
     void castAppeared(quint64 generation, quint32 node);
     void castGone(quint64 generation, quint32 node);
     void runtimeFolderChanged();
@@ -58,6 +63,7 @@ private:
     bool connecting_ = false;
     quint64 generation_ = 0;  // of the connection whose shares are current
     QSet<QString> active_;
+    QSet<QString> stale_;  // shares of an earlier connection, until the graph is read again
     QFileSystemWatcher* runtimeWatcher_ = nullptr;
     std::unique_ptr<Loop> loop_;
 };
