@@ -40,14 +40,11 @@ bool replaceFile(const QByteArray& directory, const QByteArray& path, const QByt
     if (fd < 0)
         return false;
     const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
-    int error = errno;
     const bool closed = ::close(fd) == 0;
-    if (written && !closed)
-        error = errno;
     if (written && closed && ::rename(temp.constData(), path.constData()) == 0)
         return true;
-    if (written && closed)
-        error = errno;
+    // errno is still that of the step that failed.
+    const int error = errno;
     ::unlink(temp.constData());
     errno = error;
     return false;

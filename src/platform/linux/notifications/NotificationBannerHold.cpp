@@ -121,11 +121,9 @@ void NotificationBannerHold::setHold(bool on, const QStringList& desktopFileIds)
     const bool wanted = on && !desktopFileIds.isEmpty();
     if (wanted == wanted_)
         return;
-    const bool failedBefore = holdFailed();
+    // Cleared first: a failure told while wanted is then told to be over.
+    setFailed(false);
     wanted_ = wanted;
-    failed_ = false;
-    if (holdFailed() != failedBefore && onFormChanged)
-        onFormChanged();
     reconcile();
 }
 

@@ -59,6 +59,7 @@ struct PipeWireShareDetector::Loop {
     void disconnect();
     void connectionBroke();
     void answered(uint32_t id, int seq);
+    void armHandshakeTimer(int seconds);
     void handshakeExpired();
     void reread();
     void fail(const QString& why) {
@@ -170,7 +171,11 @@ void Loop::connect() {
     // Its answer comes after the registry's list of objects, and before any node's properties
     // (asked for while that list arrives): the main thread knows the connection before any cast.
     handshakeSeq = pw_core_sync(core, PW_ID_CORE, 0);
-    timespec timeout{handshakeSeconds, 0};
+    armHandshakeTimer(handshakeSeconds);
+}
+
+void Loop::armHandshakeTimer(int seconds) {
+    timespec timeout{seconds, 0};  // 0: disarmed
     pw_loop_update_timer(pw_thread_loop_get_loop(thread), handshakeTimer, &timeout, nullptr, false);
 }
 
@@ -185,8 +190,7 @@ void Loop::answered(uint32_t id, int seq) {
     if (seq != handshakeSeq || handshakeSeq < 0)
         return;
     handshakeSeq = -1;
-    timespec never{0, 0};
-    pw_loop_update_timer(pw_thread_loop_get_loop(thread), handshakeTimer, &never, nullptr, false);
+    armHandshakeTimer(0);
     post([o = owner, g = generation] { o->connected(g); });
     settleSeq = pw_core_sync(core, PW_ID_CORE, 0);
 }
@@ -233,10 +237,8 @@ void Loop::disconnect() {
     }
     handshakeSeq = -1;
     settleSeq = -1;
-    if (handshakeTimer) {
-        timespec never{0, 0};
-        pw_loop_update_timer(pw_thread_loop_get_loop(thread), handshakeTimer, &never, nullptr, false);
-    }
+    if (handshakeTimer)
+        armHandshakeTimer(0);
 }
 
 void Loop::addNode(uint32_t id, const char* type, const spa_dict* props) {

@@ -19,15 +19,10 @@ QString gnomeExtensionFormat(const QString& shellVersion) {
 
 bool gnomeExtensionListsShell(const QByteArray& metadataJson, const QString& shellVersion) {
     const QStringList parts = shellVersion.split(QLatin1Char('.'));
-    const QString major = parts.value(0);
-    const QString majorMinor = major + QLatin1Char('.') + parts.value(1);
+    if (parts.value(0).isEmpty())
+        return false;
     const QJsonArray listed = QJsonDocument::fromJson(metadataJson).object().value(QLatin1String("shell-version")).toArray();
-    for (const QJsonValue& v : listed) {
-        const QString version = v.toString();
-        if (!major.isEmpty() && (version == major || (parts.size() > 1 && version == majorMinor)))
-            return true;
-    }
-    return false;
+    return listed.contains(parts.value(0)) || (parts.size() > 1 && listed.contains(parts.mid(0, 2).join(QLatin1Char('.'))));
 }
 
 bool gnomeExtensionNeedsCopy(const GnomeExtensionFacts& facts) {
