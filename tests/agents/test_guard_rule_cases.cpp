@@ -118,14 +118,17 @@ private slots:
         };
         QVERIFY(!run(QString::fromUtf8(fakeKWinGlobals)).isError());
         QVERIFY(!run(QString::fromUtf8(fakeKWin6)).isError());
-        QVERIFY(!engine.evaluate(QString::fromUtf8(kwinAgentScript()), QStringLiteral("agent.js")).isError());
+        const QByteArray key = newAgentKey();
+        QVERIFY(!engine.evaluate(QString::fromUtf8(kwinAgentScript(key)), QStringLiteral("agent.js")).isError());
 
         KWinAgentMessage m;
         m.client = QStringLiteral(":1.5#1");
         m.version = QStringLiteral(":1.5#1/1");
         m.enabled = true;
         m.rules = agentRules(c.guarded, installed());
-        engine.globalObject().setProperty(QStringLiteral("answer"), QString::fromUtf8(kwinAgentMessage(m)));
+        engine.globalObject().setProperty(QStringLiteral("answer"),
+                                          kwinSignedAnswer(key, run(QStringLiteral("policyCalls[0].nonce")).toString(),
+                                                           kwinAgentMessage(m)));
         engine.globalObject().setProperty(QStringLiteral("appId"), c.appId);
         engine.globalObject().setProperty(QStringLiteral("windowClass"), c.windowClass);
         QVERIFY(!run(QStringLiteral("policyCalls[0].callback(answer);"

@@ -15,7 +15,7 @@ function callDBus(service, path, iface, method) {
   var args = Array.prototype.slice.call(arguments, 4);
   var callback = args.length && typeof args[args.length - 1] === "function" ? args.pop() : null;
   calls.push({service: service, path: path, method: method, args: args});
-  if (method === "policy") policyCalls.push({seen: args[0], callback: callback});
+  if (method === "policy") policyCalls.push({seen: args[0], nonce: args[1], callback: callback});
   if (method === "NameHasOwner" && callback) callback(velmoraOnBus);
 }
 var velmoraOnBus = true;

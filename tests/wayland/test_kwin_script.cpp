@@ -37,16 +37,26 @@ public:
         check(engine.evaluate(QString::fromUtf8(six ? fakeKWin6 : fakeKWin527)));
         // One window there before the script, guarded once the policy comes.
         check(engine.evaluate(QStringLiteral("existing.push(makeWindow(1, 'org.example.Secret', false));")));
-        check(engine.evaluate(QString::fromUtf8(kwinAgentScript()), QStringLiteral("agent.js")));
+        check(engine.evaluate(QString::fromUtf8(kwinAgentScript(key)), QStringLiteral("agent.js")));
+    }
+    static constexpr const char* key = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
+    QJSValue jsWith(const QString& code, const QString& probeText) {
+        engine.globalObject().setProperty(QStringLiteral("probeText"), probeText);
+        return js(code);
     }
     QJSValue js(const QString& code) {
         const QJSValue v = engine.evaluate(code);
         check(v);
         return v;
     }
-    // Answers the newest open policy call, as Velmora does.
+    // Answers the newest open policy call, as Velmora does: signed for its number.
     void answer(const QByteArray& json) {
-        js(QStringLiteral("policyCalls[policyCalls.length - 1].callback(JSON.stringify(%1));").arg(QString::fromUtf8(json)));
+        const QString nonce = js(QStringLiteral("policyCalls[policyCalls.length - 1].nonce")).toString();
+        answerRaw(kwinSignedAnswer(key, nonce, json));
+    }
+    void answerRaw(const QString& text) {
+        engine.globalObject().setProperty(QStringLiteral("answerText"), text);
+        js(QStringLiteral("policyCalls[policyCalls.length - 1].callback(answerText);"));
     }
     int openCalls() { return js(QStringLiteral("policyCalls.length")).toInt(); }
     bool minimized(int id) { return js(QStringLiteral("win%1.minimized").arg(id)).toBool(); }
@@ -140,6 +150,83 @@ private slots:
         // Windows to hide once, by key.
         kwin.answer(message(":1.5#1", 3, false, {}, 30000, false, {"{3}"}));
         QVERIFY(kwin.minimized(3));
+    }
+
+    // Another program on the bus may answer the script's open call first (the bus matches a
+    // reply by its number alone) or hold Velmora's name: only an answer signed with this load's
+    // key, for this very call, counts.
+    void believesOnlySignedAnswers_data() {
+        QTest::addColumn<QString>("forgery");
+        QTest::newRow("unsigned") << "unsigned";
+        QTest::newRow("signed with another key") << "other key";
+        QTest::newRow("signed for an earlier call") << "replayed";
+        QTest::newRow("signed text changed") << "changed";
+    }
+    void believesOnlySignedAnswers() {
+        QFETCH(QString, forgery);
+        FakeKWin kwin(true);
+        kwin.answer(message(":1.5#1", 1, true, {"org.example.Secret"}));
+        kwin.js("var win1 = existing[0];");
+        QVERIFY(kwin.minimized(1));
+        const QString firstNonce = kwin.js("policyCalls[0].nonce").toString();
+        const QString nonce = kwin.js("policyCalls[policyCalls.length - 1].nonce").toString();
+        QVERIFY(firstNonce != nonce);
+
+        const QByteArray off = message(":1.66#1", 2, false, {}, 30000, true);
+        QString text;
+        if (forgery == "unsigned")
+            text = QString::fromUtf8(off);
+        else if (forgery == "other key")
+            text = kwinSignedAnswer(QByteArray(64, 'f'), nonce, off);
+        else if (forgery == "replayed")
+            text = kwinSignedAnswer(FakeKWin::key, firstNonce, off);
+        else
+            text = kwinSignedAnswer(FakeKWin::key, nonce, message(":1.5#1", 2, true, {"org.example.Secret"}))
+                       .replace(QLatin1String("true"), QLatin1String("false"));
+        kwin.answerRaw(text);
+        // Nothing changed: still guarded, flags kept, nobody told anything.
+        QVERIFY(kwin.offTaskbar(1));
+        kwin.activate(1);
+        QVERIFY(kwin.minimized(1));
+        QCOMPARE(kwin.js("reports('released').length").toInt(), 0);
+        QCOMPARE(kwin.js("reports().filter(function (c) { return c.args[0] === ':1.66#1'; }).length").toInt(), 0);
+        QCOMPARE(kwin.js("reports('ready').length").toInt(), 1);
+    }
+
+    // Reports go to the connection that signed the answers, not to the name's owner of the moment.
+    void reportsGoToTheSigner() {
+        FakeKWin kwin(true);
+        kwin.answer(message(":1.5#1", 1, true, {"org.example.Secret"}));
+        QCOMPARE(kwin.js("reports().filter(function (c) { return c.service !== ':1.5'; }).length").toInt(), 0);
+        QVERIFY(kwin.js("reports().length").toInt() > 0);
+    }
+
+    // The key goes into the copy as a string: only hex is taken, so no key ends it early.
+    void keyIsWrittenOnlyAsHex() {
+        QVERIFY(kwinAgentScript(newAgentKey()).startsWith("var VELMORA_AGENT_KEY = \""));
+        QCOMPARE(newAgentKey().size(), 64);
+        QVERIFY(newAgentKey() != newAgentKey());
+        QVERIFY(kwinAgentScript("abc\"; evil(); \"").isEmpty());
+    }
+
+    // The script's digest is the program's for any text: a policy naming an application with
+    // accents, escapes or characters beyond the BMP, or long enough for several blocks, is believed.
+    void digestMatchesTheProgram_data() {
+        QTest::addColumn<QString>("appId");
+        QTest::newRow("ascii") << "org.example.Secret";
+        QTest::newRow("accents") << QString::fromUtf8("org.example.Caf\xc3\xa9\xc3\x9f");
+        QTest::newRow("escapes") << "org.example.\"quoted\"\\";
+        QTest::newRow("beyond the BMP") << QString::fromUtf8("app-\xf0\x9f\x94\x92");
+        QTest::newRow("several blocks") << QString(300, QLatin1Char('x'));
+    }
+    void digestMatchesTheProgram() {
+        QFETCH(QString, appId);
+        FakeKWin kwin(true);
+        kwin.js(QStringLiteral("var win9 = makeWindow(9, %1, false); added.fire(win9);")
+                    .arg(QString::fromUtf8(QJsonDocument(QJsonArray{appId}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
+        QVERIFY(!kwin.minimized(9));
+        kwin.answer(message(":1.5#1", 1, true, {appId}));
+        QVERIFY(kwin.minimized(9));
     }
 
     void whenVelmoraGoesSilent_data() { bothFlavours_data(); }

@@ -4,6 +4,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -42,6 +45,26 @@ QByteArray kwinAgentMessage(const KWinAgentMessage& m) {
 QByteArray kwinAgentScript() {
     QFile file(QStringLiteral(":/kwin/agent.js"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray kwinAgentScript(const QByteArray& key) {
+    // Hex only, so it cannot end the string it is written into.
+    for (const char c : key)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return {};
+    return "var VELMORA_AGENT_KEY = \"" + key + "\";\n" + kwinAgentScript();
+}
+
+QByteArray newAgentKey() {
+    quint32 words[8];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
+}
+
+QString kwinSignedAnswer(const QByteArray& key, const QString& nonce, const QByteArray& message) {
+    const QByteArray mac =
+        QMessageAuthenticationCode::hash(nonce.toUtf8() + '\n' + message, key, QCryptographicHash::Sha256).toHex();
+    return QString::fromLatin1(mac) + QString::fromUtf8(message);
 }
 
 bool writePrivateFile(const QString& dir, const QString& name, const QByteArray& bytes, QString* error) {

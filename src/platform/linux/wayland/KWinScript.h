@@ -27,6 +27,17 @@ QByteArray kwinAgentMessage(const KWinAgentMessage& message);
 // The script's source, as shipped inside the program.
 QByteArray kwinAgentScript();
 
+// The copy KWin loads: the shipped source with this load's key in front. The key never goes on
+// the bus; the script believes only answers signed with it (kwinSignedAnswer).
+QByteArray kwinAgentScript(const QByteArray& key);
+
+// A fresh key for one load of the script (hex, from the system's random source).
+QByteArray newAgentKey();
+
+// The answer to the script's call number `nonce`: the keyed digest (HMAC-SHA-256, hex) of the
+// number and the message, then the message.
+QString kwinSignedAnswer(const QByteArray& key, const QString& nonce, const QByteArray& message);
+
 // Writes bytes to dir/name where no one else can have put or changed anything: dir is created
 // 0700 or must already be a folder of ours that no one else may write (not a symbolic link);
 // a file left there is replaced by a new one created exclusively, without following links.

@@ -1,6 +1,7 @@
 #include "platform/linux/wayland/KWinWorkspace.h"
 
 #include "platform/LogCategories.h"
+#include "platform/linux/RegularFile.h"
 #include "platform/linux/wayland/BusDaemon.h"
 
 #include <QCoreApplication>
@@ -108,34 +109,60 @@ KWinWorkspace::~KWinWorkspace() {
         bus_.unregisterService(ownName);
 }
 
+QString KWinWorkspace::agentFolder() {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") || base.isEmpty())
+        return {};
+    return base + QStringLiteral("/velmora-kwin-agent");
+}
+
 void KWinWorkspace::startAgent() {
     // A script of ours still loaded (an earlier run that crashed or was killed, or one that quit
-    // while it could not unload it) asks for us by name: it is taken over, not loaded again.
+    // while it could not unload it) asks for us by name: it is taken over, not loaded again,
+    // with the key that run left in our private folder.
     callKWin(bus_, this, scriptingCall(QStringLiteral("isScriptLoaded"), {pluginName}),
              [this](const QDBusMessage& reply) {
                  if (reply.type() != QDBusMessage::ReplyMessage)
                      return;
-                 if (reply.arguments().value(0).toBool()) {
-                     qCDebug(lcKWin) << "taking over the agent script already loaded";
+                 if (!reply.arguments().value(0).toBool()) {
+                     loadAgent();
                      return;
                  }
-                 loadAgent();
+                 const QString folder = agentFolder();
+                 const RegularFileRead read =
+                     folder.isEmpty() ? RegularFileRead{}
+                                      : readRegularFile(QFile::encodeName(folder + QStringLiteral("/key")), 256);
+                 const QByteArray key = read.bytes.trimmed();
+                 if (read.status == RegularFileRead::Status::Read && !key.isEmpty()
+                     && !kwinAgentScript(key).isEmpty()) {
+                     qCDebug(lcKWin) << "taking over the agent script already loaded";
+                     key_ = key;
+                     return;
+                 }
+                 // Its key is lost (or it is an earlier version's script): it could never
+                 // believe us. It goes, and a new one comes.
+                 qCWarning(lcKWin) << "the agent script already loaded has no key of ours; loading it again";
+                 callKWin(bus_, this, scriptingCall(QStringLiteral("unloadScript"), {pluginName}),
+                          [this](const QDBusMessage&) { loadAgent(); });
              });
 }
 
 void KWinWorkspace::loadAgent() {
     // KWin reads the file after `start` returns; it goes once the script has spoken to us.
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") || base.isEmpty()) {
+    const QString dir = agentFolder();
+    if (dir.isEmpty()) {
         qCWarning(lcKWin) << "no XDG_RUNTIME_DIR: nowhere private to put the agent script for KWin";
         return;
     }
-    const QString dir = base + QStringLiteral("/velmora-kwin-agent");
+    const QByteArray key = newAgentKey();
     QString error;
-    if (!writePrivateFile(dir, QStringLiteral("agent.js"), kwinAgentScript(), &error)) {
+    // The key stays for a Velmora started later in this session, to take the script over.
+    if (!writePrivateFile(dir, QStringLiteral("key"), key, &error)
+        || !writePrivateFile(dir, QStringLiteral("agent.js"), kwinAgentScript(key), &error)) {
         qCWarning(lcKWin).noquote() << "cannot write the agent script:" << error;
         return;
     }
+    key_ = key;
     scriptPath_ = dir + QStringLiteral("/agent.js");
     callKWin(bus_, this, scriptingCall(QStringLiteral("loadScript"), {scriptPath_, pluginName}),
              [this](const QDBusMessage& reply) {
@@ -199,12 +226,17 @@ QByteArray KWinWorkspace::currentMessage() const {
 void KWinWorkspace::answerWaiting() {
     if (waiting_.isEmpty())
         return;
-    const QString text = QString::fromUtf8(currentMessage());
+    const QByteArray message = currentMessage();
     qCDebug(lcKWin) << "policy" << version_ << "to the agent script: Guard" << (guardEnabled_ && !releasing_)
                     << "hide now" << hideNow_.size() << "release" << releasing_;
-    for (const QDBusMessage& call : std::as_const(waiting_))
-        if (!bus_.send(call.createReply(text)))
+    for (const OpenCall& open : std::as_const(waiting_)) {
+        // A signed call we hold no key for (its key was lost) gets no answer: the script would drop it.
+        if (open.nonce && key_.isEmpty())
+            continue;
+        const QString text = open.nonce ? kwinSignedAnswer(key_, *open.nonce, message) : QString::fromUtf8(message);
+        if (!bus_.send(open.call.createReply(text)))
             qCWarning(lcKWin) << "cannot answer the agent script:" << bus_.lastError().message();
+    }
     waiting_.clear();
     hideNow_.clear();
 }
@@ -214,15 +246,21 @@ bool KWinWorkspace::fromKWin() {
     return !calledFromDBus() || message().service() == kwinOwner_;
 }
 
-QString KWinWorkspace::policy(const QString& seenVersion) {
+QString KWinWorkspace::policy(const QString& seenVersion, const QString& nonce) {
+    return policyCall(seenVersion, nonce);
+}
+
+QString KWinWorkspace::policy(const QString& seenVersion) { return policyCall(seenVersion, std::nullopt); }
+
+QString KWinWorkspace::policyCall(const QString& seenVersion, std::optional<QString> nonce) {
     if (!fromKWin()) {
         sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Only KWin may ask"));
         return {};
     }
     if (!calledFromDBus())
-        return QString::fromUtf8(currentMessage());
+        return nonce ? kwinSignedAnswer(key_, *nonce, currentMessage()) : QString::fromUtf8(currentMessage());
     setDelayedReply(true);
-    waiting_.append(message());
+    waiting_.append(OpenCall{message(), std::move(nonce)});
     seenVersion_ = seenVersion;
     // While we quit, the answer is at once "release": the script is not left waiting on us.
     if (releasing_ || seenVersion != client_ + QLatin1Char('/') + QString::number(version_))
@@ -320,7 +358,10 @@ void KWinWorkspace::unloadIfLast() {
     }
     // Waited for (briefly): we may be about to end, and the call must leave before we do.
     const QDBusMessage unloaded = bus_.call(scriptingCall(QStringLiteral("unloadScript"), {pluginName}), QDBus::Block, 500);
-    if (unloaded.type() != QDBusMessage::ReplyMessage)
+    if (unloaded.type() != QDBusMessage::ReplyMessage) {
         qCWarning(lcKWin) << "cannot unload the agent script:" << unloaded.errorMessage();
+    } else if (const QString folder = agentFolder(); !folder.isEmpty()) {
+        QFile::remove(folder + QStringLiteral("/key"));  // no script is left to believe it
+    }
     scriptId_ = -1;
 }

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class QDBusServiceWatcher;
 
@@ -50,6 +51,10 @@ public:
 public slots:
     // The script asks for the policy: answered at once when it has not seen this version,
     // otherwise when it changes or the next beat comes.
+    // The script's call carries its number, and the answer is signed for that number with the
+    // key of the script's load. (The one-argument form is what a script of an earlier version,
+    // loaded before an update, still calls: answered unsigned, as then.)
+    Q_SCRIPTABLE QString policy(const QString& seenVersion, const QString& nonce);
     Q_SCRIPTABLE QString policy(const QString& seenVersion);
     Q_SCRIPTABLE void report(const QString& client, const QString& event, const QString& key,
                              const QString& appId, const QString& resourceClass, const QString& pid,
@@ -67,6 +72,8 @@ private:
     QByteArray currentMessage() const;
     bool fromKWin();
     void unloadIfLast();
+    QString policyCall(const QString& seenVersion, std::optional<QString> nonce);
+    static QString agentFolder();
 
     QDBusConnection bus_;
     QString client_;                   // names this run (and this object) to the script
@@ -81,7 +88,12 @@ private:
     QStringList hideNow_;              // windows to minimise, sent with the next answer
     bool releasing_ = false;
     bool released_ = false;
-    QList<QDBusMessage> waiting_;      // the script's open calls
+    struct OpenCall {
+        QDBusMessage call;
+        std::optional<QString> nonce;  // none: an unsigned call of an earlier script
+    };
+    QList<OpenCall> waiting_;          // the script's open calls
+    QByteArray key_;                   // the loaded script's key; empty until known
     QString seenVersion_;              // the policy the script said it has
     QTimer beat_;
     QSet<QString> reportedByAgent_;
