@@ -1,6 +1,6 @@
 // Velmora's agent inside GNOME Shell: minimises the windows of guarded applications when they
 // appear, are un-minimised or focused, and on request; reports windows and events to Velmora.
-// It answers only the process that owns com.orrinvale.Velmora and never sends window titles.
+// It answers only a Velmora that has proved itself, and never sends window titles.
 // Shared by the extension for GNOME 43/44 (legacy imports) and 45+ (modules).
 //
 // Nothing here waits: the owner of Velmora's name is watched (not asked for at each event), and
@@ -11,6 +11,11 @@
 // Velmora started again within it takes over without a gap; after it, nothing is hidden again
 // and everything the agent changed in the shell is put back. On a clean quit Velmora calls
 // Release and that happens at once.
+//
+// Owning com.orrinvale.Velmora proves nothing: any program of the session may take the name
+// while Velmora is away. Its owner is believed once it has signed a challenge of ours with the
+// key Velmora keeps in its private runtime folder (Challenge, then Prove); until then, and for
+// anyone else, it is as if Velmora were away.
 
 var AGENT_INTERFACE = `<node>
   <interface name="com.orrinvale.Velmora.ShellAgent">
@@ -21,6 +26,8 @@ var AGENT_INTERFACE = `<node>
       <arg type="as" direction="in" name="folded"/>
       <arg type="b" direction="in" name="guardWhenSharing"/>
     </method>
+    <method name="Challenge"><arg type="s" direction="out" name="nonce"/></method>
+    <method name="Prove"><arg type="s" direction="in" name="proof"/></method>
     <method name="SetGrace"><arg type="u" direction="in" name="milliseconds"/></method>
     <method name="Release"/>
     <method name="Hide"><arg type="as" direction="in" name="keys"/></method>
@@ -39,6 +46,8 @@ var AGENT_INTERFACE = `<node>
 var AGENT_PATH = '/com/orrinvale/Velmora/ShellAgent';
 var OWNER_NAME = 'com.orrinvale.Velmora';
 var DEFAULT_GRACE_MS = 30000;
+// Where Velmora keeps the key it proves itself with (a folder only this user may open).
+var KEY_FILE = 'velmora-shell-agent/key';
 
 // shellUi: the shell's own modules the agent changes while enabled (any may be missing on a
 // shell version that lacks it): {Main, Workspace, WorkspaceThumbnail, AltTab, AppMenu}.
@@ -56,6 +65,8 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
     // --- Velmora: who it is now, and what happens when it goes ------------------------------
     const contact = {
         owner: null,        // unique bus name of com.orrinvale.Velmora's owner, kept by a watch
+        trusted: null,      // that owner, once it proved to be Velmora
+        challenge: null,    // {sender, nonce}: the challenge handed out last
         watchId: 0,
         graceMs: DEFAULT_GRACE_MS,
         graceTimer: 0,      // running while Velmora is away and its policy still holds
@@ -150,10 +161,10 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
     }
 
     function reportShare(event, id) {
-        if (!contact.owner)
+        if (!contact.trusted)
             return;
         try {
-            Gio.DBus.session.emit_signal(contact.owner, AGENT_PATH, 'com.orrinvale.Velmora.ShellAgent',
+            Gio.DBus.session.emit_signal(contact.trusted, AGENT_PATH, 'com.orrinvale.Velmora.ShellAgent',
                 'ShareEvent', new GLib.Variant('(ss)', [event, id]));
         } catch (e) {
             log(`Velmora: cannot report a share to Velmora: ${e.message}`);
@@ -373,8 +384,9 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
     }
 
     function report(event, win) {
-        // Nobody to tell while Velmora is away.
-        if (!contact.owner)
+        // Nobody to tell while Velmora is away; the name's owner hears only 'ready' until it has
+        // proved itself (that is what makes it ask for the challenge).
+        if (!(event === 'ready' ? contact.owner : contact.trusted))
             return;
         const args = win
             ? [event, String(win.get_id()), appIdOf(win), String(win.get_pid()), win.minimized, isOrdinary(win)]
@@ -382,8 +394,8 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
         // Addressed to Velmora alone, though a program that monitors the session bus sees it go by:
         // app ids, process ids and states, never a title.
         try {
-            Gio.DBus.session.emit_signal(contact.owner, AGENT_PATH, 'com.orrinvale.Velmora.ShellAgent',
-                'WindowEvent', new GLib.Variant('(ssssbb)', args));
+            Gio.DBus.session.emit_signal(event === 'ready' ? contact.owner : contact.trusted, AGENT_PATH,
+                'com.orrinvale.Velmora.ShellAgent', 'WindowEvent', new GLib.Variant('(ssssbb)', args));
         } catch (e) {
             log(`Velmora: cannot report to Velmora: ${e.message}`);
         }
@@ -443,15 +455,50 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
 
     function velmoraAppeared(connection, name, owner) {
         contact.owner = owner;
-        stopGrace();
-        // A Velmora started (again): it lists the windows and sends its policy, and hears of
-        // the shares already on.
+        contact.trusted = null;
+        contact.challenge = null;
+        // Told we are here; believed only once it proves to be Velmora (Prove).
         report('ready', null);
+    }
+
+    // A Velmora started (again): it lists the windows, sends its policy and hears of the shares
+    // already on; a grace period running ends here.
+    function velmoraProved(sender) {
+        contact.trusted = sender;
+        stopGrace();
         shares.handles.forEach(entry => reportShare('started', entry.id));
+    }
+
+    // The proof: HMAC-SHA-256, under the key in Velmora's file, of our nonce and the prover's own
+    // unique bus name, so a proof seen on the bus is good for no other connection and no other
+    // challenge.
+    function checkProof(sender, nonce, proof, done) {
+        const file = Gio.File.new_for_path(`${GLib.get_user_runtime_dir()}/${KEY_FILE}`);
+        file.load_contents_async(null, (f, result) => {
+            let key = '';
+            try {
+                const [, bytes] = f.load_contents_finish(result);
+                key = new TextDecoder().decode(bytes).trim();
+            } catch (e) {
+                log(`Velmora: cannot read Velmora's key: ${e.message}`);
+            }
+            if (!key) {
+                done(false);
+                return;
+            }
+            const expected = GLib.compute_hmac_for_string(GLib.ChecksumType.SHA256,
+                new TextEncoder().encode(key), `velmora-shell-agent\n${nonce}\n${sender}`, -1);
+            let diff = expected.length ^ String(proof).length;
+            for (let i = 0; i < expected.length; i++)
+                diff |= expected.charCodeAt(i) ^ String(proof).charCodeAt(i);
+            done(diff === 0);
+        });
     }
 
     function velmoraVanished() {
         contact.owner = null;
+        contact.trusted = null;
+        contact.challenge = null;
         if (!policy.enabled || contact.graceTimer)
             return;
         contact.graceTimer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, contact.graceMs, () => {
@@ -462,8 +509,15 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
         });
     }
 
-    // Methods answer only Velmora.
+    // Methods answer only Velmora, proved.
     function fromVelmora(invocation) {
+        if (contact.trusted && invocation.get_sender() === contact.trusted && contact.trusted === contact.owner)
+            return true;
+        invocation.return_dbus_error('org.freedesktop.DBus.Error.AccessDenied', 'Only Velmora may ask');
+        return false;
+    }
+
+    function fromOwner(invocation) {
         if (contact.owner && invocation.get_sender() === contact.owner)
             return true;
         invocation.return_dbus_error('org.freedesktop.DBus.Error.AccessDenied', 'Only Velmora may ask');
@@ -471,6 +525,31 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
     }
 
     const impl = {
+        ChallengeAsync(params, invocation) {
+            if (!fromOwner(invocation))
+                return;
+            contact.challenge = {sender: invocation.get_sender(), nonce: GLib.uuid_string_random()};
+            invocation.return_value(new GLib.Variant('(s)', [contact.challenge.nonce]));
+        },
+        ProveAsync(params, invocation) {
+            if (!fromOwner(invocation))
+                return;
+            const challenge = contact.challenge;
+            if (!challenge || challenge.sender !== invocation.get_sender()) {
+                invocation.return_dbus_error('org.freedesktop.DBus.Error.AccessDenied', 'No challenge');
+                return;
+            }
+            contact.challenge = null;  // one proof per challenge
+            checkProof(challenge.sender, challenge.nonce, params[0], good => {
+                // The name may have changed hands while the key was read.
+                if (good && contact.owner === challenge.sender) {
+                    velmoraProved(challenge.sender);
+                    invocation.return_value(null);
+                } else {
+                    invocation.return_dbus_error('org.freedesktop.DBus.Error.AccessDenied', 'Not Velmora');
+                }
+            });
+        },
         SetPolicyAsync(params, invocation) {
             if (!fromVelmora(invocation))
                 return;

@@ -14,6 +14,7 @@ const cases = JSON.parse(decoder.decode(GLibReal.file_get_contents(casesFile)[1]
 // by its app id (the shell's wm_class for it), an X window by its class.
 globalThis.log = () => {};
 const VELMORA = ':1.7';
+const KEY = '0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef';
 function stubs() {
     const display = {
         handlers: {},
@@ -29,12 +30,21 @@ function stubs() {
         BusNameWatcherFlags: {NONE: 0},
         bus_watch_name_on_connection(connection, name, flags, appeared) { appeared(connection, name, VELMORA); return 1; },
         bus_unwatch_name() {},
+        // Velmora's key file, read at once.
+        File: {new_for_path: () => ({
+            load_contents_async(cancellable, done) { done(this, null); },
+            load_contents_finish: () => [true, new TextEncoder().encode(KEY)],
+        })},
     };
     const GLib = {
         PRIORITY_DEFAULT: 0, SOURCE_REMOVE: false,
-        Variant: function Variant() {},
+        Variant: function Variant(type, value) { this.value = value && value[0]; },
         get_real_time: () => 1,
         idle_add: () => 1, timeout_add: () => 1, source_remove() {},
+        get_user_runtime_dir: () => '/run/user/0',
+        uuid_string_random: GLibReal.uuid_string_random,
+        compute_hmac_for_string: GLibReal.compute_hmac_for_string,
+        ChecksumType: GLibReal.ChecksumType,
     };
     const Meta = {WindowType: {NORMAL: 0, DIALOG: 3, MODAL_DIALOG: 4, UTILITY: 5, DOCK: 1}};
     const Shell = {WindowTracker: {get_default: () => ({get_window_app: () => null})}};
@@ -46,8 +56,14 @@ function minimises(makeAgent, c) {
     const s = stubs();
     const agent = makeAgent(s.Gio, s.GLib, s.Meta, s.Shell, s.global, {});
     agent.enable();
+    // Velmora proves itself as it does in the shell, then sends its policy.
+    let nonce = null;
+    s.exported.impl.ChallengeAsync([], {get_sender: () => VELMORA, return_value(v) { nonce = v.value; }});
+    s.exported.impl.ProveAsync([GLibReal.compute_hmac_for_string(GLibReal.ChecksumType.SHA256,
+        new TextEncoder().encode(KEY), `velmora-shell-agent\n${nonce}\n${VELMORA}`, -1)],
+    {get_sender: () => VELMORA, return_value() {}, return_dbus_error(name, text) { throw new Error(text); }});
     s.exported.impl.SetPolicyAsync([true, c.hide, c.keep, c.folded, false],
-        {get_sender: () => VELMORA, return_value() {}, return_dbus_error() {}});
+        {get_sender: () => VELMORA, return_value() {}, return_dbus_error(name, text) { throw new Error(text); }});
     const win = {
         minimized: false,
         minimize() { this.minimized = true; },

@@ -3,6 +3,7 @@
 #include "desktopfile/WaylandAppIdMatcher.h"
 #include "platform/LogCategories.h"
 #include "platform/linux/wayland/BusDaemon.h"
+#include "platform/linux/wayland/KWinScript.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -14,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QScopeGuard>
@@ -87,6 +89,7 @@ std::unique_ptr<GnomeShellWorkspace> GnomeShellWorkspace::connect(QDBusConnectio
         return nullptr;
     std::unique_ptr<GnomeShellWorkspace> shell(new GnomeShellWorkspace(bus, std::move(apps)));
     shell->shellOwner_ = *owner;
+    shell->writeKey();
     // The extension answers only the owner of our name. A second instance does not get it.
     if (busNameOwner(bus, ownName) != bus.baseService() && !busRequestName(bus, ownName))
         qCWarning(lcGnome) << "cannot own" << ownName << "(is Velmora already running?)";
@@ -110,12 +113,57 @@ void GnomeShellWorkspace::probe(std::function<void(bool)> then) {
     }
     probing_ = true;
     lastProbe_.start();
-    // Not there is the usual answer until the extension is installed: not logged as a failure.
-    callShell(bus_, this, agentCall(QStringLiteral("ListWindows")), [this, then](const QDBusMessage& reply) {
-        probing_ = false;
-        listed(reply);
-        if (then)
-            then(ready_);
+    prove([this, then](bool proved) {
+        if (!proved) {
+            probing_ = false;
+            listed(QDBusMessage());
+            if (then)
+                then(false);
+            return;
+        }
+        // Not there is the usual answer until the extension is installed: not logged as a failure.
+        callShell(bus_, this, agentCall(QStringLiteral("ListWindows")), [this, then](const QDBusMessage& reply) {
+            probing_ = false;
+            listed(reply);
+            if (then)
+                then(ready_);
+        }, true);
+    });
+}
+
+void GnomeShellWorkspace::writeKey() {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") || base.isEmpty()) {
+        qCWarning(lcGnome) << "no XDG_RUNTIME_DIR: nowhere private to keep the key the extension believes";
+        return;
+    }
+    const QByteArray key = newAgentKey();
+    QString error;
+    if (!writePrivateFile(base + QStringLiteral("/velmora-shell-agent"), QStringLiteral("key"), key, &error)) {
+        qCWarning(lcGnome).noquote() << "cannot write the key the extension believes:" << error;
+        return;
+    }
+    key_ = key;
+}
+
+void GnomeShellWorkspace::prove(std::function<void(bool)> then) {
+    callShell(bus_, this, agentCall(QStringLiteral("Challenge")), [this, then](const QDBusMessage& challenge) {
+        if (challenge.type() != QDBusMessage::ReplyMessage) {
+            // Not installed or not running (the usual case until it is), or from before proofs.
+            then(challenge.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")
+                 && challenge.errorMessage().contains(QLatin1String("Challenge")));
+            return;
+        }
+        if (key_.isEmpty()) {
+            qCWarning(lcGnome) << "the extension asks for a proof, and we have no key";
+            then(false);
+            return;
+        }
+        const QByteArray nonce = challenge.arguments().value(0).toString().toUtf8();
+        const QByteArray proof = QMessageAuthenticationCode::hash(
+            "velmora-shell-agent\n" + nonce + '\n' + bus_.baseService().toUtf8(), key_, QCryptographicHash::Sha256).toHex();
+        callShell(bus_, this, agentCall(QStringLiteral("Prove"), {QString::fromLatin1(proof)}),
+                  [then](const QDBusMessage& reply) { then(reply.type() == QDBusMessage::ReplyMessage); });
     }, true);
 }
 

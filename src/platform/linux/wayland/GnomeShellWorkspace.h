@@ -73,6 +73,12 @@ private:
     // Asks the extension for its windows; then() hears whether it answered.
     void probe(std::function<void(bool)> then = {});
     void listed(const QDBusMessage& reply);
+    // Signs the extension's challenge, so it believes us (another program may hold our name
+    // while we are away); then() hears whether it did. An extension of an earlier version,
+    // which asks for no proof, is taken as it is.
+    void prove(std::function<void(bool)> then);
+    // The key we prove ourselves with, new for every run, in our private runtime folder.
+    void writeKey();
     void sendPolicy();
     void setReady(bool ready);
     // Asks the shell what it knows of our extension and its version; facts_ follow.
@@ -86,6 +92,7 @@ private:
     QDBusConnection bus_;
     QString shellOwner_;
     QString shellVersion_;
+    QByteArray key_;
     mutable bool ready_ = false;
     bool probing_ = false;
     int policiesInFlight_ = 0;
