@@ -67,6 +67,7 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
         owner: null,        // unique bus name of com.orrinvale.Velmora's owner, kept by a watch
         trusted: null,      // that owner, once it proved to be Velmora
         challenge: null,    // {sender, nonce}: the challenge handed out last
+        proving: null,      // the sender whose proof is being checked
         watchId: 0,
         graceMs: DEFAULT_GRACE_MS,
         graceTimer: 0,      // running while Velmora is away and its policy still holds
@@ -457,6 +458,8 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
         contact.owner = owner;
         contact.trusted = null;
         contact.challenge = null;
+        contact.proving = null;
+        settleWaiting();
         // Told we are here; believed only once it proves to be Velmora (Prove).
         report('ready', null);
     }
@@ -499,6 +502,8 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
         contact.owner = null;
         contact.trusted = null;
         contact.challenge = null;
+        contact.proving = null;
+        settleWaiting();
         if (!policy.enabled || contact.graceTimer)
             return;
         contact.graceTimer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, contact.graceMs, () => {
@@ -509,12 +514,46 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
         });
     }
 
-    // Methods answer only Velmora, proved.
-    function fromVelmora(invocation) {
-        if (contact.trusted && invocation.get_sender() === contact.trusted && contact.trusted === contact.owner)
-            return true;
+    function deny(invocation) {
         invocation.return_dbus_error('org.freedesktop.DBus.Error.AccessDenied', 'Only Velmora may ask');
-        return false;
+    }
+
+    // Methods answer only Velmora, proved. What the name's owner asks while its proof is on the
+    // way (it need not wait for it) waits for the proof: a few calls, for a few seconds at most.
+    const waitingForProof = [];
+    let proofTimer = 0;
+    function whenVelmora(invocation, run) {
+        const sender = invocation.get_sender();
+        if (contact.trusted && sender === contact.trusted && contact.trusted === contact.owner) {
+            run();
+            return;
+        }
+        const proving = contact.proving === sender || (contact.challenge && contact.challenge.sender === sender);
+        if (!proving || sender !== contact.owner || waitingForProof.length >= 16) {
+            deny(invocation);
+            return;
+        }
+        waitingForProof.push({sender, invocation, run});
+        if (!proofTimer) {
+            proofTimer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, 5000, () => {
+                proofTimer = 0;
+                waitingForProof.splice(0).forEach(({invocation: waiting}) => deny(waiting));
+                return GLib.SOURCE_REMOVE;
+            });
+        }
+    }
+    // The proof is settled (or the name changed hands): the calls that waited run, or are refused.
+    function settleWaiting() {
+        if (proofTimer) {
+            GLib.source_remove(proofTimer);
+            proofTimer = 0;
+        }
+        waitingForProof.splice(0).forEach(({sender, invocation, run}) => {
+            if (contact.trusted === sender && contact.owner === sender)
+                run();
+            else
+                deny(invocation);
+        });
     }
 
     function fromOwner(invocation) {
@@ -540,7 +579,10 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
                 return;
             }
             contact.challenge = null;  // one proof per challenge
+            contact.proving = challenge.sender;
             checkProof(challenge.sender, challenge.nonce, params[0], good => {
+                if (contact.proving === challenge.sender)
+                    contact.proving = null;
                 // The name may have changed hands while the key was read.
                 if (good && contact.owner === challenge.sender) {
                     velmoraProved(challenge.sender);
@@ -548,48 +590,49 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
                 } else {
                     invocation.return_dbus_error('org.freedesktop.DBus.Error.AccessDenied', 'Not Velmora');
                 }
+                settleWaiting();
             });
         },
         SetPolicyAsync(params, invocation) {
-            if (!fromVelmora(invocation))
-                return;
-            const [enabled, hide, keep, folded, guardWhenSharing] = params;
-            policy = {enabled, hide: new Set(hide), keep: new Set(keep), folded: new Set(folded), guardWhenSharing};
-            // A change of policy is the one time every window is looked at.
-            windows().forEach(enforce);
-            refreshAllPreviews();
-            invocation.return_value(null);
+            whenVelmora(invocation, () => {
+                const [enabled, hide, keep, folded, guardWhenSharing] = params;
+                policy = {enabled, hide: new Set(hide), keep: new Set(keep), folded: new Set(folded), guardWhenSharing};
+                // A change of policy is the one time every window is looked at.
+                windows().forEach(enforce);
+                refreshAllPreviews();
+                invocation.return_value(null);
+            });
         },
         SetGraceAsync(params, invocation) {
-            if (!fromVelmora(invocation))
-                return;
-            contact.graceMs = Math.max(100, params[0]);
-            invocation.return_value(null);
+            whenVelmora(invocation, () => {
+                contact.graceMs = Math.max(100, params[0]);
+                invocation.return_value(null);
+            });
         },
         ReleaseAsync(params, invocation) {
-            if (!fromVelmora(invocation))
-                return;
-            letGo();
-            invocation.return_value(null);
+            whenVelmora(invocation, () => {
+                letGo();
+                invocation.return_value(null);
+            });
         },
         HideAsync(params, invocation) {
-            if (!fromVelmora(invocation))
-                return;
-            const keys = new Set(params[0]);
-            windows().forEach(w => { if (keys.has(String(w.get_id())) && !w.minimized) hide(w); });
-            invocation.return_value(null);
+            whenVelmora(invocation, () => {
+                const keys = new Set(params[0]);
+                windows().forEach(w => { if (keys.has(String(w.get_id())) && !w.minimized) hide(w); });
+                invocation.return_value(null);
+            });
         },
         SetBannerHoldAsync(params, invocation) {
-            if (!fromVelmora(invocation))
-                return;
-            bannersHeld = params[0];
-            invocation.return_value(null);
+            whenVelmora(invocation, () => {
+                bannersHeld = params[0];
+                invocation.return_value(null);
+            });
         },
         ListWindowsAsync(params, invocation) {
-            if (!fromVelmora(invocation))
-                return;
-            const list = windows().map(w => [String(w.get_id()), appIdOf(w), String(w.get_pid()), w.minimized, isOrdinary(w)]);
-            invocation.return_value(new GLib.Variant('(a(sssbb))', [list]));
+            whenVelmora(invocation, () => {
+                const list = windows().map(w => [String(w.get_id()), appIdOf(w), String(w.get_pid()), w.minimized, isOrdinary(w)]);
+                invocation.return_value(new GLib.Variant('(a(sssbb))', [list]));
+            });
         },
     };
 
@@ -630,6 +673,8 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
                 contact.watchId = 0;
             }
             contact.owner = null;
+            contact.trusted = null;
+            settleWaiting();
             unwatchShares();
             letGo();
             restoreShell();

@@ -258,6 +258,9 @@ function ask() {
   callDBus(SERVICE, PATH, IFACE, "policy", contact.version, String(mine), function (answer) {
     var json = signedText(answer, String(mine));
     if (json !== null) answered(json, mine === asked);
+    // Not Velmora's (another program answered first): Velmora's own answer to this call is
+    // lost, so ask again soon.
+    else if (mine === asked) wakeIn(SILENCE_TICK);
   });
 }
 // Asks only when Velmora's name has an owner: a call to no one would be logged by KWin as an
