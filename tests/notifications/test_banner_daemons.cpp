@@ -230,6 +230,8 @@ private slots:
         QVERIFY(dunst("paused").toBool());
         QVERIFY(recordBytes().contains("xfce4-notifyd"));  // kept for later
         QVERIFY(recordBytes().contains("\"dunst\""));
+        notifyFromTheGuardedApp("held while xfconf is away");
+        QTRY_COMPARE(dunst("waitingLength").toUInt(), 1u);
 
         blocker.unregisterService("org.xfce.Xfconf");
         QTRY_VERIFY_WITH_TIMEOUT(!recordBytes().contains("xfce4-notifyd"), 10000);
@@ -238,6 +240,8 @@ private slots:
         hold.setHold(false, {guardedApp});
         QTRY_VERIFY(!QFile::exists(HoldRecord::defaultPath()));
         QCOMPARE(dunst("paused").toBool(), false);
+        QTRY_COMPARE(dunst("waitingLength").toUInt(), 0u);
+        QCOMPARE(dunst("displayedLength").toUInt() + dunst("historyLength").toUInt(), 1u);  // shown now
     }
 
     // dunst's pause changed by someone else during the Guard. Lifted: taken again once; lifted
@@ -261,6 +265,7 @@ private slots:
         hold.setHold(true, {guardedApp});
         QTRY_VERIFY(hold.isHeld());
         int lifted = 0;
+        uint sent = 0;
         for (const bool paused : changes) {
             setDunstPaused(paused);
             if (paused) {
@@ -276,6 +281,9 @@ private slots:
                 QVERIFY(!hold.isHeld());
                 QCOMPARE(dunst("paused").toBool(), false);
             }
+            notifyFromTheGuardedApp(QStringLiteral("sent during the Guard, %1").arg(++sent));  // unlike the others: not stacked
+            if (hold.isHeld())
+                QCOMPARE(dunst("displayedLength").toUInt(), 0u);
         }
         QCOMPARE(hold.isHeld(), held);
         QCOMPARE(hold.holdFailed(), !held);
@@ -283,6 +291,9 @@ private slots:
         QTRY_VERIFY(!QFile::exists(HoldRecord::defaultPath()));
         QCOMPARE(dunst("paused").toBool(), pausedAfter);
         QVERIFY(!hold.holdFailed());
+        // Every notification shown, waiting, or in the history: none lost.
+        QTRY_COMPARE(dunst("displayedLength").toUInt() + dunst("waitingLength").toUInt() + dunst("historyLength").toUInt(),
+                     sent);
     }
 
     // The hold's record cannot be written (a folder in its place): dunst is left as it is, and
