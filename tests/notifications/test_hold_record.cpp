@@ -11,7 +11,11 @@
 
 #include <QJsonObject>
 
+#include <QScopeGuard>
+
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,21 +188,52 @@ private slots:
         QFile::remove(linked);
     }
 
-    // The disk fills as the bytes go out (a file size limit fails the write as a full disk does):
-    // that is said, and nothing is left, not even an empty file.
+    // The disk fills as the bytes go out: that is said, and nothing is left, not even an empty
+    // file; once there is room again the record is written. A file size limit fails the write as
+    // a full disk does; as root, a real full file system too (a 64 KiB tmpfs in a mount namespace
+    // of this test's own).
+    void aFullDiskLeavesNothing_data() {
+        QTest::addColumn<bool>("realFileSystem");
+        QTest::newRow("a file size limit") << false;
+        QTest::newRow("a full tmpfs") << true;
+    }
     void aFullDiskLeavesNothing() {
-        struct rlimit was {};
-        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
-        const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit none = was;
-        none.rlim_cur = 0;
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &none), 0);
-        const bool saved = save(path());
-        ::setrlimit(RLIMIT_FSIZE, &was);
-        std::signal(SIGXFSZ, ignored);
+        QFETCH(bool, realFileSystem);
+        const QString folder = dir_.filePath(QStringLiteral("state"));
+        const QString filler = dir_.filePath(QStringLiteral("state/filler"));
+        bool saved = true;
+        if (realFileSystem) {
+            if (::geteuid() != 0)
+                QSKIP("only root can mount a file system");
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                QSKIP("no mount namespace here");
+            QCOMPARE(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k,mode=0700"), 0);
+            const auto unmount = qScopeGuard([&folder] { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); });
+            {
+                QFile fill(filler);
+                QVERIFY(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+                const QByteArray page(4096, 'x');
+                while (fill.write(page) > 0) {
+                }
+            }
+            saved = save(path());
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"filler"});
+            QVERIFY(QFile::remove(filler));
+            QVERIFY(save(path()));
+            QVERIFY(loads(path()));
+        } else {
+            struct rlimit was {};
+            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
+            const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit none = was;
+            none.rlim_cur = 0;
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &none), 0);
+            saved = save(path());
+            ::setrlimit(RLIMIT_FSIZE, &was);
+            std::signal(SIGXFSZ, ignored);
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        }
         QVERIFY(!saved);
-        QCOMPARE(QDir(dir_.filePath(QStringLiteral("state"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList());
     }
 
     // Nothing written is said so: a folder in the file's place, a folder that cannot be written.
