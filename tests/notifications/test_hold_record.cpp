@@ -98,7 +98,7 @@ private slots:
         QVERIFY(QFile::remove(path()));
         QVERIFY(writeBytes(other(), "{\"kind\": \"dunst\", \"before\": true}"));
         QVERIFY(QFile::link(other(), path()));
-        QVERIFY(HoldRecord::load(path()).untrusted);
+        QVERIFY(HoldRecord::load(path()).records.isEmpty());
         QVERIFY(!exists(path()));
         QVERIFY(exists(other()));
 
@@ -111,7 +111,7 @@ private slots:
     // A FIFO under the name: loading does not wait for a writer; it goes.
     void aFifoIsNotWaitedOn() {
         QCOMPARE(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
-        QVERIFY(HoldRecord::load(path()).untrusted);
+        QVERIFY(HoldRecord::load(path()).records.isEmpty());
         QVERIFY(!exists(path()));
         QVERIFY(save(path()));
         QVERIFY(loads(path()));
@@ -148,7 +148,7 @@ private slots:
             QSKIP("only root can give a file to another user");
         QVERIFY(save(path()));
         QCOMPARE(::chown(QFile::encodeName(path()).constData(), 65534, 65534), 0);
-        QVERIFY(HoldRecord::load(path()).untrusted);
+        QVERIFY(HoldRecord::load(path()).records.isEmpty());
         QVERIFY(!exists(path()));
     }
 

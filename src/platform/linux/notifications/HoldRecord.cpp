@@ -58,9 +58,12 @@ HoldRecord::Found HoldRecord::load(const QString& path) {
         return {};
     // We only ever put a regular file of ours here (by rename): a link, a FIFO, a device or
     // another user's file under the name is never followed, opened or read.
-    const RegularFileRead file = S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-                                     ? readRegularFile(native, 64 * 1024)
-                                     : RegularFileRead{};
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        qCWarning(lcNotify()) << "The banner hold's record is not a file of ours; removed:" << path;
+        remove(path);
+        return {};
+    }
+    const RegularFileRead file = readRegularFile(native, 64 * 1024);
     const std::optional<QList<HoldRecord>> records =
         file.status == RegularFileRead::Status::Read ? parse(file.bytes) : std::nullopt;
     if (!records) {
@@ -72,10 +75,8 @@ HoldRecord::Found HoldRecord::load(const QString& path) {
 }
 
 bool HoldRecord::save(const QString& path, const QList<HoldRecord>& records) {
-    if (records.isEmpty()) {
-        remove(path);
-        return true;
-    }
+    if (records.isEmpty())
+        return remove(path);
     const QString folder = QFileInfo(path).absolutePath();
     if (!makePrivateDirectories(QFile::encodeName(folder))) {
         qCWarning(lcNotify()) << "No folder for the banner hold's record:" << folder << std::strerror(errno);
@@ -96,10 +97,12 @@ bool HoldRecord::save(const QString& path, const QList<HoldRecord>& records) {
     return true;
 }
 
-void HoldRecord::remove(const QString& path) {
+bool HoldRecord::remove(const QString& path) {
     // unlink: a link goes, never what it points to.
-    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
-        qCWarning(lcNotify()) << "The banner hold's record could not be removed:" << path << std::strerror(errno);
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+        return true;
+    qCWarning(lcNotify()) << "The banner hold's record could not be removed:" << path << std::strerror(errno);
+    return false;
 }
 
 bool recordStillStands(const HoldRecord& record, bool livesInDaemon, const QString& busId, const QString& serverOwner) {

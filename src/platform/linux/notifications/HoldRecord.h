@@ -19,9 +19,10 @@ struct HoldRecord {
 
     // What a start found under the record's name.
     struct Found {
-        // Something was there that cannot be trusted: damaged (cut short, empty), not written by
-        // us (no session, another user's file, not a regular file). It is removed unread; all it
-        // tells is that a hold of ours may have been left in place.
+        // A file of this user's was there that is no record we can trust: damaged (empty, cut
+        // short) or not written by us (no session marks). It is removed; all it tells is that a
+        // hold of ours may have been left in place. Anything else under the name (a link, a FIFO,
+        // a folder, another user's file) is removed too, and tells nothing.
         bool untrusted = false;
         QList<HoldRecord> records;
     };
@@ -35,8 +36,8 @@ struct HoldRecord {
     // is replaced, not followed); a folder it makes is private to the user, one that exists keeps
     // its mode. No records: the file goes. False when it could not be written (a full disk).
     static bool save(const QString& path, const QList<HoldRecord>& records);
-    // The name goes; never what a link there points to.
-    static void remove(const QString& path);
+    // The name goes; never what a link there points to. False when it is still there.
+    static bool remove(const QString& path);
 };
 
 // Whether a record found at start still stands for a value we changed: a setting kept in a
