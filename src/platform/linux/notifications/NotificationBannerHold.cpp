@@ -220,6 +220,15 @@ void NotificationBannerHold::settle() {
     setInPlace(false);
 }
 
+void NotificationBannerHold::putBackHeldLater() {
+    later_.append({held_, before_});
+    held_.reset();
+    before_ = QJsonValue();
+    heldOwner_.clear();
+    setInPlace(false);
+    watchLater();
+}
+
 void NotificationBannerHold::watchLater() {
     QSet<QString> services;
     for (const Later& l : later_)
@@ -263,13 +272,8 @@ void NotificationBannerHold::reconcile() {
             }
             // Kept in a settings store that outlives its server: put back once the store answers,
             // without holding up the hold of the server that runs now.
-            later_.append({held_, before_});
-            held_.reset();
-            before_ = QJsonValue();
-            heldOwner_.clear();
-            setInPlace(false);
+            putBackHeldLater();
             writeRecord();
-            watchLater();
             putBackLater();
             reconcile();
             return;
@@ -283,12 +287,7 @@ void NotificationBannerHold::reconcile() {
                 } else {
                     // Recorded still; tried again when the server or its settings store changes
                     // hands, or the wish changes, and at the next start.
-                    later_.append({held_, before_});
-                    held_.reset();
-                    before_ = QJsonValue();
-                    heldOwner_.clear();
-                    setInPlace(false);
-                    watchLater();
+                    putBackHeldLater();
                 }
                 reconcile();
             });

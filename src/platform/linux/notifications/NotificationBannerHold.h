@@ -56,6 +56,8 @@ private:
     void reconcile();
     void takeHold();
     void settle();
+    // held_'s value goes to later_: the hold is no longer ours to change.
+    void putBackHeldLater();
     void putBackLater();
     void watchLater();
     // The record as it stands now: what waits to be put back, and the hold in place.
