@@ -164,6 +164,16 @@ T = {
         "Les bannières ne sont pas retenues : Velmora n’a pas pu noter ce qu’il modifie",
         "Los avisos no se retienen ahora: Velmora no pudo registrar lo que cambia",
         "Os banners não estão sendo retidos: o Velmora não conseguiu registrar o que altera"),
+    "Banners are not held now: the notification server refused": (
+        "Banner werden gerade nicht zurückgehalten: der Benachrichtigungsdienst hat abgelehnt",
+        "Les bannières ne sont pas retenues : le serveur de notifications a refusé",
+        "Los avisos no se retienen ahora: el servidor de notificaciones se negó",
+        "Os banners não estão sendo retidos: o servidor de notificações recusou"),
+    "Banners are not held now: the hold was lifted outside Velmora": (
+        "Banner werden gerade nicht zurückgehalten: das Zurückhalten wurde außerhalb von Velmora aufgehoben",
+        "Les bannières ne sont pas retenues : la retenue a été levée en dehors de Velmora",
+        "Los avisos no se retienen ahora: la retención se levantó fuera de Velmora",
+        "Os banners não estão sendo retidos: a retenção foi suspensa fora do Velmora"),
     "Window hiding": ("Fenster ausblenden", "Masquage des fenêtres", "Ocultación de ventanas", "Ocultação de janelas"),
     "Quit Velmora": ("Velmora beenden", "Quitter Velmora", "Salir de Velmora", "Sair do Velmora"),
     "Ko-fi is open in its own window. Close it, or choose Done here, when you are finished.": (

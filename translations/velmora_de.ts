@@ -127,6 +127,14 @@
             <source>Banners are not held now: Velmora could not record what it changes</source>
             <translation>Banner werden gerade nicht zurückgehalten: Velmora konnte nicht festhalten, was es ändert</translation>
         </message>
+        <message>
+            <source>Banners are not held now: the notification server refused</source>
+            <translation>Banner werden gerade nicht zurückgehalten: der Benachrichtigungsdienst hat abgelehnt</translation>
+        </message>
+        <message>
+            <source>Banners are not held now: the hold was lifted outside Velmora</source>
+            <translation>Banner werden gerade nicht zurückgehalten: das Zurückhalten wurde außerhalb von Velmora aufgehoben</translation>
+        </message>
     </context>
     <context>
         <name>ContentView</name>

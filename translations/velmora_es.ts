@@ -127,6 +127,14 @@
             <source>Banners are not held now: Velmora could not record what it changes</source>
             <translation>Los avisos no se retienen ahora: Velmora no pudo registrar lo que cambia</translation>
         </message>
+        <message>
+            <source>Banners are not held now: the notification server refused</source>
+            <translation>Los avisos no se retienen ahora: el servidor de notificaciones se negó</translation>
+        </message>
+        <message>
+            <source>Banners are not held now: the hold was lifted outside Velmora</source>
+            <translation>Los avisos no se retienen ahora: la retención se levantó fuera de Velmora</translation>
+        </message>
     </context>
     <context>
         <name>ContentView</name>

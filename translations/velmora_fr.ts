@@ -127,6 +127,14 @@
             <source>Banners are not held now: Velmora could not record what it changes</source>
             <translation>Les bannières ne sont pas retenues : Velmora n’a pas pu noter ce qu’il modifie</translation>
         </message>
+        <message>
+            <source>Banners are not held now: the notification server refused</source>
+            <translation>Les bannières ne sont pas retenues : le serveur de notifications a refusé</translation>
+        </message>
+        <message>
+            <source>Banners are not held now: the hold was lifted outside Velmora</source>
+            <translation>Les bannières ne sont pas retenues : la retenue a été levée en dehors de Velmora</translation>
+        </message>
     </context>
     <context>
         <name>ContentView</name>

@@ -127,6 +127,14 @@
             <source>Banners are not held now: Velmora could not record what it changes</source>
             <translation>Os banners não estão sendo retidos: o Velmora não conseguiu registrar o que altera</translation>
         </message>
+        <message>
+            <source>Banners are not held now: the notification server refused</source>
+            <translation>Os banners não estão sendo retidos: o servidor de notificações recusou</translation>
+        </message>
+        <message>
+            <source>Banners are not held now: the hold was lifted outside Velmora</source>
+            <translation>Os banners não estão sendo retidos: a retenção foi suspensa fora do Velmora</translation>
+        </message>
     </context>
     <context>
         <name>ContentView</name>

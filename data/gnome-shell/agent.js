@@ -1,6 +1,8 @@
 // Velmora's agent inside GNOME Shell: minimises the windows of guarded applications when they
 // appear, are un-minimised or focused, and on request; reports windows and events to Velmora.
-// It answers only a Velmora that has proved itself, and never sends window titles.
+// It answers only a Velmora that has proved itself, and never sends window titles. A program
+// that monitors the session bus still sees what goes by: the policy (guarded app ids) and every
+// report (app ids, process ids and states of windows).
 // Shared by the extension for GNOME 43/44 (legacy imports) and 45+ (modules).
 //
 // Nothing here waits: the owner of Velmora's name is watched (not asked for at each event), and

@@ -121,7 +121,9 @@ BannerHold::Form VelmoraService::bannerHoldForm() const {
     return bannerHold_ ? bannerHold_->form() : BannerHold::Form::Unavailable;
 }
 
-bool VelmoraService::bannerHoldFailed() const { return bannerHold_ && bannerHold_->holdFailed(); }
+BannerHold::Problem VelmoraService::bannerHoldProblem() const {
+    return bannerHold_ ? bannerHold_->holdProblem() : BannerHold::Problem::None;
+}
 
 void VelmoraService::setBannerHold(BannerHold* hold) {
     if (bannerHold_)

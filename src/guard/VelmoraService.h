@@ -106,8 +106,8 @@ public:
     bool hideGuardedBanners() const { return hideGuardedBanners_; }
     // How this desktop can hold banners back (Unavailable without a banner hold).
     BannerHold::Form bannerHoldForm() const;
-    // The hold is wanted but banners are not held (told by bannerHoldFormChanged too).
-    bool bannerHoldFailed() const;
+    // Why banners are not held although the hold is wanted (told by bannerHoldFormChanged too).
+    BannerHold::Problem bannerHoldProblem() const;
 
     // The desktop's banner hold, driven from here by the Guard, the list and the setting; set
     // before start(), living longer than the service. Null: banners are left alone.

@@ -21,16 +21,22 @@ public:
 
     virtual Form form() const = 0;
 
-    // A hold is wanted but could not be taken (what it would change could not be recorded first,
-    // or the server refused): banners are not held.
-    virtual bool holdFailed() const { return false; }
+    // Why banners are not held although a hold is wanted.
+    enum class Problem {
+        None,
+        NotRecorded,  // what the hold would change could not be recorded first
+        Refused,      // the server refused the hold
+        Lifted,       // someone else lifted it, again after it was taken again
+    };
+    virtual Problem holdProblem() const { return Problem::None; }
+    bool holdFailed() const { return holdProblem() != Problem::None; }
 
     // Holds back the banners of these applications (desktop file IDs) while `on`; off, or an
     // empty list, lets them through again and puts back what the hold changed. Returns at once:
     // the desktop is told without waiting for it.
     virtual void setHold(bool on, const QStringList& desktopFileIds) = 0;
 
-    // Called whenever form() or holdFailed() changes (the server answered, another server took
-    // over, a hold could not be taken).
+    // Called whenever form() or holdProblem() changes (the server answered, another server took
+    // over, a hold could not be taken or was lifted).
     std::function<void()> onFormChanged;
 };

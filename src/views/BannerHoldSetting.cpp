@@ -42,11 +42,25 @@ QString BannerHoldSetting::formNote(BannerHold::Form form) {
     return {};
 }
 
-void BannerHoldSetting::setValues(bool on, BannerHold::Form form, bool holdFailed) {
+QString BannerHoldSetting::problemNote(BannerHold::Problem problem) {
+    switch (problem) {
+    case BannerHold::Problem::NotRecorded:
+        return tr("Banners are not held now: Velmora could not record what it changes");
+    case BannerHold::Problem::Refused:
+        return tr("Banners are not held now: the notification server refused");
+    case BannerHold::Problem::Lifted:
+        return tr("Banners are not held now: the hold was lifted outside Velmora");
+    case BannerHold::Problem::None:
+        break;
+    }
+    return {};
+}
+
+void BannerHoldSetting::setValues(bool on, BannerHold::Form form, BannerHold::Problem problem) {
     control_->setOn(on);
     // A hold that could not be taken is said first: the banners it should hold are shown.
-    const QString note = holdFailed ? tr("Banners are not held now: Velmora could not record what it changes")
-                                    : formNote(form);
+    const bool holdFailed = problem != BannerHold::Problem::None;
+    const QString note = holdFailed ? problemNote(problem) : formNote(form);
     QPalette p = formLabel_->palette();
     p.setColor(QPalette::WindowText, holdFailed ? Theme::warning() : Theme::textSecondary());
     formLabel_->setPalette(p);

@@ -17,10 +17,12 @@ public:
 
     std::function<void(bool)> onRequest;
 
-    void setValues(bool on, BannerHold::Form form, bool holdFailed = false);
+    void setValues(bool on, BannerHold::Form form, BannerHold::Problem problem = BannerHold::Problem::None);
 
     // What the row says about this desktop; empty while the desktop has not answered.
     static QString formNote(BannerHold::Form form);
+    // Why banners are not held now, as the row and the main window say it; empty without a problem.
+    static QString problemNote(BannerHold::Problem problem);
 
     SwitchControl* control() const { return control_; }
     QLabel* formLabel() const { return formLabel_; }

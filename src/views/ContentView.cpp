@@ -6,6 +6,7 @@
 #include "views/AppQuitProtectionConfirmationSheet.h"
 #include "views/Accessibility.h"
 #include "views/AppSelectionView.h"
+#include "views/BannerHoldSetting.h"
 #include "views/DisableGuardConfirmationSheet.h"
 #include "views/ErrorBanner.h"
 #include "views/FooterBar.h"
@@ -159,6 +160,7 @@ ContentView::ContentView(VelmoraService& service, const ApplicationFolders& fold
     });
     connect(&service_, &VelmoraService::lastErrorChanged, this, [this] { updateBanner(); });
     connect(&service_, &VelmoraService::settingsProblemChanged, this, [this] { updateBanner(); });
+    connect(&service_, &VelmoraService::bannerHoldFormChanged, this, [this] { updateBanner(); });
     connect(&service_, &VelmoraService::showDisableConfirmationChanged, this, [this] { syncSheets(); });
 
     updateHeader();
@@ -194,8 +196,11 @@ void ContentView::updateSetupBanner() {
 }
 
 void ContentView::updateBanner() {
-    // The last action's error first; otherwise what the user must know about the saved settings.
-    const QString text = service_.hasLastError() ? service_.lastErrorText() : service_.settingsProblem();
+    // The last action's error first; otherwise what the user must know about the saved settings,
+    // then banners the Guard should hold and does not.
+    QString text = service_.hasLastError() ? service_.lastErrorText() : service_.settingsProblem();
+    if (text.isEmpty())
+        text = BannerHoldSetting::problemNote(service_.bannerHoldProblem());
     banner_->setText(text);
     banner_->setAccessibleDescription(text);
     // No banner and no gap while there is no error.

@@ -150,7 +150,7 @@ void SettingsView::setValues(const Values& values) {
     onLaunch_->setOn(values.enableGuardOnLaunch);
     atLogin_->setOn(values.launchAtLogin);
     quitProtection_->setOn(values.appQuitProtectionEnabled);
-    bannerHold_->setValues(values.hideGuardedBanners, values.bannerHoldForm, values.bannerHoldFailed);
+    bannerHold_->setValues(values.hideGuardedBanners, values.bannerHoldForm, values.bannerHoldProblem);
     sharing_->setState(values.guardOnWhenSharing, values.sharingCoverage);
     if (approvalNote_->isVisibleTo(this) == values.launchAtLoginRequiresApproval)
         return;

@@ -25,7 +25,7 @@ public:
         bool appQuitProtectionEnabled = false;
         bool hideGuardedBanners = true;
         BannerHold::Form bannerHoldForm = BannerHold::Form::Unknown;
-        bool bannerHoldFailed = false;
+        BannerHold::Problem bannerHoldProblem = BannerHold::Problem::None;
         bool guardOnWhenSharing = true;
         ShareDetector::Coverage sharingCoverage = ShareDetector::Coverage::Unknown;
         friend bool operator==(const Values&, const Values&) = default;

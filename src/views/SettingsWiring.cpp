@@ -13,7 +13,7 @@ SettingsView::Values valuesOf(const VelmoraService& service) {
                                 service.launchAtLoginRequiresApproval(), service.appQuitProtectionEnabled()};
     values.hideGuardedBanners = service.hideGuardedBanners();
     values.bannerHoldForm = service.bannerHoldForm();
-    values.bannerHoldFailed = service.bannerHoldFailed();
+    values.bannerHoldProblem = service.bannerHoldProblem();
     values.guardOnWhenSharing = service.guardOnWhenSharing();
     values.sharingCoverage = service.sharingCoverage();
     return values;

@@ -14,12 +14,19 @@ public:
     };
     QList<Call> calls;
     Form currentForm = Form::AllBanners;
+    Problem currentProblem = Problem::None;
 
     Form form() const override { return currentForm; }
+    Problem holdProblem() const override { return currentProblem; }
     void setHold(bool on, const QStringList& ids) override { calls.append({on, ids}); }
 
     void changeForm(Form form) {
         currentForm = form;
+        if (onFormChanged)
+            onFormChanged();
+    }
+    void changeProblem(Problem problem) {
+        currentProblem = problem;
         if (onFormChanged)
             onFormChanged();
     }

@@ -9,8 +9,10 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -96,6 +98,41 @@ void storeGuard(bool on) {
     store.save(r);
 }
 
+
+// --- the hold's record, as a crash, a full disk or another program left it ---
+void writeRecord(const QByteArray& bytes) {
+    const QString path = HoldRecord::defaultPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+QByteArray recordBytes() {
+    QFile file(HoldRecord::defaultPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// xfconfd gone without saving (it is started again by the bus when next asked), and its
+// notifyd channel as a killed Velmora would have left it: do-not-disturb on.
+void stopXfconf() {
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    if (bus->isServiceRegistered("org.xfce.Xfconf")) {
+        const uint pid = bus->servicePid("org.xfce.Xfconf");
+        QVERIFY(pid > 0);
+        ::kill(pid_t(pid), SIGKILL);
+        QTRY_VERIFY(!bus->isServiceRegistered("org.xfce.Xfconf"));
+    }
+}
+void leaveXfceDoNotDisturbOn() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                           + "/xfce4/xfconf/xfce-perchannel-xml";
+    QVERIFY(QDir().mkpath(folder));
+    QFile channel(folder + "/xfce4-notifyd.xml");
+    QVERIFY(channel.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    channel.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<channel name=\"xfce4-notifyd\" version=\"1.0\">\n"
+                  "  <property name=\"do-not-disturb\" type=\"bool\" value=\"true\"/>\n</channel>\n");
+}
+
 } // namespace
 
 class TestBannerDaemons : public QObject {
@@ -122,10 +159,141 @@ class TestBannerDaemons : public QObject {
         QVERIFY(program.waitForFinished(15000));
     }
 
+    void startDunst() {
+        kind_ = QStringLiteral("dunst");
+        daemon_.start("dunst", {});
+        QVERIFY(daemon_.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                                     "org.freedesktop.Notifications"), 10000);
+    }
+
 private slots:
+    void init() { QFile::remove(HoldRecord::defaultPath()); }
     void cleanup() {
         daemon_.kill();
         daemon_.waitForFinished();
+    }
+
+    // A record found at start that cannot be trusted: damaged (a full disk left it empty, a
+    // kill cut it short) or not ours (planted by hand, written in another session). Nothing it
+    // says is put in place; a pause it may stand for is lifted, and it goes. The hold works as
+    // ever afterwards.
+    void aRecordNotOursHoldsNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("pausedBefore");  // as the run that left the record left dunst
+        QTest::newRow("empty, dunst left paused") << QByteArray() << true;
+        QTest::newRow("cut short, dunst left paused") << QByteArray("{\"holds\": [{\"kind\": \"dun") << true;
+        QTest::newRow("planted by hand") << QByteArray("{\"kind\":\"dunst\",\"before\":true}") << false;
+        QTest::newRow("planted in the current form, without a session")
+            << QByteArray("{\"holds\": [{\"kind\": \"dunst\", \"before\": true}]}") << false;
+        QTest::newRow("of another session")
+            << QByteArray("{\"holds\": [{\"kind\": \"dunst\", \"before\": true, "
+                          "\"session\": \"00000000000000000000000000000000\", \"server\": \":1.4\"}]}")
+            << false;
+    }
+    void aRecordNotOursHoldsNothing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, pausedBefore);
+        startDunst();
+        setDunstPaused(pausedBefore);
+        writeRecord(bytes);
+        NotificationBannerHold hold(QDBusConnection::sessionBus(), HoldRecord::defaultPath());
+        QTRY_COMPARE(hold.form(), BannerHold::Form::AllBanners);
+        QTRY_VERIFY(!QFile::exists(HoldRecord::defaultPath()));
+        QTRY_COMPARE(dunst("paused").toBool(), false);
+
+        hold.setHold(true, {guardedApp});
+        QTRY_VERIFY(hold.isHeld());
+        QVERIFY(dunst("paused").toBool());
+        hold.setHold(false, {guardedApp});
+        QTRY_VERIFY(!QFile::exists(HoldRecord::defaultPath()));
+        QCOMPARE(dunst("paused").toBool(), false);
+    }
+
+    // A record of xfce4-notifyd's do-not-disturb, left by a killed run, while dunst runs now and
+    // xfconf does not answer: dunst is held all the same, and the do-not-disturb is put back
+    // once xfconf answers again.
+    void aRestoreThatCannotReachItsServerWaits() {
+        stopXfconf();
+        leaveXfceDoNotDisturbOn();
+        writeRecord("{\"holds\": [{\"kind\": \"xfce4-notifyd\", \"before\": {\"set\": false}, "
+                    "\"session\": \"00000000000000000000000000000000\"}]}");
+        // xfconf's name held by something that answers nothing it is asked.
+        QDBusConnection blocker = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "xfconf-blocker");
+        const auto unblock = qScopeGuard([] { QDBusConnection::disconnectFromBus("xfconf-blocker"); });
+        QVERIFY(blocker.registerService("org.xfce.Xfconf"));
+        startDunst();
+
+        NotificationBannerHold hold(QDBusConnection::sessionBus(), HoldRecord::defaultPath());
+        hold.setHold(true, {guardedApp});
+        QTRY_VERIFY(hold.isHeld());
+        QVERIFY(dunst("paused").toBool());
+        QVERIFY(recordBytes().contains("xfce4-notifyd"));  // kept for later
+        QVERIFY(recordBytes().contains("\"dunst\""));
+        notifyFromTheGuardedApp("held while xfconf is away");
+        QTRY_COMPARE(dunst("waitingLength").toUInt(), 1u);
+
+        blocker.unregisterService("org.xfce.Xfconf");
+        QTRY_VERIFY_WITH_TIMEOUT(!recordBytes().contains("xfce4-notifyd"), 10000);
+        QCOMPARE(xfconf("/do-not-disturb"), QStringLiteral("unset"));
+        QVERIFY(hold.isHeld());
+        hold.setHold(false, {guardedApp});
+        QTRY_VERIFY(!QFile::exists(HoldRecord::defaultPath()));
+        QCOMPARE(dunst("paused").toBool(), false);
+        QTRY_COMPARE(dunst("waitingLength").toUInt(), 0u);
+        QCOMPARE(dunst("displayedLength").toUInt() + dunst("historyLength").toUInt(), 1u);  // shown now
+    }
+
+    // dunst's pause changed by someone else during the Guard. Lifted: taken again once; lifted
+    // again, it is left to them and said. Paused by the user: kept when the Guard goes off.
+    void aPauseChangedDuringTheGuard_data() {
+        QTest::addColumn<QList<bool>>("changes");  // pauses set by another program, one by one
+        QTest::addColumn<bool>("held");            // banners held afterwards, as the hold says
+        QTest::addColumn<bool>("pausedAfter");     // once the Guard is off
+        QTest::newRow("lifted: taken again") << QList<bool>{false} << true << false;
+        QTest::newRow("lifted twice: left lifted, and said") << QList<bool>{false, false} << false << false;
+        QTest::newRow("paused by the user: kept") << QList<bool>{true} << true << true;
+        QTest::newRow("lifted twice, then paused by the user: kept")
+            << QList<bool>{false, false, true} << true << true;
+    }
+    void aPauseChangedDuringTheGuard() {
+        QFETCH(QList<bool>, changes);
+        QFETCH(bool, held);
+        QFETCH(bool, pausedAfter);
+        startDunst();
+        NotificationBannerHold hold(QDBusConnection::sessionBus(), HoldRecord::defaultPath());
+        hold.setHold(true, {guardedApp});
+        QTRY_VERIFY(hold.isHeld());
+        int lifted = 0;
+        uint sent = 0;
+        for (const bool paused : changes) {
+            setDunstPaused(paused);
+            if (paused) {
+                // The user's pause is what is put back.
+                QTRY_VERIFY(recordBytes().contains("\"before\": true"));
+                QTRY_VERIFY(hold.isHeld());
+                QVERIFY(!hold.holdFailed());
+            } else if (++lifted == 1) {
+                QTRY_VERIFY(dunst("paused").toBool());  // taken again
+                QTRY_VERIFY(hold.isHeld());
+            } else {
+                QTRY_VERIFY(hold.holdFailed());
+                QVERIFY(!hold.isHeld());
+                QCOMPARE(dunst("paused").toBool(), false);
+            }
+            notifyFromTheGuardedApp(QStringLiteral("sent during the Guard, %1").arg(++sent));  // unlike the others: not stacked
+            if (hold.isHeld())
+                QCOMPARE(dunst("displayedLength").toUInt(), 0u);
+        }
+        QCOMPARE(hold.isHeld(), held);
+        QCOMPARE(hold.holdFailed(), !held);
+        hold.setHold(false, {guardedApp});
+        QTRY_VERIFY(!QFile::exists(HoldRecord::defaultPath()));
+        QCOMPARE(dunst("paused").toBool(), pausedAfter);
+        QVERIFY(!hold.holdFailed());
+        // Every notification shown, waiting, or in the history: none lost.
+        QTRY_COMPARE(dunst("displayedLength").toUInt() + dunst("waitingLength").toUInt() + dunst("historyLength").toUInt(),
+                     sent);
     }
 
     // The hold's record cannot be written (a folder in its place): dunst is left as it is, and

@@ -97,7 +97,7 @@ private slots:
     // A record a killed run left for a pause that lived in its daemon: with that daemon gone, the
     // pause went too, and the record goes without a word to anyone.
     void recordOfAGoneDaemonIsDropped() {
-        QVERIFY((HoldRecord{QStringLiteral("dunst"), false}.save(recordPath())));
+        QVERIFY(HoldRecord::save(recordPath(), {{QStringLiteral("dunst"), false, QStringLiteral("0123"), QStringLiteral(":1.4")}}));
         StandInServer plasma(QStringLiteral("Plasma"), QStringLiteral("KDE"));
         QVERIFY(plasma.start());
         NotificationBannerHold hold(QDBusConnection::sessionBus(), recordPath());

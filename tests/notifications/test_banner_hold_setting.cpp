@@ -34,24 +34,29 @@ private slots:
     // The row says what this desktop can do, once it is known.
     void rowSaysWhatThisDesktopHas_data() {
         QTest::addColumn<int>("form");
-        QTest::addColumn<bool>("failed");
+        QTest::addColumn<int>("problem");
         QTest::addColumn<QString>("note");  // empty: no note
-        QTest::newRow("not known yet") << int(Form::Unknown) << false << "";
-        QTest::newRow("per app") << int(Form::PerApplication) << false << "Held back per app on this desktop";
-        QTest::newRow("all banners") << int(Form::AllBanners) << false
+        const int none = int(BannerHold::Problem::None);
+        QTest::newRow("not known yet") << int(Form::Unknown) << none << "";
+        QTest::newRow("per app") << int(Form::PerApplication) << none << "Held back per app on this desktop";
+        QTest::newRow("all banners") << int(Form::AllBanners) << none
                                      << "This desktop can only hold back all banners at once";
-        QTest::newRow("none") << int(Form::Unavailable) << false << "Not available on this desktop";
-        // The hold could not be taken: said instead of what the desktop could do.
-        QTest::newRow("all banners, not held") << int(Form::AllBanners) << true
-                                               << "Banners are not held now: Velmora could not record what it changes";
+        QTest::newRow("none") << int(Form::Unavailable) << none << "Not available on this desktop";
+        // The hold could not be taken, or did not last: said instead of what the desktop could do.
+        QTest::newRow("not recorded") << int(Form::AllBanners) << int(BannerHold::Problem::NotRecorded)
+                                      << "Banners are not held now: Velmora could not record what it changes";
+        QTest::newRow("refused") << int(Form::AllBanners) << int(BannerHold::Problem::Refused)
+                                 << "Banners are not held now: the notification server refused";
+        QTest::newRow("lifted") << int(Form::AllBanners) << int(BannerHold::Problem::Lifted)
+                                << "Banners are not held now: the hold was lifted outside Velmora";
     }
     void rowSaysWhatThisDesktopHas() {
         QFETCH(int, form);
-        QFETCH(bool, failed);
+        QFETCH(int, problem);
         QFETCH(QString, note);
         SettingsView::Values values;
         values.bannerHoldForm = Form(form);
-        values.bannerHoldFailed = failed;
+        values.bannerHoldProblem = BannerHold::Problem(problem);
         SettingsView view(values);
         view.show();
         QLabel* label = view.bannerHoldSetting()->formLabel();

@@ -1,4 +1,5 @@
 #include "ViewsFixture.h"
+#include "notifications/FakeBannerHold.h"
 #include "views/AppSelectionView.h"
 #include "views/CommandButton.h"
 #include "views/DisableGuardConfirmationSheet.h"
@@ -144,6 +145,27 @@ private slots:
         f.service().setLaunchAtLogin(true);
         QVERIFY(v.errorBanner()->text().startsWith("Velmora couldn't read"));
         QVERIFY(!v.errorBanner()->isHidden());
+    }
+
+    // Banners the Guard should hold and does not are said in the same banner, after the others.
+    void errorBannerTellsOfBannersNotHeld() {
+        FakeBannerHold hold;  // outlives the service
+        ViewsFixture f;
+        f.service().setBannerHold(&hold);
+        ContentView& v = f.show();
+        QVERIFY(v.errorBanner()->isHidden());
+        hold.changeProblem(BannerHold::Problem::NotRecorded);
+        QVERIFY(!v.errorBanner()->isHidden());
+        QCOMPARE(v.errorBanner()->text(), QStringLiteral("Banners are not held now: Velmora could not record what it changes"));
+        f.fx.loginItem.registerError = QString("refused");
+        f.service().setLaunchAtLogin(true);
+        QVERIFY(v.errorBanner()->text().endsWith("refused"));
+        f.fx.loginItem.registerError.reset();
+        f.service().setLaunchAtLogin(true);
+        hold.changeProblem(BannerHold::Problem::Lifted);
+        QCOMPARE(v.errorBanner()->text(), QStringLiteral("Banners are not held now: the hold was lifted outside Velmora"));
+        hold.changeProblem(BannerHold::Problem::None);
+        QVERIFY(v.errorBanner()->isHidden());
     }
 
     void rowsFollowTheServiceAndRemoveUnguards() {

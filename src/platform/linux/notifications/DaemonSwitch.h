@@ -29,4 +29,16 @@ public:
     // Puts back the value read before the hold. `settled`: nothing of ours is left in place
     // (put back, or gone with the daemon), so the record may go.
     virtual void restore(const QJsonValue& before, std::function<void(bool settled)> done) = 0;
+
+    // Whether a value of the setting holds banners back.
+    virtual bool isHolding(const QJsonValue& value) const { return value.toBool(false); }
+    // The value of a setting nobody changed: no hold.
+    virtual QJsonValue notHolding() const { return QJsonValue(false); }
+    // The bus name that answers for the setting; a restore that failed is tried again when its
+    // owner changes.
+    virtual QString settingsService() const { return QStringLiteral("org.freedesktop.Notifications"); }
+
+    // Told when someone else (the user, another program) sets the setting, with its value then;
+    // only by switches that can tell those changes from their own.
+    std::function<void(const QJsonValue& now)> onChangedElsewhere;
 };

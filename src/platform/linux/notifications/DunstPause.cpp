@@ -34,9 +34,11 @@ DunstPause::DunstPause(QDBusConnection bus, QObject* parent) : QObject(parent), 
 void DunstPause::propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated) {
     if (interface != control)
         return;
-    if (changed.contains(pausedName))
+    if (changed.contains(pausedName)) {
         paused_ = changed.value(pausedName).toBool();
-    else if (invalidated.contains(pausedName))
+        if (setsUnanswered_ == 0 && onChangedElsewhere)
+            onChangedElsewhere(QJsonValue(*paused_));
+    } else if (invalidated.contains(pausedName))
         paused_.reset();
 }
 
@@ -61,7 +63,9 @@ void DunstPause::read(std::function<void(std::optional<QJsonValue>)> done) {
 void DunstPause::setPaused(bool paused, std::function<void(const QDBusMessage&)> done) {
     QDBusMessage set = QDBusMessage::createMethodCall(service, path, properties, QStringLiteral("Set"));
     set.setArguments({control, pausedName, QVariant::fromValue(QDBusVariant(paused))});
+    ++setsUnanswered_;
     callWithoutWaiting(bus_, set, this, [this, paused, done = std::move(done)](const QDBusMessage& reply) {
+        --setsUnanswered_;
         if (reply.type() == QDBusMessage::ReplyMessage)
             paused_ = paused;
         done(reply);

@@ -9,7 +9,9 @@ class QDBusMessage;
 
 // dunst's pause (its D-Bus control interface, property `paused`): banners wait in its queue and
 // show once it is lifted, so nothing is lost. The pause lasts as long as dunst runs.
-// The value is followed as it changes, so a hold can record it and pause at once.
+// The value is followed as it changes, so a hold can record it and pause at once. dunst tells of
+// every Set, even one that changes nothing, before it answers it: one heard while none of ours
+// waits for its answer was someone else's.
 class DunstPause : public QObject, public DaemonSwitch {
     Q_OBJECT
 public:
@@ -32,4 +34,5 @@ private:
 
     QDBusConnection bus_;
     std::optional<bool> paused_;  // as last heard from dunst
+    int setsUnanswered_ = 0;      // our Sets that dunst has not answered yet
 };

@@ -107,3 +107,10 @@ void XfceDoNotDisturb::restore(const QJsonValue& before, std::function<void(bool
         done(ok);
     });
 }
+
+bool XfceDoNotDisturb::isHolding(const QJsonValue& value) const {
+    const QJsonObject o = value.toObject();
+    return o.value(QStringLiteral("set")).toBool(false) && o.value(QStringLiteral("value")).toBool(false);
+}
+
+QJsonValue XfceDoNotDisturb::notHolding() const { return unset(); }

@@ -25,6 +25,9 @@ public:
     void read(std::function<void(std::optional<QJsonValue>)> done) override;
     void hold(std::function<void(bool ok)> done) override;
     void restore(const QJsonValue& before, std::function<void(bool settled)> done) override;
+    bool isHolding(const QJsonValue& value) const override;
+    QJsonValue notHolding() const override;
+    QString settingsService() const override { return QStringLiteral("org.xfce.Xfconf"); }
 
 private slots:
     void propertyChanged(const QString& channel, const QString& property, const QDBusVariant& value);
