@@ -281,7 +281,7 @@ void ForeignToplevelWorkspace::checkAnswers() {
         if (toplevel->minimiseAskedAtMs < 0)
             continue;
         if (minimiseIgnored(toplevel->minimiseAskedAtMs, now)) {
-            toplevel->minimiseAskedAtMs = -1;
+            // Kept: an answer that comes after all (a compositor slow under load) still counts.
             if (!ignored_)
                 qCWarning(lcWlroots) << "the compositor ignored a request to minimise window" << toplevel->key
                                      << "(app id" << toplevel->appId << "); it does not let windows be hidden";

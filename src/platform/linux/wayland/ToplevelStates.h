@@ -30,6 +30,6 @@ ToplevelChange toplevelChange(const std::optional<ToplevelState>& before, const 
 
 // Whether a minimise request went unanswered: asked at askedAtMs, no minimised state reported
 // by nowMs. labwc answers within milliseconds; a compositor that ignores the request (sway, and
-// any that has no minimised state) never does.
-constexpr qint64 minimiseAnswerMs = 1000;
+// any that has no minimised state) never does. Generous, for a compositor on a loaded machine.
+constexpr qint64 minimiseAnswerMs = 2000;
 inline bool minimiseIgnored(qint64 askedAtMs, qint64 nowMs) { return nowMs - askedAtMs >= minimiseAnswerMs; }
