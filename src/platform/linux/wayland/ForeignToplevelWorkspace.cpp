@@ -204,7 +204,8 @@ void ForeignToplevelWorkspace::toplevelDone(Toplevel& toplevel) {
     if (change.launched || change.activated)
         qCDebug(lcWlroots) << (change.launched ? "window" : "activated:") << toplevel.key << "app id" << toplevel.appId
                            << "->" << bundleIdentifiersOf(toplevel.key);
-    // Hidden before anyone else hears of it; also when it was shown again or its app id came late.
+    // Asked before our listeners hear of it (labwc has shown it already); also when it was shown
+    // again or its app id came late.
     enforce({toplevel.key});
     const QString key = toplevel.key;
     if (change.launched)
