@@ -3,10 +3,12 @@
 #include "platform/LogCategories.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <wayland-client.h>
 #include <wlr-foreign-toplevel-management-unstable-v1-client-protocol.h>
 
@@ -15,6 +17,37 @@ namespace {
 // Every event this program reads exists from version 1 on; version 3 adds "parent", which a
 // listener must still handle.
 constexpr uint32_t highestVersion = 3;
+// How long start-up waits for each answer: a compositor that hangs must not hang the program.
+constexpr int startupAnswerMs = 2000;
+
+// Everything sent so far answered, within timeoutMs; false on a timeout or a broken connection.
+bool roundtrip(wl_display* display, int timeoutMs) {
+    bool done = false;
+    wl_callback* callback = wl_display_sync(display);
+    static const wl_callback_listener listener{[](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
+    wl_callback_add_listener(callback, &listener, &done);
+    const QDeadlineTimer deadline(timeoutMs);
+    bool ok = true;
+    while (ok && !done) {
+        while (wl_display_prepare_read(display) != 0)
+            if (wl_display_dispatch_pending(display) < 0) {
+                wl_callback_destroy(callback);
+                return false;
+            }
+        pollfd fd{wl_display_get_fd(display), POLLIN, 0};
+        if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+            wl_display_cancel_read(display);
+            ok = false;
+        } else if (poll(&fd, 1, int(deadline.remainingTime())) <= 0) {
+            wl_display_cancel_read(display);
+            ok = false;
+        } else {
+            ok = wl_display_read_events(display) >= 0 && wl_display_dispatch_pending(display) >= 0;
+        }
+    }
+    wl_callback_destroy(callback);
+    return ok && done;
+}
 
 } // namespace
 
@@ -88,9 +121,9 @@ bool ForeignToplevelWorkspace::open(const QString& displayName) {
     }
     registry_ = wl_display_get_registry(display_);
     wl_registry_add_listener(registry_, &ForeignToplevelEvents::registry, this);
-    // Start-up only: which globals there are, then the toplevels there are now, before any
-    // Guard is applied.
-    if (wl_display_roundtrip(display_) < 0) {
+    // Start-up only, each wait bounded: which globals there are, then the toplevels there are
+    // now, before any Guard is applied.
+    if (!roundtrip(display_, startupAnswerMs)) {
         qCWarning(lcWlroots) << "the Wayland display did not list its globals";
         return false;
     }
@@ -101,7 +134,7 @@ bool ForeignToplevelWorkspace::open(const QString& displayName) {
     manager_ = static_cast<zwlr_foreign_toplevel_manager_v1*>(
         wl_registry_bind(registry_, managerName_, &zwlr_foreign_toplevel_manager_v1_interface, managerVersion_));
     zwlr_foreign_toplevel_manager_v1_add_listener(manager_, &ForeignToplevelEvents::manager, this);
-    if (wl_display_roundtrip(display_) < 0) {
+    if (!roundtrip(display_, startupAnswerMs)) {
         qCWarning(lcWlroots) << "the compositor did not list its windows";
         return false;
     }
