@@ -202,7 +202,7 @@ void ForeignToplevelWorkspace::lose(const char* what) {
     if (lost_)
         return;
     lost_ = true;
-    qCWarning(lcWlroots) << what << "; no window can be hidden";
+    qCWarning(lcWlroots).nospace() << what << "; no window can be hidden";
     if (readable_)
         readable_->setEnabled(false);
     if (writable_)
