@@ -18,6 +18,12 @@ echo "### Agent rules (bench/rules)";       "$build/bench/rules/bench_agent_rule
 echo "### Picker typing (bench/views)";      QT_QPA_PLATFORM=offscreen "$build/bench/views/bench_picker" 5
 echo "### Wayland (bench/wayland)";          "$root/bench/wayland/run.sh" "$build"
 echo "### GNOME screen cast (bench/wayland)"; "$root/bench/wayland/run-cast.sh" "$build"
+# labwc runs only from a Debian root, which needs root.
+if [ "$(id -u)" -eq 0 ]; then
+  for suite in trixie forky; do
+    echo "### labwc recording, $suite (bench/labwc)"; "$root/bench/labwc/run-labwc.sh" "$build" "$suite"
+  done
+fi
 echo "### Sharing (bench/sharing)";         "$build/bench/sharing/bench_share_to_guard" 50
 echo "### Banner hold (bench/notifications)"; "$root/bench/notifications/run.sh" "$build"
 echo "### One-time tip (bench/support)";     "$root/bench/support/tip_memory.sh" "$build/velmora" "$(mktemp -d)"

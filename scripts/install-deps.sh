@@ -13,6 +13,7 @@ set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
        qt6-webengine-dev libqt6webenginecore6-bin
        libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-res0-dev libpipewire-0.3-dev
+       libwayland-dev libwayland-bin  # the wlroots desktops' window list, through wayland-scanner
        qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
        libqt6svg6)  # Qt's SVG image plugin: most applications' icons exist only as SVG
 test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth wmctrl libglib2.0-bin xdotool trayer
@@ -20,9 +21,9 @@ test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth wmctrl libglib2.0-bin xdo
       qt6-declarative-dev pipewire wireplumber at-spi2-core python3-pyatspi gir1.2-atspi-2.0
       dunst xfce4-notifyd xfconf gjs
       gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base libglib2.0-dev
-      plasma-wayland-protocols libwayland-dev  # KWin's screencast protocol, for a real cast of KWin
+      plasma-wayland-protocols  # KWin's screencast protocol, for a real cast of KWin
       debootstrap)  # the Debian roots of the newer desktops (tests/roots)
-bench=(devilspie2 xdotool ffmpeg)
+bench=(devilspie2 xdotool ffmpeg grim)  # grim: what a wlroots screen recorder sees of labwc
 fuzz=(clang libclang-rt-14-dev)
 package=(dpkg-dev file)
 want=("${build[@]}")

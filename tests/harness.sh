@@ -2,9 +2,9 @@
 # Runs one test in an environment of its own: temporary HOME and XDG folders, and, on request,
 # a private session bus and a private X server with a window manager. Nothing of the developer's
 # own display, bus or home is ever visible to a test.
-#   harness.sh headless|bus|display|kwin|sway|gnome-shell[@SUITE] <command> [args...]
+#   harness.sh headless|bus|display|kwin|sway|gnome-shell[@SUITE]|labwc@SUITE <command> [args...]
 # kwin, sway, gnome-shell: as bus, plus a private headless compositor of that kind (tests/wayland);
-# kwin@trixie, gnome-shell@forky, ...: the newer one from that Debian root (tests/roots).
+# kwin@trixie, gnome-shell@forky, labwc@trixie, ...: the one of that Debian root (tests/roots).
 set -euo pipefail
 mode=$1; shift
 
@@ -35,7 +35,7 @@ case $mode in
   bus) unset DBUS_SESSION_BUS_ADDRESS; dbus-run-session -- "$@"; exit $? ;;
   kwin|sway|gnome-shell) unset DBUS_SESSION_BUS_ADDRESS
     dbus-run-session -- "$(dirname "$0")/wayland/compositor.sh" "$mode" "$@"; exit $? ;;
-  kwin@*|gnome-shell@*) unset DBUS_SESSION_BUS_ADDRESS
+  kwin@*|gnome-shell@*|labwc@*) unset DBUS_SESSION_BUS_ADDRESS
     # The bus starts the desktop's own services (the shell's notification and screencast
     # services, dconf, ...) from the root and inside it, so that a newer shell does not talk to
     # Debian 12's; the host's come after, for what the root lacks.

@@ -18,10 +18,10 @@ mkdir -p "$store"
 exec {lock}>"$store/$suite.lock"
 flock "$lock"
 
-# Inside the root: the compositors, PipeWire, and what runs beside them there (GStreamer to
-# record a cast with the root's own PipeWire; dconf, so the shell and the host's gsettings share
-# the test's settings).
-packages=(gnome-shell kwin-wayland pipewire pipewire-bin wireplumber dbus dconf-gsettings-backend
+# Inside the root: the compositors (labwc is in neither Debian 12 nor the host's tests
+# otherwise), PipeWire, and what runs beside them there (GStreamer to record a cast with the
+# root's own PipeWire; dconf, so the shell and the host's gsettings share the test's settings).
+packages=(gnome-shell kwin-wayland labwc pipewire pipewire-bin wireplumber dbus dconf-gsettings-backend
           gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base)
 want="packages: ${packages[*]}"
 if [ -f "$root/.velmora-root" ] && grep -qxF "$want" "$root/.velmora-root"; then

@@ -2,10 +2,11 @@
 # Starts a headless Wayland compositor on the session bus this script runs on (the harness gives
 # a private one), runs the command as a client of it, and stops the compositor.
 #   compositor.sh kwin|sway|gnome-shell[@SUITE] <command> [args...]
+#   compositor.sh labwc@SUITE <command> [args...]
 # The command sees WAYLAND_DISPLAY (an absolute path), XDG_CURRENT_DESKTOP and, for sway,
 # SWAYSOCK, as a session of that desktop would set them. With @SUITE (trixie, forky) the
 # compositor and its PipeWire are the newer ones of that Debian root (tests/roots), run inside it;
-# the command still runs here.
+# the command still runs here. labwc is in no Debian 12 and runs only from a root.
 set -euo pipefail
 kind=${1%@*}
 suite=
@@ -93,6 +94,19 @@ sway)
   # Windows mapped before the headless output exists land on no output: wait for a workspace.
   output() { swaymsg -t get_workspaces 2>/dev/null | grep -q '"visible": true'; }
   wait_for 30 output || { echo "compositor.sh: sway has no output" >&2; cat "$work/sway.log" >&2; exit 1; }
+  ;;
+labwc)
+  [ -n "$root" ] || { echo "compositor.sh: labwc is not in Debian 12; run it from a root (labwc@trixie)" >&2; exit 2; }
+  # A configuration folder of the session's own: labwc's defaults, no autostart of the host's.
+  mkdir -p "$work/labwc"
+  env -u WAYLAND_DISPLAY -u DISPLAY WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    WLR_HEADLESS_OUTPUTS=1 "${run[@]}" labwc -C "$work/labwc" >"$work/labwc.log" 2>&1 &
+  comp_pid=$!
+  sock() { compgen -G "$XDG_RUNTIME_DIR/wayland-[0-9]" >/dev/null; }
+  wait_for 30 sock || { echo "compositor.sh: labwc did not start" >&2; cat "$work/labwc.log" >&2; exit 1; }
+  WAYLAND_DISPLAY=$(compgen -G "$XDG_RUNTIME_DIR/wayland-[0-9]" | head -1)
+  export WAYLAND_DISPLAY XDG_CURRENT_DESKTOP=labwc:wlroots VELMORA_COMPOSITOR_LOG=$work/labwc.log
+  echo "compositor.sh: $("${run[@]}" labwc --version 2>&1 | head -1) ($suite)" >&2
   ;;
 gnome-shell)
   # The shell aborts without a system bus: a private one.

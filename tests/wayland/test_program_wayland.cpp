@@ -1,5 +1,5 @@
-// The real program in a real headless Wayland session (KWin, sway or GNOME Shell, by how this
-// file is built): a Guard stored on hides the guarded application's windows as the program starts, a
+// The real program in a real headless Wayland session (KWin, sway, GNOME Shell or labwc, by how
+// this file is built): a Guard stored on hides the guarded application's windows as the program starts, a
 // new launch, a second window, and again after the window is brought back; another
 // application's windows stay.
 #include "ProgramUnderTest.h"
@@ -7,6 +7,9 @@
 #if defined(VELMORA_TEST_SWAY)
 #include "SwayProbe.h"
 using Probe = SwayProbe;
+#elif defined(VELMORA_TEST_LABWC)
+#include "ToplevelProbe.h"
+using Probe = ToplevelProbe;
 #elif defined(VELMORA_TEST_GNOME_SHELL)
 #include "GnomeProbe.h"
 using Probe = GnomeProbe;
@@ -78,7 +81,8 @@ private slots:
 
         program.kill();
         program.waitForFinished(5000);
-#ifndef VELMORA_TEST_SWAY
+// No agent inside sway or labwc: nothing hides once the program is gone.
+#if !defined(VELMORA_TEST_SWAY) && !defined(VELMORA_TEST_LABWC)
         endAfterKill(launched.get());
 #endif
     }
@@ -104,7 +108,7 @@ private slots:
 #endif
 
 private:
-#ifndef VELMORA_TEST_SWAY
+#if !defined(VELMORA_TEST_SWAY) && !defined(VELMORA_TEST_LABWC)
     // The agent inside the compositor after Velmora was killed: hidden windows stay hidden and
     // the Guard holds for the grace period; a Velmora started within it takes over; once the
     // last one is gone past it, nothing is hidden again (and on KWin the task bar entries are back).

@@ -29,12 +29,16 @@ private slots:
         QTest::newRow("both shells on the bus: the desktop decides")
             << s("wayland-0", "", "GNOME", "", both) << WorkspaceBackend::GnomeShell;
         QTest::newRow("both shells, no desktop") << s("wayland-0", "", "", "", both) << WorkspaceBackend::None;
-        QTest::newRow("desktop says KDE, KWin not running") << s("wayland-0", "", "KDE", "", {}) << WorkspaceBackend::None;
+        // Whether the compositor lists its windows the wlroots way only it can tell: the
+        // connection asks it, and falls back to hiding nothing.
+        QTest::newRow("desktop says KDE, KWin not running") << s("wayland-0", "", "KDE", "", {})
+                                                            << WorkspaceBackend::ForeignToplevel;
         QTest::newRow("sway nested in Plasma") << s("wayland-1", "", "sway", "/run/sway.sock", kwin) << WorkspaceBackend::Sway;
         QTest::newRow("Plasma with a stale SWAYSOCK") << s("wayland-0", "", "KDE", "/run/sway.sock", kwin)
                                                       << WorkspaceBackend::KWin;
         QTest::newRow("another compositor with XWayland") << s("wayland-0", ":0", "Hyprland", "", {})
-                                                          << WorkspaceBackend::None;
+                                                          << WorkspaceBackend::ForeignToplevel;
+        QTest::newRow("labwc") << s("wayland-0", "", "labwc:wlroots", "", {}) << WorkspaceBackend::ForeignToplevel;
         QTest::newRow("desktop name in another case") << s("wayland-0", "", "kde", "", kwin) << WorkspaceBackend::KWin;
     }
     void chooses() {

@@ -2,6 +2,7 @@
 
 #include "platform/linux/wayland/BusDaemon.h"
 
+#include "platform/linux/wayland/ForeignToplevelWorkspace.h"
 #include "platform/linux/wayland/GnomeShellWorkspace.h"
 #include "platform/linux/wayland/KWinWorkspace.h"
 #include "platform/linux/wayland/SwayWorkspace.h"
@@ -43,7 +44,10 @@ WorkspaceBackend chooseWorkspaceBackend(const SessionFacts& session) {
         return WorkspaceBackend::KWin;
     if (shell && !kwin)
         return WorkspaceBackend::GnomeShell;
-    return WorkspaceBackend::None;
+    // Both shells and nothing to tell them apart: neither lists windows the wlroots way either.
+    if (shell && kwin)
+        return WorkspaceBackend::None;
+    return WorkspaceBackend::ForeignToplevel;
 }
 
 SessionFacts readSessionFacts() {
@@ -72,6 +76,8 @@ std::unique_ptr<Workspace> makeWaylandWorkspace(WorkspaceBackend backend,
         return SwayWorkspace::connect(qEnvironmentVariable("SWAYSOCK"), std::move(apps));
     case WorkspaceBackend::GnomeShell:
         return GnomeShellWorkspace::connect(QDBusConnection::sessionBus(), std::move(apps));
+    case WorkspaceBackend::ForeignToplevel:
+        return ForeignToplevelWorkspace::connect(std::move(apps));
     case WorkspaceBackend::X11:
     case WorkspaceBackend::None:
         break;
