@@ -30,6 +30,9 @@ function stubs() {
         BusNameWatcherFlags: {NONE: 0},
         bus_watch_name_on_connection(connection, name, flags, appeared) { appeared(connection, name, VELMORA); return 1; },
         bus_unwatch_name() {},
+        BusNameOwnerFlags: {NONE: 0},
+        bus_own_name_on_connection: () => 1,
+        bus_unown_name() {},
         // Velmora's key file, read at once.
         File: {new_for_path: () => ({
             load_contents_async(cancellable, done) { done(this, null); },

@@ -141,12 +141,15 @@ private slots:
         QCOMPARE(f_.probe.menuWindows(Fixture::secret, QStringLiteral("open")), 2);
     }
 
-    // Disabled, the extension puts back every shell function it replaced; enabled again, it
-    // takes them over again and gets the Guard from us.
+    // Disabled, the extension puts back every shell function it replaced, and we hear that it is
+    // gone (hiding is no longer claimed); enabled again, it takes them over again, we hear it
+    // is back, and it gets the Guard from us.
     void disablingPutsTheShellBack() {
         QVERIFY(!f_.probe.replaced().isEmpty());
+        QVERIFY(f_.workspace->canHideWindows());
         QVERIFY(GnomeProbe::disable(QStringLiteral("velmora@orrinvale.com")));
         QTRY_COMPARE(f_.probe.replaced(), QStringList());
+        QTRY_VERIFY(!f_.workspace->canHideWindows());
         QVERIFY(GnomeProbe::enable(QStringLiteral("velmora@orrinvale.com")));
         QTRY_VERIFY(f_.workspace->canHideWindows());
         QCOMPARE(f_.probe.replaced().size(), 5);

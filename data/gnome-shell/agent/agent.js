@@ -50,6 +50,9 @@ var AGENT_INTERFACE = `<node>
 
 var AGENT_PATH = '/com/orrinvale/Velmora/ShellAgent';
 var OWNER_NAME = 'com.orrinvale.Velmora';
+// Owned (on the shell's connection) while the agent is enabled, so Velmora learns that it is
+// there, or gone, from the bus.
+var AGENT_NAME = 'com.orrinvale.Velmora.ShellAgent';
 var DEFAULT_GRACE_MS = 30000;
 // Where Velmora keeps the key it proves itself with (a folder only this user may open).
 var KEY_FILE = 'velmora-shell-agent/key';
@@ -108,6 +111,7 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
     });
 
     let exported = null;
+    let nameId = 0;
     return {
         enable() {
             exported = Gio.DBusExportedObject.wrapJSObject(AGENT_INTERFACE,
@@ -118,8 +122,14 @@ function makeAgent(Gio, GLib, Meta, Shell, global, shellUi = {}) {
             banners.enable();
             shares.enable();
             contact.enable();
+            nameId = Gio.bus_own_name_on_connection(Gio.DBus.session, AGENT_NAME, Gio.BusNameOwnerFlags.NONE,
+                null, null);
         },
         disable() {
+            if (nameId) {
+                Gio.bus_unown_name(nameId);
+                nameId = 0;
+            }
             contact.disable();
             shares.disable();
             letGo();

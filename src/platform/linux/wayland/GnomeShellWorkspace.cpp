@@ -10,6 +10,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDir>
 #include <QDirIterator>
@@ -29,6 +30,8 @@ const QString shellService = QStringLiteral("org.gnome.Shell");
 const QString agentPath = QStringLiteral("/com/orrinvale/Velmora/ShellAgent");
 const QString agentInterface = QStringLiteral("com.orrinvale.Velmora.ShellAgent");
 const QString ownName = QStringLiteral("com.orrinvale.Velmora");
+// The extension owns this name while it is enabled.
+const QString agentName = QStringLiteral("com.orrinvale.Velmora.ShellAgent");
 
 QDBusMessage agentCall(const QString& method, const QVariantList& args = {}) {
     QDBusMessage m = QDBusMessage::createMethodCall(shellService, agentPath, agentInterface, method);
@@ -93,16 +96,49 @@ std::unique_ptr<GnomeShellWorkspace> GnomeShellWorkspace::connect(QDBusConnectio
     // The extension answers only the owner of our name. A second instance does not get it.
     if (busNameOwner(bus, ownName) != bus.baseService() && !busRequestName(bus, ownName))
         qCWarning(lcGnome) << "cannot own" << ownName << "(is Velmora already running?)";
-    // Events come from the shell alone.
-    bus.connect(shell->shellOwner_, agentPath, agentInterface, QStringLiteral("WindowEvent"), shell.get(),
-                SLOT(windowEvent(QString, QString, QString, QString, bool, bool)));
-    bus.connect(shell->shellOwner_, agentPath, agentInterface, QStringLiteral("ShareEvent"), shell.get(),
-                SLOT(shareEvent(QString, QString)));
+    shell->listenTo(shell->shellOwner_);
+    // Told by the bus, not found by asking: the extension enabled or disabled (its own name), and
+    // the shell started again (a new owner of the shell's name, whose events are then listened to).
+    auto* agentWatcher = new QDBusServiceWatcher(agentName, bus, QDBusServiceWatcher::WatchForOwnerChange, shell.get());
+    QObject::connect(agentWatcher, &QDBusServiceWatcher::serviceOwnerChanged, shell.get(),
+                     [self = shell.get()](const QString&, const QString&, const QString& newOwner) {
+                         if (newOwner.isEmpty()) {
+                             self->listed(QDBusMessage());
+                             return;
+                         }
+                         self->probe();
+                     });
+    auto* shellWatcher = new QDBusServiceWatcher(shellService, bus, QDBusServiceWatcher::WatchForOwnerChange, shell.get());
+    QObject::connect(shellWatcher, &QDBusServiceWatcher::serviceOwnerChanged, shell.get(),
+                     [self = shell.get()](const QString&, const QString&, const QString& newOwner) {
+                         self->listenTo(newOwner);
+                         self->listed(QDBusMessage());
+                         if (!newOwner.isEmpty())
+                             self->probe();
+                     });
     shell->facts_.userCopyPresent = QFileInfo::exists(userExtensionFolder() + QStringLiteral("/metadata.json"));
     shell->refreshFacts();
     shell->probe();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, shell.get(), &GnomeShellWorkspace::release);
     return shell;
+}
+
+void GnomeShellWorkspace::listenTo(const QString& shellOwner) {
+    // Events come from the shell alone.
+    if (!listenedTo_.isEmpty()) {
+        bus_.disconnect(listenedTo_, agentPath, agentInterface, QStringLiteral("WindowEvent"), this,
+                        SLOT(windowEvent(QString, QString, QString, QString, bool, bool)));
+        bus_.disconnect(listenedTo_, agentPath, agentInterface, QStringLiteral("ShareEvent"), this,
+                        SLOT(shareEvent(QString, QString)));
+    }
+    shellOwner_ = shellOwner;
+    listenedTo_ = shellOwner;
+    if (shellOwner.isEmpty())
+        return;
+    bus_.connect(shellOwner, agentPath, agentInterface, QStringLiteral("WindowEvent"), this,
+                 SLOT(windowEvent(QString, QString, QString, QString, bool, bool)));
+    bus_.connect(shellOwner, agentPath, agentInterface, QStringLiteral("ShareEvent"), this,
+                 SLOT(shareEvent(QString, QString)));
 }
 
 void GnomeShellWorkspace::probe(std::function<void(bool)> then) {
@@ -112,7 +148,6 @@ void GnomeShellWorkspace::probe(std::function<void(bool)> then) {
         return;
     }
     probing_ = true;
-    lastProbe_.start();
     prove([this, then](bool proved) {
         if (!proved) {
             probing_ = false;
@@ -203,11 +238,7 @@ void GnomeShellWorkspace::listed(const QDBusMessage& reply) {
         sendPolicy();
 }
 
-bool GnomeShellWorkspace::extensionReady() const {
-    if (!ready_ && !probing_ && (!lastProbe_.isValid() || lastProbe_.elapsed() >= 2000))
-        const_cast<GnomeShellWorkspace*>(this)->probe();
-    return ready_;
-}
+bool GnomeShellWorkspace::extensionReady() const { return ready_; }
 
 bool GnomeShellWorkspace::canHideWindows() const { return extensionReady(); }
 

@@ -73,6 +73,8 @@ private:
     // Asks the extension for its windows; then() hears whether it answered.
     void probe(std::function<void(bool)> then = {});
     void listed(const QDBusMessage& reply);
+    // Listens to the agent's events from this owner of the shell's name (none: empty).
+    void listenTo(const QString& shellOwner);
     // Signs the extension's challenge, so it believes us (another program may hold our name
     // while we are away); then() hears whether it did. An extension of an earlier version,
     // which asks for no proof, is taken as it is.
@@ -93,11 +95,11 @@ private:
     QString shellOwner_;
     QString shellVersion_;
     QByteArray key_;
-    mutable bool ready_ = false;
+    QString listenedTo_;
+    bool ready_ = false;
     bool probing_ = false;
     int policiesInFlight_ = 0;
     bool releasing_ = false;
-    mutable QElapsedTimer lastProbe_;
     GnomeExtensionFacts facts_;  // read again (without waiting) while the extension does not answer
     bool guardEnabled_ = false;
     QStringList guardedBundleIDs_;
