@@ -1,5 +1,7 @@
 #include "platform/linux/X11Workspace.h"
 
+#include "platform/LogCategories.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSocketNotifier>
@@ -28,10 +30,17 @@ X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, AppsProvid
 X11Workspace::~X11Workspace() {
     if (lost_)
         return;
-    // Quitting takes back every flag this program added, whatever the Guard.
-    for (auto& [id, w] : windows_)
-        if (!w->addedStates.isEmpty())
-            releaseStates(*w);
+    // Quitting takes back every flag and initial state this program changed, whatever the Guard.
+    for (auto& [id, w] : windows_) {
+        if (!w->addedStates.isEmpty()) {
+            if (waitingForMap(*w))
+                releaseStatesUnmapped(*w);
+            else
+                releaseStates(*w);
+        }
+        if (w->ownStart)
+            putBackInitialState(*w);
+    }
     // One round trip before the connection closes, as Xlib's close does: a server that finds the
     // socket closed while our last requests still wait in its buffer drops them, and the flags
     // just taken back would stay on the windows.
@@ -266,10 +275,18 @@ void X11Workspace::settleStates() {
         return;
     const qint64 now = QDeadlineTimer::current().deadline();
     auto settle = [&](Window& w) {
-        // A withdrawn window is the client's to change; it is looked at again once mapped.
-        if (!(w.listed || w.early) || w.withdrawn || !w.stateKnown)
+        if (!w.stateKnown)
             return;
         const std::optional<bool> guarded = guardedByPolicy(w);
+        if (waitingForMap(w)) {
+            settleUnmapped(w, guarded);
+            return;
+        }
+        if (guarded == false && w.ownStart)
+            putBackInitialState(w);
+        // A withdrawn window is the client's to change; it is looked at again once mapped.
+        if (!(w.listed || w.early) || w.withdrawn)
+            return;
         if (guarded == true && (w.iconic || hideOutstanding(w, now)))
             holdOffLists(w, now);
         else if (guarded == false && !w.addedStates.isEmpty())
@@ -328,6 +345,121 @@ void X11Workspace::recordAddedStates(Window& w) {
                         uint32_t(w.addedStates.size()), w.addedStates.constData());
 }
 
+// Not mapped and not the window manager's: what it reads of the window when the client maps it
+// is what the window says now (ICCCM 4.1.2.4, 4.1.4; EWMH _NET_WM_STATE).
+bool X11Workspace::waitingForMap(const Window& w) const {
+    return w.identityKnown && !w.listed && !w.early && w.mapState == XCB_MAP_STATE_UNMAPPED
+        && (!w.wmState || *w.wmState == XCB_ICCCM_WM_STATE_WITHDRAWN) && !frames_.contains(w.id);
+}
+
+void X11Workspace::settleUnmapped(Window& w, std::optional<bool> guarded) {
+    // Only what the window itself names: a window known only through its process, or named
+    // after it is shown, is minimised once the window manager has it, as any other.
+    if (guarded == true && w.ownEvidence) {
+        holdInitialState(w);
+        holdOffListsUnmapped(w);
+    } else if (guarded == false) {
+        if (w.ownStart)
+            putBackInitialState(w);
+        if (!w.addedStates.isEmpty())
+            releaseStatesUnmapped(w);
+    }
+}
+
+void X11Workspace::holdInitialState(Window& w) {
+    if (w.ownStart && !w.hintsWritten.isEmpty() && w.hints == w.hintsWritten)
+        return;  // ours, as we wrote it
+    if (w.ownStart && w.hintsWritten.isEmpty() && InitialState::startsIconic(w.hints)) {
+        w.hintsWritten = w.hints;  // left by an earlier run, which recorded the client's own
+        return;
+    }
+    // The first time, or the client wrote hints of its own since: those are its own now.
+    w.ownStart = InitialState::ownOf(w.hints);
+    const QList<quint32> record = InitialState::recordWords(*w.ownStart);
+    xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w.id, conn_->ownInitialState, XCB_ATOM_CARDINAL, 32,
+                        uint32_t(record.size()), record.constData());
+    const WmHints iconic = InitialState::withIconicStart(w.hints);
+    if (iconic != w.hints)
+        writeHints(w, iconic);
+    w.hintsWritten = iconic;
+    for (const QString& id : w.matches)
+        if (policyGuarded_.contains(id)) {
+            w.startedIconicAs = id;
+            break;
+        }
+    qCDebug(lcX11()) << "window" << w.id << "of" << w.startedIconicAs << "starts iconic";
+    // Out at once: the client may map the window any moment now.
+    xcb_flush(conn_->raw());
+}
+
+void X11Workspace::putBackInitialState(Window& w) {
+    // Unless the client has written hints of its own since (they are its own, and stay).
+    if (InitialState::startsIconic(w.hints) && (w.hintsWritten.isEmpty() || w.hints == w.hintsWritten)) {
+        const std::optional<WmHints> own = InitialState::withOwnStart(w.hints, *w.ownStart);
+        if (own != w.hints)
+            writeHints(w, own);
+    }
+    xcb_delete_property(conn_->raw(), w.id, conn_->ownInitialState);
+    w.ownStart.reset();
+    w.hintsWritten.clear();
+    w.startedIconicAs.clear();
+    scheduleFlush();
+}
+
+void X11Workspace::writeHints(Window& w, const std::optional<WmHints>& hints) {
+    xcb_connection_t* c = conn_->raw();
+    w.hintsWriteSeq = hints ? xcb_change_property(c, XCB_PROP_MODE_REPLACE, w.id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
+                                                  32, uint32_t(hints->size()), hints->constData())
+                                  .sequence
+                            : xcb_delete_property(c, w.id, XCB_ATOM_WM_HINTS).sequence;
+    w.hintsWritePending = true;
+    w.hints = hints.value_or(WmHints());
+}
+
+// EWMH: before it is mapped a window's _NET_WM_STATE is written directly, not asked for.
+// Appended, so that nothing the client wrote is lost to a reading of ours overtaken by its write.
+void X11Workspace::holdOffListsUnmapped(Window& w) {
+    const xcb_ewmh_connection_t* ewmh = conn_->ewmh();
+    QList<xcb_atom_t> missing;
+    for (xcb_atom_t flag : {ewmh->_NET_WM_STATE_SKIP_TASKBAR, ewmh->_NET_WM_STATE_SKIP_PAGER})
+        if (!w.netStates.contains(flag))
+            missing.append(flag);
+    if (missing.isEmpty())
+        return;
+    bool recordChanged = false;
+    for (xcb_atom_t flag : missing)
+        if (!w.addedStates.contains(flag)) {
+            w.addedStates.append(flag);
+            recordChanged = true;
+        }
+    if (recordChanged)
+        recordAddedStates(w);
+    w.netStateWriteSeq = xcb_change_property(conn_->raw(), XCB_PROP_MODE_APPEND, w.id, ewmh->_NET_WM_STATE,
+                                             XCB_ATOM_ATOM, 32, uint32_t(missing.size()), missing.constData())
+                             .sequence;
+    w.netStateWritePending = true;
+    w.netStates += missing;
+}
+
+void X11Workspace::releaseStatesUnmapped(Window& w) {
+    QList<xcb_atom_t> kept;
+    for (xcb_atom_t flag : w.netStates)
+        if (!w.addedStates.contains(flag))
+            kept.append(flag);
+    xcb_connection_t* c = conn_->raw();
+    w.netStateWriteSeq = kept.isEmpty()
+        ? xcb_delete_property(c, w.id, conn_->ewmh()->_NET_WM_STATE).sequence
+        : xcb_change_property(c, XCB_PROP_MODE_REPLACE, w.id, conn_->ewmh()->_NET_WM_STATE, XCB_ATOM_ATOM, 32,
+                              uint32_t(kept.size()), kept.constData())
+              .sequence;
+    w.netStateWritePending = true;
+    w.netStates = kept;
+    w.addedStates.clear();
+    w.statesAskedAt = -1;
+    xcb_delete_property(c, w.id, conn_->addedState);
+    scheduleFlush();
+}
+
 void X11Workspace::restoreReassigned(const RunningApplication& app) {
     if (!refresh())
         return;
@@ -357,8 +489,7 @@ void X11Workspace::scheduleRematch(qint64 afterMs) {
         if (lost_)
             return;
         rematchDue_ = true;
-        refresh();
-        dispatchPending();
+        turn();
     });
 }
 

@@ -4,12 +4,15 @@
 #include "platform/Workspace.h"
 #include "platform/linux/ProcessInspector.h"
 #include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/InitialState.h"
+#include "platform/linux/x11/WindowReads.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPair>
 #include <QSet>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -22,9 +25,15 @@ class QSocketNotifier;
 // top-level windows (_NET_CLIENT_LIST) matched to desktop entries and grouped by process.
 //
 // Window state is cached and kept current from X events: each event marks what it touched as
-// stale, and the next query refreshes every stale window in one batch (all requests sent, then
-// all replies read), so any query costs at most two round trips however many windows exist,
-// and none when nothing changed.
+// stale, and every stale window is read in one batch (all requests sent, then all replies read).
+// Batches that events call for are read as their replies arrive, without waiting; a query waits
+// only for what is stale or still on its way, so it costs at most two round trips however many
+// windows exist, and none when nothing changed.
+//
+// A new top-level window is watched from its creation: when its own properties name a guarded
+// application before it is mapped, its WM_HINTS are given IconicState as the initial state (and
+// its _NET_WM_STATE the task bar and pager flags), so the window manager takes it on minimised
+// and never shows it. The client's own initial state goes back once the Guard no longer covers it.
 class X11Workspace final : public Workspace {
     Q_OBJECT
 public:
@@ -71,6 +80,7 @@ private:
 
     struct Window {
         xcb_window_t id = XCB_NONE;
+        quint64 serial = 0;             // tells this window from an earlier one with its id
         bool listed = false;            // in _NET_CLIENT_LIST
         bool early = false;             // managed (reparented or given WM_STATE), not yet listed
         bool stateStale = true;
@@ -96,6 +106,20 @@ private:
         std::optional<QString> match;   // the likeliest
         std::optional<QStringList> announced;  // the matches its launch was reported for
         bool stateKnown = false;        // state was read at least once
+        bool identityKnown = false;
+        quint8 mapState = XCB_MAP_STATE_UNMAPPED;
+        std::optional<quint32> wmState; // WM_STATE as the window manager wrote it
+        // Its matches come from its own properties (or its parent's), not from its process.
+        bool ownEvidence = false;
+        // WM_HINTS as last read, and the client's own initial state while we hold it at Iconic
+        // (recorded on the window too), with what we wrote then.
+        WmHints hints;
+        std::optional<OwnInitialState> ownStart;
+        WmHints hintsWritten;
+        QString startedIconicAs;
+        // Our last write of WM_HINTS or _NET_WM_STATE: a reading asked before it is out of date.
+        quint32 hintsWriteSeq = 0, netStateWriteSeq = 0;
+        bool hintsWritePending = false, netStateWritePending = false;
         // Hidden by us for this application; forgotten once someone shows it again.
         std::optional<QString> hiddenAs;
         bool reassigned = false;        // hidden for one application, now another's
@@ -112,8 +136,6 @@ private:
         QList<xcb_atom_t> addedStates;
         qint64 statesAskedAt = -1;      // a request to add them not answered yet (monotonic ms)
     };
-
-    struct WindowRequests;
 
     // Events: each marks what it touched as stale; the next query reads it.
     void onReadable();
@@ -145,11 +167,30 @@ private:
     void recordAddedStates(Window& w);
     std::optional<bool> guardedByPolicy(const Window& w) const;
 
+    // Before a window is mapped: holds it to start iconic and off the lists while guarded, puts
+    // back what was changed once it is not.
+    void settleUnmapped(Window& w, std::optional<bool> guarded);
+    void holdInitialState(Window& w);
+    void putBackInitialState(Window& w);
+    void holdOffListsUnmapped(Window& w);
+    void releaseStatesUnmapped(Window& w);
+    bool waitingForMap(const Window& w) const;
+    void writeHints(Window& w, const std::optional<WmHints>& hints);
+
+    // Reads what is stale and waits for every answer on its way.
     bool refresh();
-    bool refreshList();
-    // Every stale window in one batch: all requests sent, then all replies read.
-    void refreshWindows(const std::vector<Window*>& stale);
-    WindowRequests sendRequests(const Window& w);
+    // Takes in what the server has sent and asks for what is stale, without waiting.
+    void turn();
+    // What follows a reading: matching, the flags, the reports.
+    bool settleTurn();
+    // One batch: the lists if stale, and every stale window.
+    void sendReads();
+    // Takes in every batch whose replies are all in; with wait, every batch.
+    void takeReplies(bool wait);
+    void takeBatch(ReadBatch& batch);
+    bool readList(const ListRequests& requests);
+    WindowRequests sendRequests(const Window& w, bool identity);
+    void discardRequests(const WindowRequests& requests, bool identity);
     bool readState(Window& w, const WindowRequests& requests);  // false: the window is gone
     void readIdentity(Window& w, const WindowRequests& requests);
     qint64 readClientPid(const WindowRequests& requests);
@@ -185,6 +226,10 @@ private:
     // The windows marked stale since the last refresh, so one refresh costs what changed, not
     // what exists.
     std::vector<xcb_window_t> staleQueue_;
+    std::deque<ReadBatch> inFlight_;    // sent, oldest first
+    quint64 nextSerial_ = 0;
+    bool listChanged_ = false;          // since the last match
+    bool identityChanged_ = false;
     bool managedChanged_ = false;
     std::map<xcb_window_t, std::unique_ptr<Window>> windows_;
     QHash<xcb_window_t, xcb_window_t> frames_;           // frame -> client

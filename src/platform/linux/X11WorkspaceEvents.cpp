@@ -10,14 +10,7 @@
 void X11Workspace::onReadable() {
     if (lost_)
         return;
-    drainEvents(true);
-    if (conn_->hasError()) {
-        connectionLost();
-        return;
-    }
-    if (needsRefresh_)
-        refresh();
-    dispatchPending();
+    turn();
 }
 
 bool X11Workspace::drainEvents(bool readSocket) {
@@ -80,7 +73,7 @@ void X11Workspace::onPropertyNotify(const xcb_property_notify_event_t& e) {
     // backlog writes it for other reasons first (taking the window on, a change of desktop).
     // What it wrote is read with the rest of the state.
     if (e.atom == conn_->wmState || e.atom == ewmh->_NET_WM_STATE || e.atom == ewmh->_NET_WM_DESKTOP
-        || e.atom == conn_->windowOpacity) {
+        || e.atom == conn_->windowOpacity || e.atom == XCB_ATOM_WM_HINTS) {
         markStale(*w, false);
     } else if (e.atom == XCB_ATOM_WM_CLASS || e.atom == conn_->gtkApplicationId || e.atom == conn_->kdeDesktopFile
                || e.atom == ewmh->_NET_WM_PID || e.atom == XCB_ATOM_WM_TRANSIENT_FOR
@@ -109,6 +102,7 @@ void X11Workspace::onCreateNotify(const xcb_create_notify_event_t& e) {
         return;
     auto w = std::make_unique<Window>();
     w->id = e.window;
+    w->serial = ++nextSerial_;
     xcb_change_window_attributes(conn_->raw(), e.window, XCB_CW_EVENT_MASK, &ClientEvents);
     queueStale(*w);
     windows_.emplace(e.window, std::move(w));
@@ -174,11 +168,7 @@ void X11Workspace::scheduleDispatch() {
     dispatchScheduled_ = true;
     QMetaObject::invokeMethod(this, [this] {
         dispatchScheduled_ = false;
-        if (lost_)
-            return;
-        if (needsRefresh_)
-            refresh();
-        dispatchPending();
+        turn();
     }, Qt::QueuedConnection);
 }
 

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <xcb/res.h>
 #include <xcb/xcb_icccm.h>
+#include <xcb/xcbext.h>
 
 namespace {
 
@@ -74,26 +75,39 @@ bool X11Workspace::refresh() {
     // state an event already in the socket has overtaken.
     drainEvents(true);
     needsRefresh_ = false;
-    const bool listChanged = listStale_ && refreshList();
-    std::vector<Window*> stale;
-    bool identityChanged = false;
-    for (xcb_window_t id : std::exchange(staleQueue_, {})) {
-        Window* w = find(id);
-        if (!w || !std::exchange(w->queuedStale, false))
-            continue;  // gone (or gone and its id reused, and queued again as the new window)
-        if (w->stateStale || w->identityStale)
-            stale.push_back(w);
-        identityChanged = identityChanged || w->identityStale;
+    if (listStale_ || !staleQueue_.empty())
+        sendReads();
+    takeReplies(true);
+    // Windows the lists named for the first time.
+    if (!staleQueue_.empty()) {
+        sendReads();
+        takeReplies(true);
     }
-    if (!stale.empty()) {
-        refreshWindows(stale);
-        hiddenOfInstance_.clear();
-    }
+    return settleTurn();
+}
+
+void X11Workspace::turn() {
+    if (lost_)
+        return;
+    drainEvents(true);
+    takeReplies(false);
+    needsRefresh_ = false;
+    if (listStale_ || !staleQueue_.empty())
+        sendReads();
+    if (!settleTurn())
+        return;
+    // What was asked and written above goes out now: a window about to be mapped does not wait.
+    xcb_flush(conn_->raw());
+    dispatchPending();
+}
+
+bool X11Workspace::settleTurn() {
     if (conn_->hasError()) {
         connectionLost();
         return false;
     }
-    if (std::exchange(managedChanged_, false) || listChanged || identityChanged || std::exchange(rematchDue_, false))
+    if (std::exchange(managedChanged_, false) || std::exchange(listChanged_, false)
+        || std::exchange(identityChanged_, false) || std::exchange(rematchDue_, false))
         rematch();
     if (settleAll_ || !settleWindows_.isEmpty())
         settleStates();
@@ -106,27 +120,103 @@ bool X11Workspace::refresh() {
     return !lost_;
 }
 
-bool X11Workspace::refreshList() {
+void X11Workspace::sendReads() {
     xcb_connection_t* c = conn_->raw();
-    xcb_ewmh_connection_t* ewmh = conn_->ewmh();
-    const auto stackingCookie = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, WindowListLongs);
-    const auto listCookie = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST, XCB_ATOM_WINDOW, WindowListLongs);
-    const auto activeCookie = getProperty(c, conn_->root(), ewmh->_NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW);
-    const auto desktopCookie = getProperty(c, conn_->root(), ewmh->_NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL);
-    conn_->countRoundTrip();
+    ReadBatch batch;
+    if (listStale_) {
+        xcb_ewmh_connection_t* ewmh = conn_->ewmh();
+        ListRequests k;
+        k.stacking = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, WindowListLongs);
+        k.list = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST, XCB_ATOM_WINDOW, WindowListLongs);
+        k.active = getProperty(c, conn_->root(), ewmh->_NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW);
+        k.desktop = getProperty(c, conn_->root(), ewmh->_NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL);
+        // Reported once read: a change after this request is read by the next one.
+        k.activeChanged = std::exchange(activeChanged_, false);
+        batch.list = k;
+        listStale_ = false;
+    }
+    for (xcb_window_t id : std::exchange(staleQueue_, {})) {
+        Window* w = find(id);
+        if (!w || !std::exchange(w->queuedStale, false))
+            continue;  // gone (or gone and its id reused, and queued again as the new window)
+        if (!w->stateStale && !w->identityStale)
+            continue;
+        // Marked stale again while this reading is on its way, the window is read once more.
+        WindowRead read;
+        read.id = w->id;
+        read.serial = w->serial;
+        read.identity = w->identityStale;
+        read.requests = sendRequests(*w, read.identity);
+        w->stateStale = w->identityStale = false;
+        batch.windows.push_back(read);
+    }
+    if (!batch.list && batch.windows.empty())
+        return;
+    batch.last = xcb_get_input_focus(c).sequence;
+    inFlight_.push_back(std::move(batch));
+}
 
-    std::vector<xcb_window_t> stacking = windowList(propertyReply(c, stackingCookie).get());
-    std::vector<xcb_window_t> list = windowList(propertyReply(c, listCookie).get());
+void X11Workspace::takeReplies(bool wait) {
+    xcb_connection_t* c = conn_->raw();
+    bool waited = false;
+    while (!inFlight_.empty() && !lost_) {
+        ReadBatch& batch = inFlight_.front();
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(c, batch.last, &reply, &error)) {
+            free(reply);
+            free(error);
+        } else if (wait && !conn_->hasError()) {
+            if (!waited)
+                conn_->countRoundTrip();  // one wait for everything on its way
+            waited = true;
+            free(xcb_get_input_focus_reply(c, xcb_get_input_focus_cookie_t{batch.last}, nullptr));
+        } else {
+            return;
+        }
+        ReadBatch taken = std::move(batch);
+        inFlight_.pop_front();
+        takeBatch(taken);
+    }
+}
+
+void X11Workspace::takeBatch(ReadBatch& batch) {
+    if (batch.list && readList(*batch.list))
+        listChanged_ = true;
+    QList<xcb_window_t> gone;
+    for (const WindowRead& read : batch.windows) {
+        Window* w = find(read.id);
+        if (!w || w->serial != read.serial) {
+            discardRequests(read.requests, read.identity);  // about a window gone since
+            continue;
+        }
+        settleWindows_.append(w->id);
+        // Every reply is collected, also for a window found gone, so none is left queued.
+        const bool exists = readState(*w, read.requests);
+        if (read.identity) {
+            readIdentity(*w, read.requests);
+            identityChanged_ = true;
+        }
+        if (!exists)
+            gone.append(w->id);  // destroyed between listing and reading
+    }
+    if (!batch.windows.empty())
+        hiddenOfInstance_.clear();
+    for (xcb_window_t id : gone)
+        forget(id);
+}
+
+bool X11Workspace::readList(const ListRequests& k) {
+    xcb_connection_t* c = conn_->raw();
+    std::vector<xcb_window_t> stacking = windowList(propertyReply(c, k.stacking).get());
+    std::vector<xcb_window_t> list = windowList(propertyReply(c, k.list).get());
     if (stacking.empty())
         stacking = list;
-    const std::vector<xcb_window_t> active = windowList(propertyReply(c, activeCookie).get());
+    const std::vector<xcb_window_t> active = windowList(propertyReply(c, k.active).get());
     active_ = active.empty() ? XCB_NONE : active.front();
-    // Reported only once read: an activation taken in after the last read (events drained after
-    // a reply) is still to be read, and must not be reported with the window active before it.
-    if (std::exchange(activeChanged_, false) && active_ != XCB_NONE)
+    if (k.activeChanged && active_ != XCB_NONE)
         activated_ = true;
-    currentDesktop_ = cardinal(propertyReply(c, desktopCookie).get()).value_or(0);
-    listStale_ = false;
+    currentDesktop_ = cardinal(propertyReply(c, k.desktop).get()).value_or(0);
     if (stacking == stacking_)
         return false;
     windowManagerSeenAt_ = monotonicMs();
@@ -145,6 +235,7 @@ bool X11Workspace::refreshList() {
         if (!w) {
             auto fresh = std::make_unique<Window>();
             fresh->id = id;
+            fresh->serial = ++nextSerial_;
             // Selected before reading, so no change between the read and the selection is missed.
             xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &ClientEvents);
             w = fresh.get();
@@ -159,16 +250,6 @@ bool X11Workspace::refreshList() {
     stacking_ = std::move(stacking);
     return true;
 }
-
-// The requests of one stale window, sent together with every other stale window's.
-struct X11Workspace::WindowRequests {
-    xcb_get_window_attributes_cookie_t attributes;
-    xcb_get_property_cookie_t wmState, netState, desktop, opacity;
-    // identity: only for windows whose identity is stale
-    xcb_get_property_cookie_t type, pid, wmClass, gtkId, kdeFile, transient, addedState;
-    xcb_res_query_client_ids_cookie_t res;
-    xcb_query_tree_cookie_t tree;
-};
 
 namespace {
 
@@ -199,28 +280,7 @@ QPair<QString, QString> wmClassOf(const xcb_get_property_reply_t* reply) {
 
 } // namespace
 
-void X11Workspace::refreshWindows(const std::vector<Window*>& stale) {
-    std::vector<WindowRequests> requests(stale.size());
-    for (size_t i = 0; i < stale.size(); ++i)
-        requests[i] = sendRequests(*stale[i]);
-    conn_->countRoundTrip();
-
-    QList<xcb_window_t> gone;
-    for (size_t i = 0; i < stale.size(); ++i) {
-        Window& w = *stale[i];
-        settleWindows_.append(w.id);
-        // Every reply is collected, also for a window found gone, so none is left queued.
-        const bool exists = readState(w, requests[i]);
-        if (w.identityStale)
-            readIdentity(w, requests[i]);
-        if (!exists)
-            gone.append(w.id);  // destroyed between listing and reading
-    }
-    for (xcb_window_t id : gone)
-        forget(id);
-}
-
-X11Workspace::WindowRequests X11Workspace::sendRequests(const Window& w) {
+WindowRequests X11Workspace::sendRequests(const Window& w, bool identity) {
     xcb_connection_t* c = conn_->raw();
     xcb_ewmh_connection_t* ewmh = conn_->ewmh();
     WindowRequests k{};
@@ -229,7 +289,8 @@ X11Workspace::WindowRequests X11Workspace::sendRequests(const Window& w) {
     k.netState = getProperty(c, w.id, ewmh->_NET_WM_STATE, XCB_ATOM_ATOM);
     k.desktop = getProperty(c, w.id, ewmh->_NET_WM_DESKTOP, XCB_ATOM_CARDINAL);
     k.opacity = getProperty(c, w.id, conn_->windowOpacity, XCB_ATOM_CARDINAL);
-    if (!w.identityStale)
+    k.hints = getProperty(c, w.id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS);
+    if (!identity)
         return k;
     k.type = getProperty(c, w.id, ewmh->_NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM);
     k.pid = getProperty(c, w.id, ewmh->_NET_WM_PID, XCB_ATOM_CARDINAL);
@@ -238,6 +299,7 @@ X11Workspace::WindowRequests X11Workspace::sendRequests(const Window& w) {
     k.kdeFile = getProperty(c, w.id, conn_->kdeDesktopFile);
     k.transient = getProperty(c, w.id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
     k.addedState = getProperty(c, w.id, conn_->addedState, XCB_ATOM_ATOM);
+    k.ownInitialState = getProperty(c, w.id, conn_->ownInitialState, XCB_ATOM_CARDINAL);
     k.tree = xcb_query_tree(c, w.id);
     if (conn_->hasResExtension()) {
         xcb_res_client_id_spec_t spec{w.id, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
@@ -256,22 +318,34 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
     auto netState = propertyReply(c, k.netState);
     auto desktop = propertyReply(c, k.desktop);
     auto opacity = propertyReply(c, k.opacity);
+    auto hints = propertyReply(c, k.hints);
 
     const bool wasShown = w.stateKnown && !w.iconic && !w.withdrawn;
     const bool wasIconic = w.stateKnown && w.iconic;
     w.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    w.mapState = attributes ? attributes->map_state : quint8(XCB_MAP_STATE_UNMAPPED);
     const std::optional<quint32> icccmState = cardinal(wmState.get());
+    w.wmState = icccmState;
     const QList<xcb_atom_t> states = atoms(netState.get());
     // WM_STATE is the window manager's alone; _NET_WM_STATE can be written by the client too
     // (meant only before it maps), so its HIDDEN speaks only where there is no WM_STATE.
     w.iconic = icccmState ? *icccmState == XCB_ICCCM_WM_STATE_ICONIC : states.contains(ewmh->_NET_WM_STATE_HIDDEN);
     w.withdrawn = icccmState == XCB_ICCCM_WM_STATE_WITHDRAWN;
     w.sticky = states.contains(ewmh->_NET_WM_STATE_STICKY);
-    w.netStates = states;
+    // What we wrote ourselves stands until a reading asked after it comes back.
+    auto readAfter = [](const auto& cookie, quint32 written, bool& pending) {
+        if (pending && qint32(cookie.sequence - written) < 0)
+            return false;
+        pending = false;
+        return true;
+    };
+    if (readAfter(k.netState, w.netStateWriteSeq, w.netStateWritePending))
+        w.netStates = states;
+    if (readAfter(k.hints, w.hintsWriteSeq, w.hintsWritePending))
+        w.hints = atoms(hints.get());
     w.desktop = cardinal(desktop.get());
     const std::optional<quint32> alpha = cardinal(opacity.get());
     w.alpha = alpha ? std::optional<double>(double(*alpha) / double(0xFFFFFFFFu)) : std::nullopt;
-    w.stateStale = false;
     w.stateKnown = true;
     if (w.iconic || w.withdrawn)
         hideAnswered(w, w.iconic);  // answered, or no longer the window manager's to answer
@@ -287,6 +361,9 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
     if ((wasIconic && !w.iconic) || w.withdrawn) {
         w.hiddenAs.reset();
         w.reassigned = false;
+    } else if (w.iconic && !wasIconic && w.ownStart && !w.hiddenAs && !w.startedIconicAs.isEmpty()) {
+        // Taken on iconic as we asked: hidden for that application, as if we had minimised it.
+        w.hiddenAs = w.startedIconicAs;
     }
     return attributes != nullptr;
 }
@@ -316,6 +393,7 @@ void X11Workspace::readIdentity(Window& w, const WindowRequests& k) {
     auto kdeFile = propertyReply(c, k.kdeFile);
     auto transient = propertyReply(c, k.transient);
     auto addedState = propertyReply(c, k.addedState);
+    auto ownInitialState = propertyReply(c, k.ownInitialState);
     const qint64 clientPid = readClientPid(k);
     xcb_generic_error_t* treeError = nullptr;
     auto tree = adoptReply(xcb_query_tree_reply(c, k.tree, &treeError));
@@ -343,10 +421,29 @@ void X11Workspace::readIdentity(Window& w, const WindowRequests& k) {
         if ((flag == ewmh->_NET_WM_STATE_SKIP_TASKBAR || flag == ewmh->_NET_WM_STATE_SKIP_PAGER)
             && !w.addedStates.contains(flag))
             w.addedStates.append(flag);
-    w.identityStale = false;
+    // The client's own initial state, recorded by an earlier run that held it at Iconic; once
+    // this run holds it, its own record is the one in memory.
+    if (!w.ownStart)
+        w.ownStart = InitialState::fromRecord(atoms(ownInitialState.get()));
+    w.identityKnown = true;
     w.ownMatches.reset();
     if (w.pid > 0 && !processCache_.contains(w.pid))
         processCache_.insert(w.pid, processes_->inspect(w.pid));
+}
+
+void X11Workspace::discardRequests(const WindowRequests& k, bool identity) {
+    xcb_connection_t* c = conn_->raw();
+    for (unsigned int sequence : {k.attributes.sequence, k.wmState.sequence, k.netState.sequence, k.desktop.sequence,
+                                  k.opacity.sequence, k.hints.sequence})
+        xcb_discard_reply(c, sequence);
+    if (!identity)
+        return;
+    for (unsigned int sequence : {k.type.sequence, k.pid.sequence, k.wmClass.sequence, k.gtkId.sequence,
+                                  k.kdeFile.sequence, k.transient.sequence, k.addedState.sequence,
+                                  k.ownInitialState.sequence, k.tree.sequence})
+        xcb_discard_reply(c, sequence);
+    if (conn_->hasResExtension())
+        xcb_discard_reply(c, k.res.sequence);
 }
 
 void X11Workspace::rematch() {
@@ -392,6 +489,7 @@ void X11Workspace::rematch() {
     QHash<qint64, QStringList> matchesOfProcess;
     for (auto& [id, w] : windows_) {
         w->matches = own(*w) && w->pidFromServer ? QStringList() : resolve(*w, 0);
+        w->ownEvidence = !w->matches.isEmpty() && !own(*w);
         if (w->pid > 0 && !own(*w))
             for (const QString& app : w->matches)
                 if (!matchesOfProcess[w->pid].contains(app))
