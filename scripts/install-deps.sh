@@ -22,7 +22,8 @@ test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth wmctrl libglib2.0-bin xdo
       gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base libglib2.0-dev
       plasma-wayland-protocols libwayland-dev  # KWin's screencast protocol, for a real cast of KWin
       debootstrap)  # the Debian roots of the newer desktops (tests/roots)
-bench=(devilspie2 xdotool ffmpeg)
+bench=(devilspie2 xdotool ffmpeg
+  xfwm4 kwin-x11 marco icewm)  # the window managers bench/x11/recording.sh records under
 fuzz=(clang libclang-rt-14-dev)
 package=(dpkg-dev file)
 want=("${build[@]}")

@@ -249,6 +249,18 @@ void X11Workspace::hide(const RunningApplication& app) {
     scheduleFlush();
 }
 
+void X11Workspace::hideShownAgain(Window& w) {
+    const qint64 now = QDeadlineTimer::current().deadline();
+    if (!w.iconic || !w.listed || guardedByPolicy(w) != true || hideOutstanding(w, now))
+        return;
+    ++hideRequests_;
+    w.hideAskedSeq = askWindowManager(w.id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_ICONIC});
+    w.hideAskedAt = now;
+    w.unmappedSinceAsked = false;
+    // Out with this turn's flush; the guard still hears of the activation, and asks nothing
+    // more of a window already asked for.
+}
+
 void X11Workspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) {
     policyEnabled_ = guardEnabled;
     policyGuarded_ = QSet<QString>(guardedBundleIDs.cbegin(), guardedBundleIDs.cend());
@@ -284,6 +296,14 @@ void X11Workspace::settleStates() {
         }
         if (guarded == false && w.ownStart)
             putBackInitialState(w);
+        // Shown after all: the flags added for its start go, for a window manager that minimises
+        // no window that skips the task bar (mutter) would keep it on screen. They come back with
+        // the minimising, asked for after it.
+        if (std::exchange(w.shownDespiteStart, false) && !w.addedStates.isEmpty() && !w.iconic) {
+            for (xcb_atom_t flag : w.addedStates)
+                w.netStates.removeAll(flag);
+            releaseStates(w);
+        }
         // A withdrawn window is the client's to change; it is looked at again once mapped.
         if (!(w.listed || w.early) || w.withdrawn)
             return;
@@ -355,7 +375,7 @@ bool X11Workspace::waitingForMap(const Window& w) const {
 void X11Workspace::settleUnmapped(Window& w, std::optional<bool> guarded) {
     // Only what the window itself names: a window known only through its process, or named
     // after it is shown, is minimised once the window manager has it, as any other.
-    if (guarded == true && w.ownEvidence) {
+    if (guarded == true && w.ownEvidence && !initialStateIgnored_) {
         holdInitialState(w);
         holdOffListsUnmapped(w);
     } else if (guarded == false) {

@@ -120,6 +120,8 @@ private:
         // Our last write of WM_HINTS or _NET_WM_STATE: a reading asked before it is out of date.
         quint32 hintsWriteSeq = 0, netStateWriteSeq = 0;
         bool hintsWritePending = false, netStateWritePending = false;
+        // Held to start iconic, and taken on shown all the same (or mapped before our write).
+        bool shownDespiteStart = false;
         // Hidden by us for this application; forgotten once someone shows it again.
         std::optional<QString> hiddenAs;
         bool reassigned = false;        // hidden for one application, now another's
@@ -153,6 +155,9 @@ private:
     // Answers the request's sequence number.
     quint32 askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data);
     void dispatchPending();
+    // A guarded window last read as iconic is being shown (a task bar's click, the client's own
+    // map): minimised again at once, in the event's own turn, before any reading.
+    void hideShownAgain(Window& w);
     bool hideOutstanding(const Window& w, qint64 now) const;
     // A request of ours sent at askedAt, neither answered nor yet given up on.
     bool unanswered(qint64 askedAt, qint64 now) const;
@@ -256,6 +261,11 @@ private:
     bool flushScheduled_ = false;
     QList<xcb_window_t> reactivated_;
     QList<xcb_window_t> shownChanged_;
+
+    // Windows held to start iconic and taken on shown all the same, one after another: two, and
+    // this window manager ignores the initial state; new windows are then minimised once shown.
+    int startsIgnoredInARow_ = 0;
+    bool initialStateIgnored_ = false;
 
     // The Guard as last handed; until then, no window's flags are touched.
     std::optional<bool> policyEnabled_;

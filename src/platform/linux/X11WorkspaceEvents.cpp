@@ -113,8 +113,11 @@ void X11Workspace::onMapChange(const xcb_map_notify_event_t& e, bool mapped) {
     // A frame first: frames are top-level windows we watch too, but their map state is what
     // shows or hides the window inside (other desktops, showing the desktop).
     if (auto frame = frames_.constFind(e.window); frame != frames_.constEnd()) {
-        if (Window* client = find(*frame))
+        if (Window* client = find(*frame)) {
             markStale(*client, false);
+            if (mapped && e.event == conn_->root())
+                hideShownAgain(*client);
+        }
     } else if (Window* w = find(e.window)) {
         markStale(*w, false);
         // The window itself, unmapped after our request: iconified, or withdrawn by its client.
@@ -128,6 +131,8 @@ void X11Workspace::onMapChange(const xcb_map_notify_event_t& e, bool mapped) {
                 reactivated_.append(w->id);
             }
         }
+        if (mapped && e.window == e.event)
+            hideShownAgain(*w);
     } else if (mapped && e.event == conn_->root()) {
         // A new top-level window may be mapped before the window manager lists it.
         listStale_ = needsRefresh_ = true;

@@ -325,7 +325,21 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
     w.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     w.mapState = attributes ? attributes->map_state : quint8(XCB_MAP_STATE_UNMAPPED);
     const std::optional<quint32> icccmState = cardinal(wmState.get());
+    const bool takenOn = (!w.wmState || *w.wmState == XCB_ICCCM_WM_STATE_WITHDRAWN)
+        && (icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC);
     w.wmState = icccmState;
+    if (takenOn && w.ownStart && !w.hintsWritten.isEmpty()) {
+        if (icccmState == XCB_ICCCM_WM_STATE_ICONIC) {
+            startsIgnoredInARow_ = 0;
+        } else {
+            w.shownDespiteStart = true;
+            if (++startsIgnoredInARow_ == 2 && !initialStateIgnored_) {
+                initialStateIgnored_ = true;
+                qCInfo(lcX11()) << "The window manager ignores the initial state of new windows:"
+                                   " guarded windows are minimised once it shows them";
+            }
+        }
+    }
     const QList<xcb_atom_t> states = atoms(netState.get());
     // WM_STATE is the window manager's alone; _NET_WM_STATE can be written by the client too
     // (meant only before it maps), so its HIDDEN speaks only where there is no WM_STATE.
