@@ -1,6 +1,7 @@
 #include "platform/linux/X11Workspace.h"
 
 #include "platform/LogCategories.h"
+#include "platform/linux/x11/WindowManagerMessage.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,7 +17,7 @@ const uint32_t RootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBS
 
 X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, AppsProvider apps,
                            std::unique_ptr<ProcessInspector> processes, QObject* parent)
-    : Workspace(parent), conn_(std::move(connection)), appsProvider_(std::move(apps)),
+    : Workspace(parent), conn_(std::move(connection)), initialStates_(*conn_), taskBarFlags_(*conn_), appsProvider_(std::move(apps)),
       processes_(std::move(processes)), ownPid_(QCoreApplication::applicationPid()) {
     if (appsProvider_)
         apps_ = appsProvider_();
@@ -34,12 +35,12 @@ X11Workspace::~X11Workspace() {
     for (auto& [id, w] : windows_) {
         if (!w->addedStates.isEmpty()) {
             if (waitingForMap(*w))
-                releaseStatesUnmapped(*w);
+                taskBarFlags_.releaseUnmapped(*w);
             else
-                releaseStates(*w);
+                taskBarFlags_.release(*w);
         }
         if (w->ownStart)
-            putBackInitialState(*w);
+            initialStates_.putBack(*w);
     }
     // One round trip before the connection closes, as Xlib's close does: a server that finds the
     // socket closed while our last requests still wait in its buffer drops them, and the flags
@@ -196,20 +197,6 @@ bool X11Workspace::isHidden(const RunningApplication& app) {
     return hidden;
 }
 
-// A client message to the root window, where the window manager takes requests about a window.
-quint32 X11Workspace::askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data) {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = type;
-    std::copy_n(data.begin(), std::min<size_t>(data.size(), 5), message.data.data32);
-    return xcb_send_event(conn_->raw(), 0, conn_->root(),
-                          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                          reinterpret_cast<const char*>(&message))
-        .sequence;
-}
-
 // Asked already, and neither answered nor overtaken by a change of the window: asking again
 // would only queue up more work for a window manager that has not got to the first request.
 bool X11Workspace::hideOutstanding(const Window& w, qint64 now) const { return unanswered(w.hideAskedAt, now); }
@@ -238,7 +225,7 @@ void X11Workspace::hide(const RunningApplication& app) {
         w->reassigned = false;
         ++hideRequests_;
         // ICCCM 4.1.4: ask the window manager to iconify the window.
-        w->hideAskedSeq = askWindowManager(w->id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_ICONIC});
+        w->hideAskedSeq = askWindowManager(*conn_, w->id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_ICONIC});
         w->hideAskedAt = now;
         w->unmappedSinceAsked = false;
         settleWindows_.append(w->id);
@@ -254,7 +241,7 @@ void X11Workspace::hideShownAgain(Window& w) {
     if (!w.iconic || !w.listed || guardedByPolicy(w) != true || hideOutstanding(w, now))
         return;
     ++hideRequests_;
-    w.hideAskedSeq = askWindowManager(w.id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_ICONIC});
+    w.hideAskedSeq = askWindowManager(*conn_, w.id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_ICONIC});
     w.hideAskedAt = now;
     w.unmappedSinceAsked = false;
     // Out with this turn's flush; the guard still hears of the activation, and asks nothing
@@ -294,23 +281,29 @@ void X11Workspace::settleStates() {
             settleUnmapped(w, guarded);
             return;
         }
-        if (guarded == false && w.ownStart)
-            putBackInitialState(w);
+        if (guarded == false && w.ownStart) {
+            initialStates_.putBack(w);
+            scheduleFlush();
+        }
         // Shown after all: the flags added for its start go, for a window manager that minimises
         // no window that skips the task bar (mutter) would keep it on screen. They come back with
         // the minimising, asked for after it.
         if (std::exchange(w.shownDespiteStart, false) && !w.addedStates.isEmpty() && !w.iconic) {
             for (xcb_atom_t flag : w.addedStates)
                 w.netStates.removeAll(flag);
-            releaseStates(w);
+            taskBarFlags_.release(w);
+            scheduleFlush();
         }
         // A withdrawn window is the client's to change; it is looked at again once mapped.
         if (!(w.listed || w.early) || w.withdrawn)
             return;
-        if (guarded == true && (w.iconic || hideOutstanding(w, now)))
-            holdOffLists(w, now);
-        else if (guarded == false && !w.addedStates.isEmpty())
-            releaseStates(w);
+        if (guarded == true && (w.iconic || hideOutstanding(w, now))) {
+            if (taskBarFlags_.holdOff(w, unanswered(w.statesAskedAt, now), now))
+                scheduleFlush();
+        } else if (guarded == false && !w.addedStates.isEmpty()) {
+            taskBarFlags_.release(w);
+            scheduleFlush();
+        }
     };
     if (all) {
         for (auto& [id, w] : windows_)
@@ -320,49 +313,6 @@ void X11Workspace::settleStates() {
             if (Window* w = find(id))
                 settle(*w);
     }
-}
-
-// EWMH: asked of the window manager with a _NET_WM_STATE message, as a pager asks on the
-// user's behalf; only the flags the window lacks, and each recorded on the window before it is
-// asked for, so that a crash in between leaves nothing behind that the next start cannot undo.
-void X11Workspace::holdOffLists(Window& w, qint64 now) {
-    const xcb_ewmh_connection_t* ewmh = conn_->ewmh();
-    QList<xcb_atom_t> missing;
-    for (xcb_atom_t flag : {ewmh->_NET_WM_STATE_SKIP_TASKBAR, ewmh->_NET_WM_STATE_SKIP_PAGER})
-        if (!w.netStates.contains(flag))
-            missing.append(flag);
-    if (missing.isEmpty()) {
-        w.statesAskedAt = -1;
-        return;
-    }
-    if (unanswered(w.statesAskedAt, now))
-        return;
-    bool recordChanged = false;
-    for (xcb_atom_t flag : missing)
-        if (!w.addedStates.contains(flag)) {
-            w.addedStates.append(flag);
-            recordChanged = true;
-        }
-    if (recordChanged)
-        recordAddedStates(w);
-    askWindowManager(w.id, ewmh->_NET_WM_STATE, {XCB_EWMH_WM_STATE_ADD, missing.value(0), missing.value(1, 0), 2});
-    w.statesAskedAt = now;
-    scheduleFlush();
-}
-
-// Only what this program added: a flag the window set itself stays.
-void X11Workspace::releaseStates(Window& w) {
-    askWindowManager(w.id, conn_->ewmh()->_NET_WM_STATE,
-                     {XCB_EWMH_WM_STATE_REMOVE, w.addedStates.value(0), w.addedStates.value(1, 0), 2});
-    w.addedStates.clear();
-    w.statesAskedAt = -1;
-    xcb_delete_property(conn_->raw(), w.id, conn_->addedState);
-    scheduleFlush();
-}
-
-void X11Workspace::recordAddedStates(Window& w) {
-    xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w.id, conn_->addedState, XCB_ATOM_ATOM, 32,
-                        uint32_t(w.addedStates.size()), w.addedStates.constData());
 }
 
 // Not mapped and not the window manager's: what it reads of the window when the client maps it
@@ -376,108 +326,21 @@ void X11Workspace::settleUnmapped(Window& w, std::optional<bool> guarded) {
     // Only what the window itself names: a window known only through its process, or named
     // after it is shown, is minimised once the window manager has it, as any other.
     if (guarded == true && w.ownEvidence && !initialStateIgnored_) {
-        holdInitialState(w);
-        holdOffListsUnmapped(w);
+        QString guardedAs;
+        for (const QString& id : w.matches)
+            if (policyGuarded_.contains(id)) {
+                guardedAs = id;
+                break;
+            }
+        initialStates_.hold(w, guardedAs);
+        taskBarFlags_.holdOffUnmapped(w);
     } else if (guarded == false) {
         if (w.ownStart)
-            putBackInitialState(w);
+            initialStates_.putBack(w);
         if (!w.addedStates.isEmpty())
-            releaseStatesUnmapped(w);
+            taskBarFlags_.releaseUnmapped(w);
+        scheduleFlush();
     }
-}
-
-void X11Workspace::holdInitialState(Window& w) {
-    if (w.ownStart && !w.hintsWritten.isEmpty() && w.hints == w.hintsWritten)
-        return;  // ours, as we wrote it
-    if (w.ownStart && w.hintsWritten.isEmpty() && InitialState::startsIconic(w.hints)) {
-        w.hintsWritten = w.hints;  // left by an earlier run, which recorded the client's own
-        return;
-    }
-    // The first time, or the client wrote hints of its own since: those are its own now.
-    w.ownStart = InitialState::ownOf(w.hints);
-    const QList<quint32> record = InitialState::recordWords(*w.ownStart);
-    xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w.id, conn_->ownInitialState, XCB_ATOM_CARDINAL, 32,
-                        uint32_t(record.size()), record.constData());
-    const WmHints iconic = InitialState::withIconicStart(w.hints);
-    if (iconic != w.hints)
-        writeHints(w, iconic);
-    w.hintsWritten = iconic;
-    for (const QString& id : w.matches)
-        if (policyGuarded_.contains(id)) {
-            w.startedIconicAs = id;
-            break;
-        }
-    qCDebug(lcX11()) << "window" << w.id << "of" << w.startedIconicAs << "starts iconic";
-    // Out at once: the client may map the window any moment now.
-    xcb_flush(conn_->raw());
-}
-
-void X11Workspace::putBackInitialState(Window& w) {
-    // Unless the client has written hints of its own since (they are its own, and stay).
-    if (InitialState::startsIconic(w.hints) && (w.hintsWritten.isEmpty() || w.hints == w.hintsWritten)) {
-        const std::optional<WmHints> own = InitialState::withOwnStart(w.hints, *w.ownStart);
-        if (own != w.hints)
-            writeHints(w, own);
-    }
-    xcb_delete_property(conn_->raw(), w.id, conn_->ownInitialState);
-    w.ownStart.reset();
-    w.hintsWritten.clear();
-    w.startedIconicAs.clear();
-    scheduleFlush();
-}
-
-void X11Workspace::writeHints(Window& w, const std::optional<WmHints>& hints) {
-    xcb_connection_t* c = conn_->raw();
-    w.hintsWriteSeq = hints ? xcb_change_property(c, XCB_PROP_MODE_REPLACE, w.id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
-                                                  32, uint32_t(hints->size()), hints->constData())
-                                  .sequence
-                            : xcb_delete_property(c, w.id, XCB_ATOM_WM_HINTS).sequence;
-    w.hintsWritePending = true;
-    w.hints = hints.value_or(WmHints());
-}
-
-// EWMH: before it is mapped a window's _NET_WM_STATE is written directly, not asked for.
-// Appended, so that nothing the client wrote is lost to a reading of ours overtaken by its write.
-void X11Workspace::holdOffListsUnmapped(Window& w) {
-    const xcb_ewmh_connection_t* ewmh = conn_->ewmh();
-    QList<xcb_atom_t> missing;
-    for (xcb_atom_t flag : {ewmh->_NET_WM_STATE_SKIP_TASKBAR, ewmh->_NET_WM_STATE_SKIP_PAGER})
-        if (!w.netStates.contains(flag))
-            missing.append(flag);
-    if (missing.isEmpty())
-        return;
-    bool recordChanged = false;
-    for (xcb_atom_t flag : missing)
-        if (!w.addedStates.contains(flag)) {
-            w.addedStates.append(flag);
-            recordChanged = true;
-        }
-    if (recordChanged)
-        recordAddedStates(w);
-    w.netStateWriteSeq = xcb_change_property(conn_->raw(), XCB_PROP_MODE_APPEND, w.id, ewmh->_NET_WM_STATE,
-                                             XCB_ATOM_ATOM, 32, uint32_t(missing.size()), missing.constData())
-                             .sequence;
-    w.netStateWritePending = true;
-    w.netStates += missing;
-}
-
-void X11Workspace::releaseStatesUnmapped(Window& w) {
-    QList<xcb_atom_t> kept;
-    for (xcb_atom_t flag : w.netStates)
-        if (!w.addedStates.contains(flag))
-            kept.append(flag);
-    xcb_connection_t* c = conn_->raw();
-    w.netStateWriteSeq = kept.isEmpty()
-        ? xcb_delete_property(c, w.id, conn_->ewmh()->_NET_WM_STATE).sequence
-        : xcb_change_property(c, XCB_PROP_MODE_REPLACE, w.id, conn_->ewmh()->_NET_WM_STATE, XCB_ATOM_ATOM, 32,
-                              uint32_t(kept.size()), kept.constData())
-              .sequence;
-    w.netStateWritePending = true;
-    w.netStates = kept;
-    w.addedStates.clear();
-    w.statesAskedAt = -1;
-    xcb_delete_property(c, w.id, conn_->addedState);
-    scheduleFlush();
 }
 
 void X11Workspace::restoreReassigned(const RunningApplication& app) {
@@ -492,9 +355,9 @@ void X11Workspace::restoreReassigned(const RunningApplication& app) {
         // The way back from our own request, so the window manager shows the window where it
         // was without activating it (a _NET_ACTIVE_WINDOW or a map request would also give it
         // the focus). Window managers that honour only one of the two ignore the other.
-        askWindowManager(w->id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_NORMAL});
+        askWindowManager(*conn_, w->id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_NORMAL});
         // Source 2: as a pager does, on the user's behalf.
-        askWindowManager(w->id, conn_->ewmh()->_NET_WM_STATE,
+        askWindowManager(*conn_, w->id, conn_->ewmh()->_NET_WM_STATE,
                          {XCB_EWMH_WM_STATE_REMOVE, conn_->ewmh()->_NET_WM_STATE_HIDDEN, 0, 2});
     }
     scheduleFlush();

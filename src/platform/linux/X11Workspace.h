@@ -4,8 +4,10 @@
 #include "platform/Workspace.h"
 #include "platform/linux/ProcessInspector.h"
 #include "platform/linux/X11Connection.h"
-#include "platform/linux/x11/InitialState.h"
+#include "platform/linux/x11/InitialStateHold.h"
+#include "platform/linux/x11/TaskBarFlags.h"
 #include "platform/linux/x11/WindowReads.h"
+#include "platform/linux/x11/X11Window.h"
 
 #include <QHash>
 #include <QObject>
@@ -78,66 +80,7 @@ public:
 private:
     static constexpr uint32_t ClientEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 
-    struct Window {
-        xcb_window_t id = XCB_NONE;
-        quint64 serial = 0;             // tells this window from an earlier one with its id
-        bool listed = false;            // in _NET_CLIENT_LIST
-        bool early = false;             // managed (reparented or given WM_STATE), not yet listed
-        bool stateStale = true;
-        bool identityStale = true;
-        bool queuedStale = false;       // in staleQueue_
-        // state
-        bool viewable = false;
-        bool iconic = false;            // WM_STATE Iconic; without WM_STATE, _NET_WM_STATE_HIDDEN
-        bool withdrawn = false;         // WM_STATE Withdrawn
-        bool sticky = false;
-        std::optional<quint32> desktop;
-        std::optional<double> alpha;
-        // identity
-        qint64 layer = 0;
-        qint64 pid = 0;
-        bool pidFromServer = false;     // the X server's own record of the client, not its claim
-        xcb_window_t transientFor = XCB_NONE;
-        QString wmInstance, wmClass, gtkId, kdeDesktopFile;
-        qint64 managedSince = -1;       // when the window manager took it on (ms, monotonic)
-        // derived
-        std::optional<QStringList> ownMatches;  // what its own evidence names, until it is read again
-        QStringList matches;            // the applications it may belong to, likeliest first
-        std::optional<QString> match;   // the likeliest
-        std::optional<QStringList> announced;  // the matches its launch was reported for
-        bool stateKnown = false;        // state was read at least once
-        bool identityKnown = false;
-        quint8 mapState = XCB_MAP_STATE_UNMAPPED;
-        std::optional<quint32> wmState; // WM_STATE as the window manager wrote it
-        // Its matches come from its own properties (or its parent's), not from its process.
-        bool ownEvidence = false;
-        // WM_HINTS as last read, and the client's own initial state while we hold it at Iconic
-        // (recorded on the window too), with what we wrote then.
-        WmHints hints;
-        std::optional<OwnInitialState> ownStart;
-        WmHints hintsWritten;
-        QString startedIconicAs;
-        // Our last write of WM_HINTS or _NET_WM_STATE: a reading asked before it is out of date.
-        quint32 hintsWriteSeq = 0, netStateWriteSeq = 0;
-        bool hintsWritePending = false, netStateWritePending = false;
-        // Held to start iconic, and taken on shown all the same (or mapped before our write).
-        bool shownDespiteStart = false;
-        // Hidden by us for this application; forgotten once someone shows it again.
-        std::optional<QString> hiddenAs;
-        bool reassigned = false;        // hidden for one application, now another's
-        // The iconify request last sent and not yet answered (monotonic ms), and its sequence
-        // number: only what the server reports after it can be the answer.
-        qint64 hideAskedAt = -1;
-        quint32 hideAskedSeq = 0;
-        // Unmapped since the request (iconified or withdrawn): mapped again, it was shown again
-        // before its WM_STATE was read as Iconic.
-        bool unmappedSinceAsked = false;
-        QList<xcb_atom_t> netStates;    // _NET_WM_STATE as last read
-        // The _NET_WM_STATE flags this program added, as recorded on the window itself (so they
-        // can be taken back after a crash); read with the identity.
-        QList<xcb_atom_t> addedStates;
-        qint64 statesAskedAt = -1;      // a request to add them not answered yet (monotonic ms)
-    };
+    using Window = X11Window;
 
     // Events: each marks what it touched as stale; the next query reads it.
     void onReadable();
@@ -152,8 +95,6 @@ private:
     void onDestroyNotify(const xcb_destroy_notify_event_t& e);
     void scheduleDispatch();
     void scheduleFlush();
-    // Answers the request's sequence number.
-    quint32 askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data);
     void dispatchPending();
     // A guarded window last read as iconic is being shown (a task bar's click, the client's own
     // map): minimised again at once, in the event's own turn, before any reading.
@@ -167,20 +108,12 @@ private:
     // Adds the task bar and pager flags to hidden guarded windows, takes them back from windows
     // no longer guarded; every window when the policy changed, else those marked.
     void settleStates();
-    void holdOffLists(Window& w, qint64 now);
-    void releaseStates(Window& w);
-    void recordAddedStates(Window& w);
     std::optional<bool> guardedByPolicy(const Window& w) const;
 
     // Before a window is mapped: holds it to start iconic and off the lists while guarded, puts
     // back what was changed once it is not.
     void settleUnmapped(Window& w, std::optional<bool> guarded);
-    void holdInitialState(Window& w);
-    void putBackInitialState(Window& w);
-    void holdOffListsUnmapped(Window& w);
-    void releaseStatesUnmapped(Window& w);
     bool waitingForMap(const Window& w) const;
-    void writeHints(Window& w, const std::optional<WmHints>& hints);
 
     // Reads what is stale and waits for every answer on its way.
     bool refresh();
@@ -219,6 +152,10 @@ private:
     std::vector<Window*> windowsOf(const RunningApplication& app);
 
     std::unique_ptr<X11Connection> conn_;
+    // What a guarded window is given before and while it is hidden: its initial state, and the
+    // task bar and pager flags.
+    InitialStateHold initialStates_;
+    TaskBarFlags taskBarFlags_;
     AppsProvider appsProvider_;
     QList<DesktopAppInfo> apps_;
     std::unique_ptr<ProcessInspector> processes_;
