@@ -99,6 +99,8 @@ start_wm() {
   sleep 2  # its own start-up windows (panels, desktops) settle
 }
 
+# No accessibility bus for the window managers' toolkits (it would outlive the run).
+export NO_AT_BRIDGE=1 GTK_A11Y=none
 echo "ffmpeg x11grab 60 fps of a ${size} Xvfb; $launches launches, $activations activations; $(nproc) cores"
 for wm in $wms; do
   export HOME=$scratch/home-$wm XDG_CONFIG_HOME=$scratch/home-$wm/config XDG_RUNTIME_DIR=$scratch/run-$wm

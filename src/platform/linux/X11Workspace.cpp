@@ -238,8 +238,12 @@ void X11Workspace::hide(const RunningApplication& app) {
 
 void X11Workspace::hideShownAgain(Window& w) {
     const qint64 now = QDeadlineTimer::current().deadline();
-    if (!w.iconic || !w.listed || guardedByPolicy(w) != true || hideOutstanding(w, now))
+    // Last read as iconic, or held to start iconic and shown all the same (the client mapped it
+    // before our hints were written, or rewrote them as it mapped it).
+    const bool heldHidden = w.iconic || (w.ownStart && !w.hintsWritten.isEmpty());
+    if (!heldHidden || !(w.listed || w.early) || guardedByPolicy(w) != true || hideOutstanding(w, now))
         return;
+    qCDebug(lcX11()) << "window" << w.id << "shown while hidden: iconified again";
     ++hideRequests_;
     w.hideAskedSeq = askWindowManager(*conn_, w.id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_ICONIC});
     w.hideAskedAt = now;

@@ -96,8 +96,9 @@ private:
     void scheduleDispatch();
     void scheduleFlush();
     void dispatchPending();
-    // A guarded window last read as iconic is being shown (a task bar's click, the client's own
-    // map): minimised again at once, in the event's own turn, before any reading.
+    // A guarded window last read as iconic, or held to start iconic, is being shown (a task
+    // bar's click, the client's own map): minimised again at once, in the event's turn, before
+    // any reading.
     void hideShownAgain(Window& w);
     bool hideOutstanding(const Window& w, qint64 now) const;
     // A request of ours sent at askedAt, neither answered nor yet given up on.
