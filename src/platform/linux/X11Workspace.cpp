@@ -17,7 +17,7 @@ const uint32_t RootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBS
 
 X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, AppsProvider apps,
                            std::unique_ptr<ProcessInspector> processes, QObject* parent)
-    : Workspace(parent), conn_(std::move(connection)), initialStates_(*conn_), taskBarFlags_(*conn_), appsProvider_(std::move(apps)),
+    : Workspace(parent), conn_(std::move(connection)), initialStates_(*conn_), taskBarFlags_(*conn_), requests_(*conn_), appsProvider_(std::move(apps)),
       processes_(std::move(processes)), ownPid_(QCoreApplication::applicationPid()) {
     if (appsProvider_)
         apps_ = appsProvider_();
@@ -197,37 +197,16 @@ bool X11Workspace::isHidden(const RunningApplication& app) {
     return hidden;
 }
 
-// Asked already, and neither answered nor overtaken by a change of the window: asking again
-// would only queue up more work for a window manager that has not got to the first request.
-bool X11Workspace::hideOutstanding(const Window& w, qint64 now) const { return unanswered(w.hideAskedAt, now); }
-
-bool X11Workspace::unanswered(qint64 askedAt, qint64 now) const {
-    return askedAt >= 0 && now - std::max(askedAt, windowManagerSeenAt_) < UnansweredRequestMs;
-}
-
-void X11Workspace::hideAnswered(Window& w, bool byWindowManager) {
-    if (w.hideAskedAt < 0)
-        return;
-    w.hideAskedAt = -1;
-    w.unmappedSinceAsked = false;
-    if (byWindowManager)
-        windowManagerSeenAt_ = QDeadlineTimer::current().deadline();
-}
-
 void X11Workspace::hide(const RunningApplication& app) {
     if (!refresh())
         return;
     const qint64 now = QDeadlineTimer::current().deadline();
     for (Window* w : windowsOf(app)) {
-        if (w->iconic || w->withdrawn || hideOutstanding(*w, now))
+        if (w->iconic || w->withdrawn || requests_.outstanding(*w, now))
             continue;
         w->hiddenAs = app.bundleIdentifier;
         w->reassigned = false;
-        ++hideRequests_;
-        // ICCCM 4.1.4: ask the window manager to iconify the window.
-        w->hideAskedSeq = askWindowManager(*conn_, w->id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_ICONIC});
-        w->hideAskedAt = now;
-        w->unmappedSinceAsked = false;
+        requests_.askIconic(*w, now);
         settleWindows_.append(w->id);
     }
     settleStates();
@@ -241,13 +220,10 @@ void X11Workspace::hideShownAgain(Window& w) {
     // Last read as iconic, or held to start iconic and shown all the same (the client mapped it
     // before our hints were written, or rewrote them as it mapped it).
     const bool heldHidden = w.iconic || (w.ownStart && !w.hintsWritten.isEmpty());
-    if (!heldHidden || !(w.listed || w.early) || guardedByPolicy(w) != true || hideOutstanding(w, now))
+    if (!heldHidden || !(w.listed || w.early) || guardedByPolicy(w) != true || requests_.outstanding(w, now))
         return;
     qCDebug(lcX11()) << "window" << w.id << "shown while hidden: iconified again";
-    ++hideRequests_;
-    w.hideAskedSeq = askWindowManager(*conn_, w.id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_ICONIC});
-    w.hideAskedAt = now;
-    w.unmappedSinceAsked = false;
+    requests_.askIconic(w, now);
     // Out with this turn's flush; the guard still hears of the activation, and asks nothing
     // more of a window already asked for.
 }
@@ -301,8 +277,8 @@ void X11Workspace::settleStates() {
         // A withdrawn window is the client's to change; it is looked at again once mapped.
         if (!(w.listed || w.early) || w.withdrawn)
             return;
-        if (guarded == true && (w.iconic || hideOutstanding(w, now))) {
-            if (taskBarFlags_.holdOff(w, unanswered(w.statesAskedAt, now), now))
+        if (guarded == true && (w.iconic || requests_.outstanding(w, now))) {
+            if (taskBarFlags_.holdOff(w, requests_.unanswered(w.statesAskedAt, now), now))
                 scheduleFlush();
         } else if (guarded == false && !w.addedStates.isEmpty()) {
             taskBarFlags_.release(w);
@@ -355,14 +331,8 @@ void X11Workspace::restoreReassigned(const RunningApplication& app) {
             continue;
         w->reassigned = false;
         w->hiddenAs.reset();
-        hideAnswered(*w, false);
-        // The way back from our own request, so the window manager shows the window where it
-        // was without activating it (a _NET_ACTIVE_WINDOW or a map request would also give it
-        // the focus). Window managers that honour only one of the two ignore the other.
-        askWindowManager(*conn_, w->id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_NORMAL});
-        // Source 2: as a pager does, on the user's behalf.
-        askWindowManager(*conn_, w->id, conn_->ewmh()->_NET_WM_STATE,
-                         {XCB_EWMH_WM_STATE_REMOVE, conn_->ewmh()->_NET_WM_STATE_HIDDEN, 0, 2});
+        // Shown where it was, without the focus.
+        requests_.askShown(*w);
     }
     scheduleFlush();
 }

@@ -4,6 +4,7 @@
 #include "platform/Workspace.h"
 #include "platform/linux/ProcessInspector.h"
 #include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/HideRequests.h"
 #include "platform/linux/x11/InitialStateHold.h"
 #include "platform/linux/x11/TaskBarFlags.h"
 #include "platform/linux/x11/WindowReads.h"
@@ -63,19 +64,14 @@ public:
 
     quint64 roundTrips() const { return conn_ ? conn_->roundTrips() : 0; }
     // Iconify requests sent to the window manager so far.
-    quint64 hideRequests() const { return hideRequests_; }
+    quint64 hideRequests() const { return requests_.sent(); }
     // Forgets all cached window state, as if every window had changed (for measurements).
     void invalidateCache();
 
     // How long a window with no evidence of its own, in a process showing several applications,
     // is given to name its application before it counts as any of them.
     static constexpr int GenericClassWaitMs = 100;
-    // How long a request the window manager neither answered nor made moot by a change of the
-    // window holds back the next one: a last resort for a request it dropped. Counted from the
-    // request, or from when the window manager was last seen at work if that came later: one
-    // taking on hundreds of windows at once answers nothing for minutes, then everything in
-    // the order asked, and asking it again would only make its backlog longer.
-    static constexpr int UnansweredRequestMs = 60000;
+    static constexpr int UnansweredRequestMs = HideRequests::UnansweredMs;
 
 private:
     static constexpr uint32_t ClientEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -100,12 +96,6 @@ private:
     // bar's click, the client's own map): minimised again at once, in the event's turn, before
     // any reading.
     void hideShownAgain(Window& w);
-    bool hideOutstanding(const Window& w, qint64 now) const;
-    // A request of ours sent at askedAt, neither answered nor yet given up on.
-    bool unanswered(qint64 askedAt, qint64 now) const;
-    // The window's iconify request is answered by the window manager, or made moot: the next
-    // hide asks again.
-    void hideAnswered(Window& w, bool byWindowManager);
     // Adds the task bar and pager flags to hidden guarded windows, takes them back from windows
     // no longer guarded; every window when the policy changed, else those marked.
     void settleStates();
@@ -157,6 +147,7 @@ private:
     // task bar and pager flags.
     InitialStateHold initialStates_;
     TaskBarFlags taskBarFlags_;
+    HideRequests requests_;
     AppsProvider appsProvider_;
     QList<DesktopAppInfo> apps_;
     std::unique_ptr<ProcessInspector> processes_;
@@ -210,10 +201,6 @@ private:
     QSet<QString> policyGuarded_;
     bool settleAll_ = false;
     QList<xcb_window_t> settleWindows_;
-    quint64 hideRequests_ = 0;
     quint32 eventSequence_ = 0;         // of the event being handled: our last request the server had read
-    // The window manager was last seen at work (monotonic ms): answering a request of ours, or
-    // changing its lists of windows (taking a window on, letting one go, restacking).
-    qint64 windowManagerSeenAt_ = -1;
 
 };

@@ -4,6 +4,7 @@
 
 #include "platform/LogCategories.h"
 
+#include <QDeadlineTimer>
 #include <QSocketNotifier>
 #include <algorithm>
 
@@ -127,7 +128,7 @@ void X11Workspace::onMapChange(const xcb_map_notify_event_t& e, bool mapped) {
             if (!mapped && qint32(eventSequence_ - w->hideAskedSeq) >= 0) {
                 w->unmappedSinceAsked = true;
             } else if (mapped && w->unmappedSinceAsked) {
-                hideAnswered(*w, true);
+                requests_.answered(*w, true, QDeadlineTimer::current().deadline());
                 reactivated_.append(w->id);
             }
         }

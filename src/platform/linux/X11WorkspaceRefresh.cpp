@@ -219,7 +219,7 @@ bool X11Workspace::readList(const ListRequests& k) {
     currentDesktop_ = cardinal(propertyReply(c, k.desktop).get()).value_or(0);
     if (stacking == stacking_)
         return false;
-    windowManagerSeenAt_ = monotonicMs();
+    requests_.windowManagerSeen(monotonicMs());
 
     // A window that leaves the list is no longer managed (withdrawn); it stays watched, as it
     // may be mapped again.
@@ -362,7 +362,7 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
     w.alpha = alpha ? std::optional<double>(double(*alpha) / double(0xFFFFFFFFu)) : std::nullopt;
     w.stateKnown = true;
     if (w.iconic || w.withdrawn)
-        hideAnswered(w, w.iconic);  // answered, or no longer the window manager's to answer
+        requests_.answered(w, w.iconic, monotonicMs());  // answered, or no longer the window manager's to answer
     // WM_STATE is set by the window manager alone, when it takes a window on.
     if (!w.listed && (icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC))
         becomeManaged(w);
