@@ -32,7 +32,7 @@ X11Workspace::~X11Workspace() {
     if (lost_)
         return;
     // Quitting takes back every flag and initial state this program changed, whatever the Guard.
-    for (auto& [id, w] : windows_) {
+    for (auto& [id, w] : cache_.all()) {
         if (!w->addedStates.isEmpty()) {
             if (waitingForMap(*w))
                 taskBarFlags_.releaseUnmapped(*w);
@@ -51,7 +51,7 @@ X11Workspace::~X11Workspace() {
 void X11Workspace::applicationsChanged() {
     if (appsProvider_)
         apps_ = appsProvider_();
-    for (auto& [id, w] : windows_)
+    for (auto& [id, w] : cache_.all())
         w->ownMatches.reset();
     if (!lost_)
         rematch();
@@ -61,61 +61,38 @@ void X11Workspace::applicationsChanged() {
 
 void X11Workspace::invalidateCache() {
     listStale_ = true;
-    for (auto& [id, w] : windows_) {
+    for (auto& [id, w] : cache_.all()) {
         w->stateStale = w->identityStale = true;
-        queueStale(*w);
+        cache_.queueStale(*w);
     }
     processCache_.clear();
 }
 
-X11Workspace::Window* X11Workspace::find(xcb_window_t id) {
-    auto it = windows_.find(id);
-    return it == windows_.end() ? nullptr : it->second.get();
-}
+X11Workspace::Window* X11Workspace::find(xcb_window_t id) { return cache_.find(id); }
 
 void X11Workspace::markStale(Window& w, bool identity) {
     if (identity)
         w.identityStale = true;
     else
         w.stateStale = true;
-    queueStale(w);
+    cache_.queueStale(w);
     needsRefresh_ = true;
 }
 
-void X11Workspace::queueStale(Window& w) {
-    if (!std::exchange(w.queuedStale, true))
-        staleQueue_.push_back(w.id);
-}
-
 void X11Workspace::becomeManaged(Window& w) {
-    if (w.listed || w.early)
-        return;
-    w.early = true;
-    early_.push_back(w.id);
-    managedChanged_ = true;
+    if (cache_.becomeManaged(w))
+        managedChanged_ = true;
 }
 
 void X11Workspace::forget(xcb_window_t id) {
-    windows_.erase(id);
-    stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), id), stacking_.end());
-    early_.erase(std::remove(early_.begin(), early_.end(), id), early_.end());
+    cache_.forget(id);
     reactivated_.removeAll(id);
     reassignedWindows_.removeAll(id);
     windowOfPid_.clear();  // rebuilt by the next match; queries fall back to a scan meanwhile
     hiddenOfInstance_.clear();
 }
 
-std::vector<X11Workspace::Window*> X11Workspace::managed() {
-    std::vector<Window*> result;
-    result.reserve(stacking_.size() + early_.size());
-    for (xcb_window_t id : stacking_)
-        if (Window* w = find(id))
-            result.push_back(w);
-    for (xcb_window_t id : early_)
-        if (Window* w = find(id))
-            result.push_back(w);
-    return result;
-}
+std::vector<X11Workspace::Window*> X11Workspace::managed() { return cache_.managed(); }
 
 // Not iconified (and not withdrawn). A managed window not yet mapped, or on another desktop,
 // counts as showing: it is there to be hidden, and would show the moment it maps.
@@ -286,7 +263,7 @@ void X11Workspace::settleStates() {
         }
     };
     if (all) {
-        for (auto& [id, w] : windows_)
+        for (auto& [id, w] : cache_.all())
             settle(*w);
     } else {
         for (xcb_window_t id : marked)
@@ -299,7 +276,7 @@ void X11Workspace::settleStates() {
 // is what the window says now (ICCCM 4.1.2.4, 4.1.4; EWMH _NET_WM_STATE).
 bool X11Workspace::waitingForMap(const Window& w) const {
     return w.identityKnown && !w.listed && !w.early && w.mapState == XCB_MAP_STATE_UNMAPPED
-        && (!w.wmState || *w.wmState == XCB_ICCCM_WM_STATE_WITHDRAWN) && !frames_.contains(w.id);
+        && (!w.wmState || *w.wmState == XCB_ICCCM_WM_STATE_WITHDRAWN) && !cache_.isFrame(w.id);
 }
 
 void X11Workspace::settleUnmapped(Window& w, std::optional<bool> guarded) {

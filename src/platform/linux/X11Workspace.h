@@ -7,6 +7,7 @@
 #include "platform/linux/x11/HideRequests.h"
 #include "platform/linux/x11/InitialStateHold.h"
 #include "platform/linux/x11/TaskBarFlags.h"
+#include "platform/linux/x11/WindowCache.h"
 #include "platform/linux/x11/WindowReads.h"
 #include "platform/linux/x11/X11Window.h"
 
@@ -128,7 +129,6 @@ private:
 
     Window* find(xcb_window_t id);
     void markStale(Window& w, bool identity);
-    void queueStale(Window& w);
     void becomeManaged(Window& w);
     void forget(xcb_window_t id);
     // The windows the window manager manages: listed ones bottom to top, then newly managed ones.
@@ -155,18 +155,11 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     bool lost_ = false;
 
-    std::vector<xcb_window_t> stacking_;                 // bottom to top
-    std::vector<xcb_window_t> early_;                    // managed, not yet listed
-    // The windows marked stale since the last refresh, so one refresh costs what changed, not
-    // what exists.
-    std::vector<xcb_window_t> staleQueue_;
     std::deque<ReadBatch> inFlight_;    // sent, oldest first
-    quint64 nextSerial_ = 0;
     bool listChanged_ = false;          // since the last match
     bool identityChanged_ = false;
     bool managedChanged_ = false;
-    std::map<xcb_window_t, std::unique_ptr<Window>> windows_;
-    QHash<xcb_window_t, xcb_window_t> frames_;           // frame -> client
+    WindowCache cache_;
     QHash<qint64, xcb_window_t> windowOfPid_;            // a managed window of each process, matched first
     QHash<quint64, std::vector<xcb_window_t>> windowsOfInstance_;  // managed windows by instance key
     QHash<quint64, bool> hiddenOfInstance_;              // answers since the cache last changed

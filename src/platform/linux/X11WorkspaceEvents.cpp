@@ -91,7 +91,7 @@ void X11Workspace::onRootPropertyNotify(xcb_atom_t atom) {
         listStale_ = needsRefresh_ = activeChanged_ = true;
     } else if (atom == ewmh->_NET_CURRENT_DESKTOP) {
         listStale_ = needsRefresh_ = true;
-        for (auto& [id, w] : windows_)
+        for (auto& [id, w] : cache_.all())
             markStale(*w, false);
     }
 }
@@ -99,21 +99,17 @@ void X11Workspace::onRootPropertyNotify(xcb_atom_t atom) {
 void X11Workspace::onCreateNotify(const xcb_create_notify_event_t& e) {
     // Watched from its creation, so its identity is known by the time the window manager takes
     // it on, and the earliest sign of that (reparenting, WM_STATE) can be acted on.
-    if (e.parent != conn_->root() || e.override_redirect || windows_.count(e.window))
+    if (e.parent != conn_->root() || e.override_redirect || cache_.contains(e.window))
         return;
-    auto w = std::make_unique<Window>();
-    w->id = e.window;
-    w->serial = ++nextSerial_;
     xcb_change_window_attributes(conn_->raw(), e.window, XCB_CW_EVENT_MASK, &ClientEvents);
-    queueStale(*w);
-    windows_.emplace(e.window, std::move(w));
+    cache_.add(e.window);
     needsRefresh_ = true;
 }
 
 void X11Workspace::onMapChange(const xcb_map_notify_event_t& e, bool mapped) {
     // A frame first: frames are top-level windows we watch too, but their map state is what
     // shows or hides the window inside (other desktops, showing the desktop).
-    if (auto frame = frames_.constFind(e.window); frame != frames_.constEnd()) {
+    if (const std::optional<xcb_window_t> frame = cache_.clientOfFrame(e.window)) {
         if (Window* client = find(*frame)) {
             markStale(*client, false);
             if (mapped && e.event == conn_->root())
@@ -151,7 +147,7 @@ void X11Workspace::onReparentNotify(const xcb_reparent_notify_event_t& e) {
     // Reparented into a frame: the window manager is taking it on and reads our requests only
     // once it has finished, so hiding may start now. Nothing of the window's own state changed,
     // so acting needs no further round trip.
-    frames_.insert(e.parent, w->id);
+    cache_.noteFrame(e.parent, w->id);
     becomeManaged(*w);
     needsRefresh_ = true;
     if (w->withdrawn || w->iconic)  // what we knew is from before it was withdrawn
@@ -160,7 +156,7 @@ void X11Workspace::onReparentNotify(const xcb_reparent_notify_event_t& e) {
 
 void X11Workspace::onDestroyNotify(const xcb_destroy_notify_event_t& e) {
     // Window ids are reused: nothing of a destroyed window may survive.
-    frames_.remove(e.window);
+    cache_.forgetFrame(e.window);
     if (Window* w = find(e.window)) {
         if (w->listed)
             listStale_ = needsRefresh_ = true;

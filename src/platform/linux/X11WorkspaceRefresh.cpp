@@ -75,11 +75,11 @@ bool X11Workspace::refresh() {
     // state an event already in the socket has overtaken.
     drainEvents(true);
     needsRefresh_ = false;
-    if (listStale_ || !staleQueue_.empty())
+    if (listStale_ || cache_.hasStale())
         sendReads();
     takeReplies(true);
     // Windows the lists named for the first time.
-    if (!staleQueue_.empty()) {
+    if (cache_.hasStale()) {
         sendReads();
         takeReplies(true);
     }
@@ -92,7 +92,7 @@ void X11Workspace::turn() {
     drainEvents(true);
     takeReplies(false);
     needsRefresh_ = false;
-    if (listStale_ || !staleQueue_.empty())
+    if (listStale_ || cache_.hasStale())
         sendReads();
     if (!settleTurn())
         return;
@@ -135,7 +135,7 @@ void X11Workspace::sendReads() {
         batch.list = k;
         listStale_ = false;
     }
-    for (xcb_window_t id : std::exchange(staleQueue_, {})) {
+    for (xcb_window_t id : cache_.takeStale()) {
         Window* w = find(id);
         if (!w || !std::exchange(w->queuedStale, false))
             continue;  // gone (or gone and its id reused, and queued again as the new window)
@@ -217,14 +217,14 @@ bool X11Workspace::readList(const ListRequests& k) {
     if (k.activeChanged && active_ != XCB_NONE)
         activated_ = true;
     currentDesktop_ = cardinal(propertyReply(c, k.desktop).get()).value_or(0);
-    if (stacking == stacking_)
+    if (stacking == cache_.stacking())
         return false;
     requests_.windowManagerSeen(monotonicMs());
 
     // A window that leaves the list is no longer managed (withdrawn); it stays watched, as it
     // may be mapped again.
     const QSet<xcb_window_t> present(stacking.cbegin(), stacking.cend());
-    for (xcb_window_t id : stacking_)
+    for (xcb_window_t id : cache_.stacking())
         if (Window* w = find(id); w && !present.contains(id)) {
             w->listed = false;
             w->announced.reset();  // shown again later, it is launched again
@@ -233,21 +233,14 @@ bool X11Workspace::readList(const ListRequests& k) {
     for (xcb_window_t id : stacking) {
         Window* w = find(id);
         if (!w) {
-            auto fresh = std::make_unique<Window>();
-            fresh->id = id;
-            fresh->serial = ++nextSerial_;
             // Selected before reading, so no change between the read and the selection is missed.
             xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &ClientEvents);
-            w = fresh.get();
-            queueStale(*w);
-            windows_.emplace(id, std::move(fresh));
+            w = &cache_.add(id);
         }
         w->listed = true;
         w->early = false;
     }
-    early_.erase(std::remove_if(early_.begin(), early_.end(), [&](xcb_window_t id) { return present.contains(id); }),
-                 early_.end());
-    stacking_ = std::move(stacking);
+    cache_.setStacking(std::move(stacking));
     return true;
 }
 
@@ -426,7 +419,7 @@ void X11Workspace::readIdentity(Window& w, const WindowRequests& k) {
     w.transientFor = parent.empty() ? XCB_NONE : parent.front();
     // The frame the window manager put it in: the frame's map and unmap concern it.
     if (tree && tree->parent != conn_->root() && tree->parent != XCB_NONE)
-        frames_.insert(tree->parent, w.id);
+        cache_.noteFrame(tree->parent, w.id);
     // What an earlier run of this program added and did not take back (it crashed); only the
     // flags it ever adds, whoever else wrote the property.
     w.addedStates.clear();
@@ -498,10 +491,10 @@ void X11Workspace::rematch() {
     // server's word on who owns a window, a claim of our pid is only kept out of the guessing below.
     auto own = [this](const Window& w) { return w.pid > 0 && w.pid == ownPid_; };
     QHash<xcb_window_t, QStringList> previousMatches;
-    for (auto& [id, w] : windows_)
+    for (auto& [id, w] : cache_.all())
         previousMatches.insert(id, w->matches);
     QHash<qint64, QStringList> matchesOfProcess;
-    for (auto& [id, w] : windows_) {
+    for (auto& [id, w] : cache_.all()) {
         w->matches = own(*w) && w->pidFromServer ? QStringList() : resolve(*w, 0);
         w->ownEvidence = !w->matches.isEmpty() && !own(*w);
         if (w->pid > 0 && !own(*w))
@@ -518,7 +511,7 @@ void X11Workspace::rematch() {
         if (w->managedSince < 0)
             w->managedSince = now;
     qint64 nextLook = -1;
-    for (auto& [id, w] : windows_) {
+    for (auto& [id, w] : cache_.all()) {
         if (!w->matches.isEmpty() || w->pid <= 0 || own(*w))
             continue;
         const bool waited = w->managedSince >= 0 && now - w->managedSince >= GenericClassWaitMs;
@@ -531,7 +524,7 @@ void X11Workspace::rematch() {
     }
     if (nextLook >= 0)
         scheduleRematch(nextLook);
-    for (auto& [id, w] : windows_) {
+    for (auto& [id, w] : cache_.all()) {
         w->match = w->matches.isEmpty() ? std::nullopt : std::optional<QString>(w->matches.first());
         if (w->matches != previousMatches.value(id))
             settleWindows_.append(id);  // guarded or not may have changed
@@ -561,7 +554,7 @@ void X11Workspace::rematch() {
             w->reassigned = false;
         }
     }
-    for (auto& [id, w] : windows_)
+    for (auto& [id, w] : cache_.all())
         livePids.insert(w->pid);
     for (auto it = processCache_.begin(); it != processCache_.end();)
         it = livePids.contains(it.key()) ? std::next(it) : processCache_.erase(it);
@@ -581,12 +574,9 @@ void X11Workspace::connectionLost() {
         notifier_->deleteLater();
         notifier_ = nullptr;
     }
-    windows_.clear();
-    stacking_.clear();
-    early_.clear();
+    cache_.clear();
     windowOfPid_.clear();
     windowsOfInstance_.clear();
-    frames_.clear();
     hiddenOfInstance_.clear();
     launched_.clear();
     reactivated_.clear();
