@@ -18,9 +18,9 @@ const uint32_t RootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBS
 X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, AppsProvider apps,
                            std::unique_ptr<ProcessInspector> processes, QObject* parent)
     : Workspace(parent), conn_(std::move(connection)), initialStates_(*conn_), taskBarFlags_(*conn_), requests_(*conn_), appsProvider_(std::move(apps)),
-      processes_(std::move(processes)), ownPid_(QCoreApplication::applicationPid()) {
+      matching_(cache_, std::move(processes), QCoreApplication::applicationPid()) {
     if (appsProvider_)
-        apps_ = appsProvider_();
+        matching_.setApplications(appsProvider_());
     xcb_change_window_attributes(conn_->raw(), conn_->root(), XCB_CW_EVENT_MASK, &RootEvents);
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(conn_->raw()), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &X11Workspace::onReadable);
@@ -49,10 +49,7 @@ X11Workspace::~X11Workspace() {
 }
 
 void X11Workspace::applicationsChanged() {
-    if (appsProvider_)
-        apps_ = appsProvider_();
-    for (auto& [id, w] : cache_.all())
-        w->ownMatches.reset();
+    matching_.setApplications(appsProvider_ ? appsProvider_() : QList<DesktopAppInfo>());
     if (!lost_)
         rematch();
     if (!launched_.isEmpty())
@@ -65,7 +62,7 @@ void X11Workspace::invalidateCache() {
         w->stateStale = w->identityStale = true;
         cache_.queueStale(*w);
     }
-    processCache_.clear();
+    matching_.forgetProcesses();
 }
 
 X11Workspace::Window* X11Workspace::find(xcb_window_t id) { return cache_.find(id); }
@@ -88,8 +85,7 @@ void X11Workspace::forget(xcb_window_t id) {
     cache_.forget(id);
     reactivated_.removeAll(id);
     reassignedWindows_.removeAll(id);
-    windowOfPid_.clear();  // rebuilt by the next match; queries fall back to a scan meanwhile
-    hiddenOfInstance_.clear();
+    matching_.windowGone();
 }
 
 std::vector<X11Workspace::Window*> X11Workspace::managed() { return cache_.managed(); }
@@ -98,47 +94,13 @@ std::vector<X11Workspace::Window*> X11Workspace::managed() { return cache_.manag
 // counts as showing: it is there to be hidden, and would show the moment it maps.
 bool X11Workspace::shows(const Window& w) const { return !w.iconic && !w.withdrawn; }
 
-RunningApplication X11Workspace::instanceOf(const Window& w, const QString& appId) {
-    const QPair<qint64, QString> owner(ownerKey(w), appId);
-    quint64 key = instanceKeys_.value(owner);
-    if (!key) {
-        key = ++nextInstanceKey_;
-        instanceKeys_.insert(owner, key);
-    }
-    RunningApplication app;
-    app.instanceKey = key;
-    app.pid = w.pid > 0 ? w.pid : 0;
-    app.bundleIdentifier = owner.second;
-    return app;
-}
-
-QList<RunningApplication> X11Workspace::instancesOf(const Window& w) {
-    QList<RunningApplication> result;
-    for (const QString& app : w.matches)
-        result.append(instanceOf(w, app));
-    if (result.isEmpty())
-        result.append(instanceOf(w));
-    return result;
-}
-
-std::vector<X11Workspace::Window*> X11Workspace::windowsOf(const RunningApplication& app) {
-    std::vector<Window*> result;
-    const auto ids = windowsOfInstance_.constFind(app.instanceKey);
-    if (ids == windowsOfInstance_.constEnd())
-        return result;
-    for (xcb_window_t id : *ids)
-        if (Window* w = find(id))  // a window destroyed since the last match is gone
-            result.push_back(w);
-    return result;
-}
-
 QList<RunningApplication> X11Workspace::runningApplications(const QString& bundleIdentifier) {
     QList<RunningApplication> result;
     if (!refresh() || bundleIdentifier.isEmpty())
         return result;
     for (Window* w : managed())
         if (w->matches.contains(bundleIdentifier))
-            if (RunningApplication app = instanceOf(*w, bundleIdentifier); !result.contains(app))
+            if (RunningApplication app = matching_.instanceOf(*w, bundleIdentifier); !result.contains(app))
                 result.append(app);
     return result;
 }
@@ -146,31 +108,31 @@ QList<RunningApplication> X11Workspace::runningApplications(const QString& bundl
 std::optional<RunningApplication> X11Workspace::runningApplication(qint64 pid) {
     if (!refresh() || pid <= 0)
         return std::nullopt;
-    if (Window* w = find(windowOfPid_.value(pid, XCB_NONE)))
-        return instanceOf(*w);
+    if (Window* w = matching_.windowOfPid(pid))
+        return matching_.instanceOf(*w);
     Window* unmatched = nullptr;
     for (Window* w : managed()) {
         if (w->pid != pid)
             continue;
         if (w->match)
-            return instanceOf(*w);
+            return matching_.instanceOf(*w);
         if (!unmatched)
             unmatched = w;
     }
     if (unmatched)
-        return instanceOf(*unmatched);
+        return matching_.instanceOf(*unmatched);
     return std::nullopt;
 }
 
 bool X11Workspace::isHidden(const RunningApplication& app) {
     if (!refresh())
         return false;
-    if (auto known = hiddenOfInstance_.constFind(app.instanceKey); known != hiddenOfInstance_.constEnd())
+    if (const std::optional<bool> known = matching_.knownHidden(app.instanceKey))
         return *known;
     bool hidden = true;
-    for (Window* w : windowsOf(app))
+    for (Window* w : matching_.windowsOf(app))
         hidden = hidden && !shows(*w);
-    hiddenOfInstance_.insert(app.instanceKey, hidden);
+    matching_.rememberHidden(app.instanceKey, hidden);
     return hidden;
 }
 
@@ -178,7 +140,7 @@ void X11Workspace::hide(const RunningApplication& app) {
     if (!refresh())
         return;
     const qint64 now = QDeadlineTimer::current().deadline();
-    for (Window* w : windowsOf(app)) {
+    for (Window* w : matching_.windowsOf(app)) {
         if (w->iconic || w->withdrawn || requests_.outstanding(*w, now))
             continue;
         w->hiddenAs = app.bundleIdentifier;
@@ -303,7 +265,7 @@ void X11Workspace::settleUnmapped(Window& w, std::optional<bool> guarded) {
 void X11Workspace::restoreReassigned(const RunningApplication& app) {
     if (!refresh())
         return;
-    for (Window* w : windowsOf(app)) {
+    for (Window* w : matching_.windowsOf(app)) {
         if (!w->reassigned)
             continue;
         w->reassigned = false;
@@ -341,7 +303,7 @@ std::optional<QList<OnScreenWindow>> X11Workspace::onScreenWindows() {
         if (!here)
             continue;
         // A window that may be any of several applications is on screen for each of them.
-        for (const RunningApplication& owner : instancesOf(*w)) {
+        for (const RunningApplication& owner : matching_.instancesOf(*w)) {
             OnScreenWindow window;
             window.layer = w->layer;
             if (w->pid > 0)

@@ -8,6 +8,7 @@
 #include "platform/linux/x11/InitialStateHold.h"
 #include "platform/linux/x11/TaskBarFlags.h"
 #include "platform/linux/x11/WindowCache.h"
+#include "platform/linux/x11/WindowMatching.h"
 #include "platform/linux/x11/WindowReads.h"
 #include "platform/linux/x11/X11Window.h"
 
@@ -71,7 +72,7 @@ public:
 
     // How long a window with no evidence of its own, in a process showing several applications,
     // is given to name its application before it counts as any of them.
-    static constexpr int GenericClassWaitMs = 100;
+    static constexpr int GenericClassWaitMs = WindowMatching::GenericClassWaitMs;
     static constexpr int UnansweredRequestMs = HideRequests::UnansweredMs;
 
 private:
@@ -134,13 +135,7 @@ private:
     // The windows the window manager manages: listed ones bottom to top, then newly managed ones.
     std::vector<Window*> managed();
     bool shows(const Window& w) const;
-    qint64 ownerKey(const Window& w) const { return w.pid > 0 ? w.pid : -qint64(w.id); }
-    RunningApplication instanceOf(const Window& w) { return instanceOf(w, w.match.value_or(QString())); }
-    RunningApplication instanceOf(const Window& w, const QString& app);
-    // The window's instance for each application it may belong to (one, unmatched, when none).
-    QList<RunningApplication> instancesOf(const Window& w);
     void scheduleRematch(qint64 afterMs);
-    std::vector<Window*> windowsOf(const RunningApplication& app);
 
     std::unique_ptr<X11Connection> conn_;
     // What a guarded window is given before and while it is hidden: its initial state, and the
@@ -149,9 +144,6 @@ private:
     TaskBarFlags taskBarFlags_;
     HideRequests requests_;
     AppsProvider appsProvider_;
-    QList<DesktopAppInfo> apps_;
-    std::unique_ptr<ProcessInspector> processes_;
-    QHash<qint64, ProcessEvidence> processCache_;
     QSocketNotifier* notifier_ = nullptr;
     bool lost_ = false;
 
@@ -160,15 +152,10 @@ private:
     bool identityChanged_ = false;
     bool managedChanged_ = false;
     WindowCache cache_;
-    QHash<qint64, xcb_window_t> windowOfPid_;            // a managed window of each process, matched first
-    QHash<quint64, std::vector<xcb_window_t>> windowsOfInstance_;  // managed windows by instance key
-    QHash<quint64, bool> hiddenOfInstance_;              // answers since the cache last changed
-    QHash<QPair<qint64, QString>, quint64> instanceKeys_;
-    quint64 nextInstanceKey_ = 0;
+    WindowMatching matching_;
     xcb_window_t active_ = XCB_NONE;
     quint32 currentDesktop_ = 0;
 
-    const qint64 ownPid_;
     bool rematchDue_ = false;
     bool rematchScheduled_ = false;
     QList<xcb_window_t> reassignedWindows_;

@@ -196,14 +196,14 @@ void X11Workspace::dispatchPending() {
     QList<RunningApplication> launches;
     for (xcb_window_t id : launched)
         if (Window* w = find(id); w && w->match)
-            for (const RunningApplication& app : instancesOf(*w))
+            for (const RunningApplication& app : matching_.instancesOf(*w))
                 if (!launches.contains(app))
                     launches.append(app);
 
     QList<RunningApplication> reassigned;
     for (xcb_window_t id : reassignedWindows)
         if (Window* w = find(id); w && w->reassigned && w->match)
-            if (RunningApplication app = instanceOf(*w); !reassigned.contains(app))
+            if (RunningApplication app = matching_.instanceOf(*w); !reassigned.contains(app))
                 reassigned.append(app);
 
     QList<RunningApplication> activations;
@@ -212,7 +212,7 @@ void X11Workspace::dispatchPending() {
         fronted.prepend(active_);
     for (xcb_window_t id : fronted)
         if (Window* w = find(id))
-            for (const RunningApplication& app : instancesOf(*w))
+            for (const RunningApplication& app : matching_.instancesOf(*w))
                 if (!activations.contains(app))
                     activations.append(app);
 
@@ -230,7 +230,7 @@ void X11Workspace::dispatchPending() {
     QList<RunningApplication> changed;
     for (xcb_window_t id : shownChanged)
         if (Window* w = find(id); w && w->match)
-            if (RunningApplication app = instanceOf(*w); !changed.contains(app))
+            if (RunningApplication app = matching_.instanceOf(*w); !changed.contains(app))
                 changed.append(app);
     for (const RunningApplication& app : changed)
         if (!lost_)

@@ -201,7 +201,7 @@ void X11Workspace::takeBatch(ReadBatch& batch) {
             gone.append(w->id);  // destroyed between listing and reading
     }
     if (!batch.windows.empty())
-        hiddenOfInstance_.clear();
+        matching_.windowsChanged();
     for (xcb_window_t id : gone)
         forget(id);
 }
@@ -434,8 +434,7 @@ void X11Workspace::readIdentity(Window& w, const WindowRequests& k) {
         w.ownStart = InitialState::fromRecord(atoms(ownInitialState.get()));
     w.identityKnown = true;
     w.ownMatches.reset();
-    if (w.pid > 0 && !processCache_.contains(w.pid))
-        processCache_.insert(w.pid, processes_->inspect(w.pid));
+    matching_.inspectProcess(w.pid);
 }
 
 void X11Workspace::discardRequests(const WindowRequests& k, bool identity) {
@@ -454,110 +453,12 @@ void X11Workspace::discardRequests(const WindowRequests& k, bool identity) {
 }
 
 void X11Workspace::rematch() {
-    // A transient window takes its parent's applications; parents are resolved first.
-    QHash<xcb_window_t, QStringList> resolved;
-    std::function<QStringList(Window&, int)> resolve = [&](Window& w, int depth) -> QStringList {
-        if (auto it = resolved.constFind(w.id); it != resolved.constEnd())
-            return *it;
-        resolved.insert(w.id, {});  // a loop of transients resolves to nothing
-        if (w.transientFor != XCB_NONE && w.transientFor != w.id && depth < 8)
-            if (Window* parent = find(w.transientFor))
-                if (const QStringList parentMatches = resolve(*parent, depth + 1); !parentMatches.isEmpty()) {
-                    resolved.insert(w.id, parentMatches);
-                    return parentMatches;
-                }
-        // Matched once per reading of its identity (and of the installed applications): a
-        // rematch runs on every window the window manager takes on, over every window.
-        if (!w.ownMatches) {
-            WindowEvidence e;
-            e.gtkApplicationId = w.gtkId;
-            e.kdeDesktopFile = w.kdeDesktopFile;
-            e.wmClassInstance = w.wmInstance;
-            e.wmClassClass = w.wmClass;
-            e.pid = w.pid;
-            if (w.pid > 0) {
-                const ProcessEvidence p = processCache_.value(w.pid);
-                e.sandboxId = p.sandboxId;
-                e.launchedDesktopFile = p.launchedDesktopFile;
-                e.launchedDesktopFilePid = p.launchedDesktopFilePid;
-                e.executable = p.executable;
-            }
-            w.ownMatches = matchWindowCandidates(e, apps_);
-        }
-        resolved.insert(w.id, *w.ownMatches);
-        return *w.ownMatches;
-    };
-    // This program's own windows are never anyone else's, whatever they claim. Without the X
-    // server's word on who owns a window, a claim of our pid is only kept out of the guessing below.
-    auto own = [this](const Window& w) { return w.pid > 0 && w.pid == ownPid_; };
-    QHash<xcb_window_t, QStringList> previousMatches;
-    for (auto& [id, w] : cache_.all())
-        previousMatches.insert(id, w->matches);
-    QHash<qint64, QStringList> matchesOfProcess;
-    for (auto& [id, w] : cache_.all()) {
-        w->matches = own(*w) && w->pidFromServer ? QStringList() : resolve(*w, 0);
-        w->ownEvidence = !w->matches.isEmpty() && !own(*w);
-        if (w->pid > 0 && !own(*w))
-            for (const QString& app : w->matches)
-                if (!matchesOfProcess[w->pid].contains(app))
-                    matchesOfProcess[w->pid].append(app);
-    }
-    // A window with no evidence of its own is its process's (dialogs without a parent, tool
-    // windows with a class of their own, a window that names its application only after mapping).
-    // The while is counted from when the window manager takes the window on (it is mapped);
-    // a window not yet managed is looked at again then.
-    const qint64 now = monotonicMs();
-    for (Window* w : managed())
-        if (w->managedSince < 0)
-            w->managedSince = now;
-    qint64 nextLook = -1;
-    for (auto& [id, w] : cache_.all()) {
-        if (!w->matches.isEmpty() || w->pid <= 0 || own(*w))
-            continue;
-        const bool waited = w->managedSince >= 0 && now - w->managedSince >= GenericClassWaitMs;
-        const ProcessFallback fallback = processFallback(matchesOfProcess.value(w->pid), waited);
-        w->matches = fallback.candidates;
-        if (fallback.wait && w->managedSince >= 0) {
-            const qint64 due = w->managedSince + GenericClassWaitMs - now;
-            nextLook = nextLook < 0 ? due : std::min(nextLook, due);
-        }
-    }
-    if (nextLook >= 0)
-        scheduleRematch(nextLook);
-    for (auto& [id, w] : cache_.all()) {
-        w->match = w->matches.isEmpty() ? std::nullopt : std::optional<QString>(w->matches.first());
-        if (w->matches != previousMatches.value(id))
-            settleWindows_.append(id);  // guarded or not may have changed
-    }
-
-    QSet<qint64> livePids;
-    windowOfPid_.clear();
-    windowsOfInstance_.clear();
-    hiddenOfInstance_.clear();
-    for (Window* w : managed()) {
-        livePids.insert(w->pid);
-        for (const RunningApplication& app : instancesOf(*w))
-            windowsOfInstance_[app.instanceKey].push_back(w->id);
-        if (w->pid > 0 && (!windowOfPid_.contains(w->pid) || (w->match && !find(windowOfPid_.value(w->pid))->match)))
-            windowOfPid_.insert(w->pid, w->id);
-        if (w->match && w->matches != w->announced) {
-            if (!starting_)
-                launched_.append(w->id);
-            w->announced = w->matches;
-        }
-        // Hidden for an application its evidence no longer names, and now plainly another's
-        // (an application that names several stays hidden: any of them may be guarded).
-        if (w->hiddenAs && w->matches.size() == 1 && w->matches.first() != *w->hiddenAs && !w->reassigned) {
-            w->reassigned = true;
-            reassignedWindows_.append(w->id);
-        } else if (w->reassigned && (w->matches.size() != 1 || w->matches.first() == *w->hiddenAs)) {
-            w->reassigned = false;
-        }
-    }
-    for (auto& [id, w] : cache_.all())
-        livePids.insert(w->pid);
-    for (auto it = processCache_.begin(); it != processCache_.end();)
-        it = livePids.contains(it.key()) ? std::next(it) : processCache_.erase(it);
+    const WindowMatching::Outcome outcome = matching_.rematch(starting_, monotonicMs());
+    if (outcome.nextLookMs >= 0)
+        scheduleRematch(outcome.nextLookMs);
+    settleWindows_ += outcome.changed;
+    launched_ += outcome.launched;
+    reassignedWindows_ += outcome.reassigned;
 }
 
 void X11Workspace::connectionLost() {
@@ -575,9 +476,7 @@ void X11Workspace::connectionLost() {
         notifier_ = nullptr;
     }
     cache_.clear();
-    windowOfPid_.clear();
-    windowsOfInstance_.clear();
-    hiddenOfInstance_.clear();
+    matching_.clear();
     launched_.clear();
     reactivated_.clear();
     reassignedWindows_.clear();
