@@ -72,6 +72,15 @@ public:
     }
     QList<quint32> hints(xcb_window_t w) { return words(w, XCB_ATOM_WM_HINTS); }
     bool hasInitialStateRecord(xcb_window_t w) { return !words(w, conn_->ownInitialState).isEmpty(); }
+    // Writes what a run of the program that then crashed would have left on an unmapped window:
+    // the hints held at Iconic and the record of the client's own state.
+    void leaveInitialState(xcb_window_t w, const QList<quint32>& hints, const QList<quint32>& record) {
+        xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                            uint32_t(hints.size()), hints.constData());
+        xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w, conn_->ownInitialState, XCB_ATOM_CARDINAL, 32,
+                            uint32_t(record.size()), record.constData());
+        sync();
+    }
     // Writes what a run of the program that then crashed would have left on the window.
     void leaveAddedRecord(xcb_window_t w, const QList<xcb_atom_t>& flags) {
         xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w, conn_->addedState, XCB_ATOM_ATOM, 32,

@@ -74,6 +74,8 @@ private slots:
     void initialStateGoesBackOnceNotGuarded_data();
     void initialStateGoesBackOnceNotGuarded();
     void hintsRewrittenBeforeMappingAreHeldAgain();
+    void initialStateLeftByAnEarlierRunIsSettledAtStart_data();
+    void initialStateLeftByAnEarlierRunIsSettledAtStart();
     void newWindowsAreReadWithoutWaiting();
     void desktopWorkspaceUsesTheXServer();
 
@@ -893,6 +895,44 @@ void TestX11Workspace::hintsRewrittenBeforeMappingAreHeldAgain() {
     // What goes back is what the client wrote last.
     guard_->stopObserving();
     QTRY_COMPARE(probe_->hints(w), hintWords({3, 0, 1}));
+}
+
+void TestX11Workspace::initialStateLeftByAnEarlierRunIsSettledAtStart_data() {
+    // A run that crashed left an unmapped guarded window to start iconic.
+    QTest::addColumn<bool>("guardOnNow");
+    QTest::addColumn<bool>("keeps");
+    QTest::newRow("Guard off") << false << false;
+    QTest::newRow("Guard on, still guarded") << true << true;
+}
+
+void TestX11Workspace::initialStateLeftByAnEarlierRunIsSettledAtStart() {
+    QFETCH(bool, guardOnNow);
+    QFETCH(bool, keeps);
+    guard_.reset();
+    workspace_.reset();
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", "--unmapped", "--hints", "1,1"}));
+    QVERIFY(clients_[0]);
+    const xcb_window_t w = clients_[0]->windows.first();
+    const QList<quint32> own = hintWords({1, 1});
+    probe_->leaveInitialState(w, startingIconic(own), {1, 0, 0});
+
+    auto connection = X11Connection::open();
+    QVERIFY(connection);
+    workspace_ = std::make_unique<X11Workspace>(std::move(connection), installedApps);
+    guard_ = std::make_unique<WindowGuardService>(*workspace_);
+    if (guardOnNow)
+        guardOn({"org.example.Secret"});
+    else
+        guard_->stopObserving();  // as the service starts with the Guard stored off
+    if (keeps) {
+        QTest::qWait(200);
+        QCOMPARE(probe_->hints(w), startingIconic(own));
+        QVERIFY(probe_->hasInitialStateRecord(w));
+        // Held for this run now: the client's own state still goes back when the Guard goes off.
+        guard_->stopObserving();
+    }
+    QTRY_COMPARE(probe_->hints(w), own);
+    QVERIFY(!probe_->hasInitialStateRecord(w));
 }
 
 void TestX11Workspace::newWindowsAreReadWithoutWaiting() {

@@ -24,6 +24,7 @@ X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, AppsProvid
     xcb_change_window_attributes(conn_->raw(), conn_->root(), XCB_CW_EVENT_MASK, &RootEvents);
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(conn_->raw()), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &X11Workspace::onReadable);
+    findHeldWindows();
     refresh();
     starting_ = false;
 }

@@ -108,6 +108,9 @@ private:
     void settleUnmapped(Window& w, std::optional<bool> guarded);
     bool waitingForMap(const Window& w) const;
 
+    // Windows an earlier run held to start iconic that are not mapped now: the window manager
+    // lists none of them, and each would start iconic whatever the Guard says.
+    void findHeldWindows();
     // Reads what is stale and waits for every answer on its way.
     bool refresh();
     // Takes in what the server has sent and asks for what is stale, without waiting.

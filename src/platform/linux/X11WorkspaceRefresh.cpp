@@ -86,6 +86,25 @@ bool X11Workspace::refresh() {
     return settleTurn();
 }
 
+void X11Workspace::findHeldWindows() {
+    xcb_connection_t* c = conn_->raw();
+    auto tree = adoptReply(xcb_query_tree_reply(c, xcb_query_tree(c, conn_->root()), nullptr));
+    conn_->countRoundTrip();
+    if (!tree)
+        return;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    std::vector<xcb_get_property_cookie_t> records(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        records[size_t(i)] = getProperty(c, children[i], conn_->ownInitialState, XCB_ATOM_CARDINAL, 3);
+    conn_->countRoundTrip();
+    for (int i = 0; i < count; ++i)
+        if (propertyReply(c, records[size_t(i)]) && !cache_.contains(children[i])) {
+            xcb_change_window_attributes(c, children[i], XCB_CW_EVENT_MASK, &ClientEvents);
+            cache_.add(children[i]);
+        }
+}
+
 void X11Workspace::turn() {
     if (lost_)
         return;
