@@ -39,6 +39,14 @@ class QSocketNotifier;
 // application before it is mapped, its WM_HINTS are given IconicState as the initial state (and
 // its _NET_WM_STATE the task bar and pager flags), so the window manager takes it on minimised
 // and never shows it. The client's own initial state goes back once the Guard no longer covers it.
+// A window the window manager shows all the same (one that ignores the initial state, a client
+// that mapped too soon), and a hidden guarded window shown again, is asked to iconify in the turn
+// its map is reported.
+//
+// Its parts (src/platform/linux/x11): the window cache (WindowCache, X11Window), identity and
+// matching (WindowMatching), hide requests and their answers (HideRequests), and what a guarded
+// window is given before and while hidden (InitialStateHold, TaskBarFlags). This class reads the
+// server and decides.
 class X11Workspace final : public Workspace {
     Q_OBJECT
 public:
