@@ -74,6 +74,7 @@ private slots:
     void initialStateGoesBackOnceNotGuarded_data();
     void initialStateGoesBackOnceNotGuarded();
     void hintsRewrittenBeforeMappingAreHeldAgain();
+    void hintsWrittenBackWithOurStateKeepTheClientsOwn();
     void initialStateLeftByAnEarlierRunIsSettledAtStart_data();
     void initialStateLeftByAnEarlierRunIsSettledAtStart();
     void newWindowsAreReadWithoutWaiting();
@@ -895,6 +896,22 @@ void TestX11Workspace::hintsRewrittenBeforeMappingAreHeldAgain() {
     // What goes back is what the client wrote last.
     guard_->stopObserving();
     QTRY_COMPARE(probe_->hints(w), hintWords({3, 0, 1}));
+}
+
+void TestX11Workspace::hintsWrittenBackWithOurStateKeepTheClientsOwn() {
+    // The client reads the hints back and writes them again with another field changed, the
+    // iconic state it found kept (an xterm does): its own state is still the one it had.
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", "--unmapped", "--hints", "1,1"}));
+    QVERIFY(clients_[0]);
+    const xcb_window_t w = clients_[0]->windows.first();
+    guardOn({"org.example.Secret"});
+    QTRY_COMPARE(probe_->hints(w), startingIconic(hintWords({1, 1})));
+    QCOMPARE(clients_[0]->command("hints 3,0,3"), QByteArray("hints-set"));
+    QTest::qWait(100);
+    QCOMPARE(probe_->hints(w), hintWords({3, 0, 3}));
+    guard_->stopObserving();
+    QTRY_COMPARE(probe_->hints(w), hintWords({1, 0, 0}));
+    QVERIFY(!probe_->hasInitialStateRecord(w));
 }
 
 void TestX11Workspace::initialStateLeftByAnEarlierRunIsSettledAtStart_data() {

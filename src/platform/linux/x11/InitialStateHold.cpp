@@ -3,13 +3,14 @@
 #include "platform/LogCategories.h"
 
 void InitialStateHold::hold(X11Window& w, const QString& guardedAs) {
-    if (w.ownStart && !w.hintsWritten.isEmpty() && w.hints == w.hintsWritten)
-        return;  // ours, as we wrote it
-    if (w.ownStart && w.hintsWritten.isEmpty() && InitialState::startsIconic(w.hints)) {
-        w.hintsWritten = w.hints;  // left by an earlier run, which recorded the client's own
+    // Still starting iconic: as we wrote it, as an earlier run left it (it recorded the client's
+    // own), or written again by a client that read ours back and changed other fields (an
+    // xterm does): the state is ours, the record stays.
+    if (w.ownStart && InitialState::startsIconic(w.hints)) {
+        w.hintsWritten = w.hints;
         return;
     }
-    // The first time, or the client wrote hints of its own since: those are its own now.
+    // The first time, or the client wrote a state of its own since: that is its own now.
     w.ownStart = InitialState::ownOf(w.hints);
     const QList<quint32> record = InitialState::recordWords(*w.ownStart);
     xcb_change_property(conn_.raw(), XCB_PROP_MODE_REPLACE, w.id, conn_.ownInitialState, XCB_ATOM_CARDINAL, 32,
