@@ -23,7 +23,9 @@ test=(xvfb openbox dbus dbus-x11 x11-utils xterm xauth wmctrl libglib2.0-bin xdo
       gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base libglib2.0-dev
       plasma-wayland-protocols  # KWin's screencast protocol, for a real cast of KWin
       debootstrap)  # the Debian roots of the newer desktops (tests/roots)
-bench=(devilspie2 xdotool ffmpeg grim)  # grim: what a wlroots screen recorder sees of labwc
+bench=(devilspie2 xdotool ffmpeg
+       grim                         # what a wlroots screen recorder sees of labwc
+       xfwm4 kwin-x11 marco icewm)  # the window managers bench/x11/recording.sh records under
 fuzz=(clang libclang-rt-14-dev)
 package=(dpkg-dev file)
 want=("${build[@]}")

@@ -8,6 +8,10 @@
 //                              guard runs, open before it starts, and the window manager's floor
 //   x11_bench launches N RRGGBB [self]     N launches of a one-window client of that colour, each
 //                                          waited for until iconic (self: it iconifies itself)
+//   x11_bench xterm-launches N RRGGBB [self]  N launches of an xterm of class BenchWin in that
+//                              colour, each waited for until iconic; self: it starts iconic
+//                              itself (-iconic), the window manager's own floor
+//   x11_bench compositing      whether a compositing manager runs on the screen
 //   x11_bench activations N RRGGBB [self]  one such client, activated N times, each waited for
 //                                          until shown and iconic again
 #include "guard/WindowGuardService.h"
@@ -400,6 +404,59 @@ int launchesMode(int n, const QString& colour, bool self) {
     return 0;
 }
 
+// The managed window of the process, once the window manager lists it.
+xcb_window_t windowOfPid(X11Connection& c, qint64 pid) {
+    xcb_ewmh_get_windows_reply_t list;
+    if (!xcb_ewmh_get_client_list_reply(c.ewmh(), xcb_ewmh_get_client_list(c.ewmh(), 0), &list, nullptr))
+        return XCB_NONE;
+    xcb_window_t found = XCB_NONE;
+    for (uint32_t i = 0; i < list.windows_len && !found; ++i) {
+        uint32_t wmPid = 0;
+        if (xcb_ewmh_get_wm_pid_reply(c.ewmh(), xcb_ewmh_get_wm_pid(c.ewmh(), list.windows[i]), &wmPid, nullptr)
+            && wmPid == pid)
+            found = list.windows[i];
+    }
+    xcb_ewmh_get_windows_reply_wipe(&list);
+    return found;
+}
+
+int xtermLaunchesMode(int n, const QString& colour, bool self) {
+    auto conn = X11Connection::open();
+    int hidden = 0;
+    for (int i = 0; i < n; ++i) {
+        QProcess xterm;
+        QStringList args{"-name", "benchwin", "-class", "BenchWin", "-bg", "#" + colour, "-geometry", "40x10+0+0"};
+        if (self)
+            args << "-iconic";
+        xterm.start("xterm", args);
+        xterm.waitForStarted();
+        QElapsedTimer t;
+        t.start();
+        xcb_window_t w = XCB_NONE;
+        while (!w && t.elapsed() < 5000) {
+            w = windowOfPid(*conn, xterm.processId());
+            if (!w)
+                QThread::usleep(500);
+        }
+        if (w && waitForState(*conn, w, 3, 3000))
+            ++hidden;
+        xterm.kill();
+        xterm.waitForFinished();
+        QThread::msleep(50);
+    }
+    printf("launches %d, hidden %d\n", n, hidden);
+    return 0;
+}
+
+int compositingMode() {
+    auto conn = X11Connection::open();
+    const QByteArray name = "_NET_WM_CM_S0";
+    auto atom = adoptReply(xcb_intern_atom_reply(conn->raw(), xcb_intern_atom(conn->raw(), 0, name.size(), name.data()), nullptr));
+    auto owner = adoptReply(xcb_get_selection_owner_reply(conn->raw(), xcb_get_selection_owner(conn->raw(), atom->atom), nullptr));
+    printf("%s\n", owner && owner->owner != XCB_NONE ? "compositing" : "not compositing");
+    return 0;
+}
+
 int activationsMode(int n, const QString& colour, bool self) {
     auto conn = X11Connection::open();
     FloodClient client(1, QStringList{"--colour", colour} + (self ? QStringList{"--iconify-self"} : QStringList{}));
@@ -506,6 +563,10 @@ int main(int argc, char** argv) {
         const bool self = args.value(3) == "self";
         return mode == "launches" ? launchesMode(n, colour, self) : activationsMode(n, colour, self);
     }
+    if (mode == "xterm-launches")
+        return xtermLaunchesMode(args.value(1, "100").toInt(), args.value(2, "00FF7F"), args.value(3) == "self");
+    if (mode == "compositing")
+        return compositingMode();
     if (mode == "idle")
         return idleMode(args.value(1, "50").toInt(), args.value(2, "60").toInt());
     fprintf(stderr, "usage: x11_bench guard | hideall N | count N... | idle N SECONDS | flood N... | launches|activations N RRGGBB [self]\n");

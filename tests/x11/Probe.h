@@ -10,6 +10,9 @@
 #include <memory>
 #include <optional>
 #include <QFile>
+#include <QObject>
+#include <QSet>
+#include <QSocketNotifier>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -57,6 +60,27 @@ public:
         return result;
     }
     bool hasAddedRecord(xcb_window_t w) { return !atoms(w, conn_->addedState).isEmpty(); }
+    // A property's 32-bit words; nothing when it is absent.
+    QList<quint32> words(xcb_window_t w, xcb_atom_t property) {
+        auto reply = adoptReply(xcb_get_property_reply(
+            conn_->raw(), xcb_get_property(conn_->raw(), 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr));
+        QList<quint32> result;
+        if (reply && reply->format == 32)
+            for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+                result.append(static_cast<const quint32*>(xcb_get_property_value(reply.get()))[i]);
+        return result;
+    }
+    QList<quint32> hints(xcb_window_t w) { return words(w, XCB_ATOM_WM_HINTS); }
+    bool hasInitialStateRecord(xcb_window_t w) { return !words(w, conn_->ownInitialState).isEmpty(); }
+    // Writes what a run of the program that then crashed would have left on an unmapped window:
+    // the hints held at Iconic and the record of the client's own state.
+    void leaveInitialState(xcb_window_t w, const QList<quint32>& hints, const QList<quint32>& record) {
+        xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                            uint32_t(hints.size()), hints.constData());
+        xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w, conn_->ownInitialState, XCB_ATOM_CARDINAL, 32,
+                            uint32_t(record.size()), record.constData());
+        sync();
+    }
     // Writes what a run of the program that then crashed would have left on the window.
     void leaveAddedRecord(xcb_window_t w, const QList<xcb_atom_t>& flags) {
         xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w, conn_->addedState, XCB_ATOM_ATOM, 32,
@@ -169,6 +193,83 @@ public:
 
 private:
     std::unique_ptr<X11Connection> conn_;
+};
+
+// Everything the screen shows of new top-level windows, watched from the moment this is made
+// and taken in by the event loop: which windows (frames among them) were ever mapped on the
+// root, and each WM_STATE a window manager wrote on a new window, read as each write is told.
+class ShownWatch : public QObject {
+public:
+    ShownWatch() : conn_(X11Connection::open()) {
+        if (!conn_)
+            return;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(conn_->raw(), conn_->root(), XCB_CW_EVENT_MASK, &mask);
+        free(xcb_get_input_focus_reply(conn_->raw(), xcb_get_input_focus(conn_->raw()), nullptr));
+        notifier_ = new QSocketNotifier(xcb_get_file_descriptor(conn_->raw()), QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] { take(); });
+    }
+    bool ok() const { return conn_ != nullptr; }
+
+    // Shown at any moment: mapped in its frame, or in the Normal state.
+    bool everShown(xcb_window_t w) {
+        take();
+        if (states_.value(w).contains(1u) || mapped_.contains(w))
+            return true;
+        auto tree = adoptReply(xcb_query_tree_reply(conn_->raw(), xcb_query_tree(conn_->raw(), w), nullptr));
+        return tree && mapped_.contains(tree->parent);
+    }
+    QString why(xcb_window_t w) {
+        take();
+        auto tree = adoptReply(xcb_query_tree_reply(conn_->raw(), xcb_query_tree(conn_->raw(), w), nullptr));
+        return QStringLiteral("states %1, itself mapped %2, frame %3 mapped %4").arg(states_.value(w).size()).arg(mapped_.contains(w))
+            .arg(tree ? tree->parent : 0).arg(tree && mapped_.contains(tree->parent));
+    }
+    QList<quint32> states(xcb_window_t w) {
+        take();
+        return states_.value(w);
+    }
+
+private:
+    void take() {
+        xcb_connection_t* c = conn_->raw();
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+            switch (e->response_type & ~0x80) {
+            case XCB_CREATE_NOTIFY: {
+                const auto* n = reinterpret_cast<const xcb_create_notify_event_t*>(e);
+                const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                if (n->parent == conn_->root())
+                    xcb_change_window_attributes(c, n->window, XCB_CW_EVENT_MASK, &mask);
+                xcb_flush(c);
+                break;
+            }
+            case XCB_MAP_NOTIFY: {
+                const auto* n = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+                if (n->event == conn_->root())
+                    mapped_.insert(n->window);
+                break;
+            }
+            case XCB_PROPERTY_NOTIFY: {
+                const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                if (n->atom == conn_->wmState && n->state == XCB_PROPERTY_NEW_VALUE) {
+                    auto r = adoptReply(xcb_get_property_reply(
+                        c, xcb_get_property(c, 0, n->window, conn_->wmState, conn_->wmState, 0, 2), nullptr));
+                    if (r && xcb_get_property_value_length(r.get()) >= 4)
+                        states_[n->window].append(*static_cast<quint32*>(xcb_get_property_value(r.get())));
+                }
+                break;
+            }
+            default:
+                break;
+            }
+            free(e);
+        }
+    }
+
+    std::unique_ptr<X11Connection> conn_;
+    QSocketNotifier* notifier_ = nullptr;
+    QSet<xcb_window_t> mapped_;
+    QHash<xcb_window_t, QList<quint32>> states_;
 };
 
 // The window manager stopped (SIGSTOP) for as long as this lives: what is asked of it waits

@@ -27,6 +27,28 @@ public:
         return client;
     }
 
+    // Starts the test client without waiting for its windows, so that the event loop runs
+    // meanwhile (QTRY_VERIFY(client->ready())).
+    static std::unique_ptr<TestClient> launch(const QStringList& args) {
+        auto client = std::make_unique<TestClient>();
+        client->process_.start(QStringLiteral(VELMORA_TEST_CLIENT), args);
+        if (!client->process_.waitForStarted(5000))
+            return nullptr;
+        return client;
+    }
+    // Its windows are mapped and taken on (the ids then in windows).
+    bool ready() {
+        if (!windows.isEmpty())
+            return true;
+        if (!process_.canReadLine())
+            return false;
+        const QByteArray line = process_.readLine().trimmed();
+        for (const QByteArray& id : line.mid(6).trimmed().split(' '))
+            if (line.startsWith("ready") && id.toUInt())
+                windows.append(id.toUInt());
+        return !windows.isEmpty();
+    }
+
     // Any other program, not waited for.
     static std::unique_ptr<TestClient> startProgram(const QString& program, const QStringList& args) {
         auto client = std::make_unique<TestClient>();

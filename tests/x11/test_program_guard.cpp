@@ -137,12 +137,16 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(allIconic(), 30000);
         QTest::qWait(300);  // anything still on its way
-        int most = 0, fewest = count;
+        int most = 0, unaccounted = 0;
         for (xcb_window_t w : many->windows) {
-            most = std::max(most, requests.count(w, requests.wmChangeState()));
-            fewest = std::min(fewest, requests.count(w, requests.wmChangeState()));
+            const int asked = requests.count(w, requests.wmChangeState());
+            most = std::max(most, asked);
+            // Nobody else iconifies them: each was asked for, or was read before its client
+            // mapped it and started iconic.
+            if (asked == 0 && !probe_.hasInitialStateRecord(w))
+                ++unaccounted;
         }
-        QVERIFY(fewest >= 1);  // nobody else iconifies them: each was asked for, and seen asked
+        QCOMPARE(unaccounted, 0);
         QVERIFY2(most <= 2, qPrintable(QStringLiteral("%1 requests for one window, %2 in all")
                                            .arg(most).arg(requests.total(requests.wmChangeState()))));
     }

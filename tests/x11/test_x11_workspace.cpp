@@ -69,6 +69,15 @@ private slots:
     void pendingHideOutlivesTheWindowManagersOtherWrites_data();
     void pendingHideOutlivesTheWindowManagersOtherWrites();
     void everyListedWindowIsHidden();
+    void guardedWindowLaunchedWhileGuardedIsNeverShown_data();
+    void guardedWindowLaunchedWhileGuardedIsNeverShown();
+    void initialStateGoesBackOnceNotGuarded_data();
+    void initialStateGoesBackOnceNotGuarded();
+    void hintsRewrittenBeforeMappingAreHeldAgain();
+    void hintsWrittenBackWithOurStateKeepTheClientsOwn();
+    void initialStateLeftByAnEarlierRunIsSettledAtStart_data();
+    void initialStateLeftByAnEarlierRunIsSettledAtStart();
+    void newWindowsAreReadWithoutWaiting();
     void desktopWorkspaceUsesTheXServer();
 
 private:
@@ -755,6 +764,207 @@ void TestX11Workspace::desktopWorkspaceUsesTheXServer() {
     const std::unique_ptr<Workspace> desktop = makeDesktopWorkspace(installedApps);
     QVERIFY(desktop->canHideWindows());
     QTRY_COMPARE(desktop->runningApplications("org.example.Secret").size(), 1);
+}
+
+namespace {
+// WM_HINTS words as the test client writes them (nine, the rest zero); none for none.
+QList<quint32> hintWords(const QList<quint32>& first) {
+    if (first.isEmpty())
+        return {};
+    QList<quint32> words = first;
+    words.resize(9, 0);
+    return words;
+}
+QList<quint32> startingIconic(const QList<quint32>& own) {
+    QList<quint32> words = own.isEmpty() ? QList<quint32>(9, 0) : own;
+    words[0] |= 2;
+    words[2] = 3;
+    return words;
+}
+QString wordList(const QList<quint32>& words) {
+    QStringList parts;
+    for (quint32 w : words)
+        parts.append(QString::number(w));
+    return parts.join(u',');
+}
+} // namespace
+
+void TestX11Workspace::guardedWindowLaunchedWhileGuardedIsNeverShown_data() {
+    // The client maps each window once someone has rewritten its hints (or after 5 s, when it
+    // would show, and the guard would minimise it only then).
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QList<quint32>>("own");  // the client's own WM_HINTS
+    QTest::newRow("no hints of its own") << QStringList{} << QList<quint32>{};
+    QTest::newRow("asks for the Normal state, takes no focus") << QStringList{"--hints", "3,0,1"} << QList<quint32>{3, 0, 1};
+    QTest::newRow("a main window and its dialog") << QStringList{"--windows", "2", "--transient"} << QList<quint32>{};
+}
+
+void TestX11Workspace::guardedWindowLaunchedWhileGuardedIsNeverShown() {
+    QFETCH(QStringList, args);
+    QFETCH(QList<quint32>, own);
+    ShownWatch watch;
+    QVERIFY(watch.ok());
+    guardOn({"org.example.Secret"});
+    // Started without blocking the event loop, which the workspace answers from.
+    clients_.push_back(TestClient::launch(QStringList{"--class", "secret,SecretApp", "--map-when-hinted", "5000"} + args));
+    clients_.push_back(TestClient::launch({"--class", "other,OtherApp", "--hints", "1,1,1"}));
+    QVERIFY(clients_[0] && clients_[1]);
+    QTRY_VERIFY(clients_[0]->ready() && clients_[1]->ready());
+    for (xcb_window_t w : clients_[0]->windows) {
+        QTRY_VERIFY(probe_->iconic(w));
+        QVERIFY2(!watch.everShown(w), qPrintable(watch.why(w)));
+        const QList<quint32> states = watch.states(w);
+        QVERIFY(!states.isEmpty());
+        QVERIFY2(!states.contains(1u), qPrintable(wordList(states)));
+        // Every field the client set stays as it was.
+        QCOMPARE(probe_->hints(w), startingIconic(hintWords(own)));
+        QTRY_COMPARE(probe_->skipFlags(w), QStringList({"SKIP_TASKBAR", "SKIP_PAGER"}));
+    }
+    QTRY_COMPARE(guard_->countVisible({"org.example.Secret"}), 0);
+    // An unguarded window is never touched.
+    const xcb_window_t other = clients_[1]->windows.first();
+    QTRY_VERIFY(probe_->normal(other));
+    QCOMPARE(probe_->hints(other), hintWords({1, 1, 1}));
+    QVERIFY(!probe_->hasInitialStateRecord(other));
+    QCOMPARE(probe_->skipFlags(other), QStringList());
+}
+
+void TestX11Workspace::initialStateGoesBackOnceNotGuarded_data() {
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<QList<quint32>>("own");  // the client's own WM_HINTS
+    QTest::addColumn<QStringList>("ownFlags"); // the _NET_WM_STATE flags it set itself
+    QTest::newRow("Guard off, no hints of its own") << "guard off" << QList<quint32>{} << QStringList{};
+    QTest::newRow("Guard off, input only") << "guard off" << QList<quint32>{1, 0} << QStringList{};
+    QTest::newRow("Guard off, its own Normal state, skips the pager itself")
+        << "guard off" << QList<quint32>{3, 1, 1} << QStringList{"SKIP_PAGER"};
+    QTest::newRow("application no longer guarded") << "unguarded" << QList<quint32>{1, 1} << QStringList{};
+    QTest::newRow("quit") << "quit" << QList<quint32>{3, 1, 1} << QStringList{};
+}
+
+void TestX11Workspace::initialStateGoesBackOnceNotGuarded() {
+    // The window waits unmapped (a program that opens its window later, or one that was
+    // withdrawn): while guarded it is to start iconic; afterwards it maps as its client asks.
+    QFETCH(QString, release);
+    QFETCH(QList<quint32>, own);
+    QFETCH(QStringList, ownFlags);
+    QStringList args{"--class", "secret,SecretApp", "--unmapped"};
+    if (!own.isEmpty())
+        args << "--hints" << wordList(own);
+    if (!ownFlags.isEmpty())
+        args << "--net-state" << ownFlags.join(u',');
+    clients_.push_back(TestClient::start(args));
+    clients_.push_back(TestClient::start({"--class", "other,OtherApp", "--unmapped", "--hints", "1,1"}));
+    QVERIFY(clients_[0] && clients_[1]);
+    const xcb_window_t w = clients_[0]->windows.first();
+    const xcb_window_t other = clients_[1]->windows.first();
+    guardOn({"org.example.Secret"});
+    QTRY_COMPARE(probe_->hints(w), startingIconic(hintWords(own)));
+    QVERIFY(probe_->hasInitialStateRecord(w));
+    QTRY_COMPARE(probe_->skipFlags(w), QStringList({"SKIP_TASKBAR", "SKIP_PAGER"}));
+
+    if (release == "guard off") {
+        guard_->stopObserving();
+    } else if (release == "unguarded") {
+        state_.ids = {"org.example.Shared"};
+        guard_->hideAll(state_.ids);
+    } else {
+        guard_.reset();
+        workspace_.reset();
+    }
+    QTRY_COMPARE(probe_->hints(w), hintWords(own));
+    QVERIFY(!probe_->hasInitialStateRecord(w));
+    QTRY_COMPARE(probe_->skipFlags(w), ownFlags);
+    QVERIFY(!probe_->hasAddedRecord(w));
+    // Mapped now, it shows as its client asked.
+    QCOMPARE(clients_[0]->command("map"), QByteArray("mapped"));
+    QTRY_VERIFY(probe_->normal(w));
+    // The unguarded window was never touched.
+    QCOMPARE(probe_->hints(other), hintWords({1, 1}));
+    QVERIFY(!probe_->hasInitialStateRecord(other));
+    QCOMPARE(probe_->skipFlags(other), QStringList());
+}
+
+void TestX11Workspace::hintsRewrittenBeforeMappingAreHeldAgain() {
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", "--unmapped", "--hints", "1,1"}));
+    QVERIFY(clients_[0]);
+    const xcb_window_t w = clients_[0]->windows.first();
+    guardOn({"org.example.Secret"});
+    QTRY_COMPARE(probe_->hints(w), startingIconic(hintWords({1, 1})));
+    // The client writes its hints again, as toolkits do just before they map a window.
+    QCOMPARE(clients_[0]->command("hints 3,0,1"), QByteArray("hints-set"));
+    QTRY_COMPARE(probe_->hints(w), startingIconic(hintWords({3, 0, 1})));
+    // What goes back is what the client wrote last.
+    guard_->stopObserving();
+    QTRY_COMPARE(probe_->hints(w), hintWords({3, 0, 1}));
+}
+
+void TestX11Workspace::hintsWrittenBackWithOurStateKeepTheClientsOwn() {
+    // The client reads the hints back and writes them again with another field changed, the
+    // iconic state it found kept (an xterm does): its own state is still the one it had.
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", "--unmapped", "--hints", "1,1"}));
+    QVERIFY(clients_[0]);
+    const xcb_window_t w = clients_[0]->windows.first();
+    guardOn({"org.example.Secret"});
+    QTRY_COMPARE(probe_->hints(w), startingIconic(hintWords({1, 1})));
+    QCOMPARE(clients_[0]->command("hints 3,0,3"), QByteArray("hints-set"));
+    QTest::qWait(100);
+    QCOMPARE(probe_->hints(w), hintWords({3, 0, 3}));
+    guard_->stopObserving();
+    QTRY_COMPARE(probe_->hints(w), hintWords({1, 0, 0}));
+    QVERIFY(!probe_->hasInitialStateRecord(w));
+}
+
+void TestX11Workspace::initialStateLeftByAnEarlierRunIsSettledAtStart_data() {
+    // A run that crashed left an unmapped guarded window to start iconic.
+    QTest::addColumn<bool>("guardOnNow");
+    QTest::addColumn<bool>("keeps");
+    QTest::newRow("Guard off") << false << false;
+    QTest::newRow("Guard on, still guarded") << true << true;
+}
+
+void TestX11Workspace::initialStateLeftByAnEarlierRunIsSettledAtStart() {
+    QFETCH(bool, guardOnNow);
+    QFETCH(bool, keeps);
+    guard_.reset();
+    workspace_.reset();
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", "--unmapped", "--hints", "1,1"}));
+    QVERIFY(clients_[0]);
+    const xcb_window_t w = clients_[0]->windows.first();
+    const QList<quint32> own = hintWords({1, 1});
+    probe_->leaveInitialState(w, startingIconic(own), {1, 0, 0});
+
+    auto connection = X11Connection::open();
+    QVERIFY(connection);
+    workspace_ = std::make_unique<X11Workspace>(std::move(connection), installedApps);
+    guard_ = std::make_unique<WindowGuardService>(*workspace_);
+    if (guardOnNow)
+        guardOn({"org.example.Secret"});
+    else
+        guard_->stopObserving();  // as the service starts with the Guard stored off
+    if (keeps) {
+        QTest::qWait(200);
+        QCOMPARE(probe_->hints(w), startingIconic(own));
+        QVERIFY(probe_->hasInitialStateRecord(w));
+        // Held for this run now: the client's own state still goes back when the Guard goes off.
+        guard_->stopObserving();
+    }
+    QTRY_COMPARE(probe_->hints(w), own);
+    QVERIFY(!probe_->hasInitialStateRecord(w));
+}
+
+void TestX11Workspace::newWindowsAreReadWithoutWaiting() {
+    // Nobody asks the workspace anything while windows come and the window manager takes them
+    // on: every reading of them is answered while the event loop runs, none waited for.
+    QTRY_COMPARE(workspace_->runningApplications("org.example.Secret").size(), 0);
+    const quint64 before = workspace_->roundTrips();
+    for (int i = 0; i < 3; ++i) {
+        clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+        QVERIFY(clients_.back());
+    }
+    QTest::qWait(300);
+    QCOMPARE(workspace_->roundTrips(), before);
+    QCOMPARE(workspace_->runningApplications("org.example.Secret").size(), 3);
+    QCOMPARE(workspace_->roundTrips(), before);
 }
 
 QTEST_GUILESS_MAIN(TestX11Workspace)

@@ -18,13 +18,18 @@
 //   --colour RRGGBB          the windows' background (default white)
 //   --no-wait                say "ready" as soon as the windows are mapped, not once managed
 //   --net-state A[,B...]     _NET_WM_STATE set before mapping, e.g. SKIP_PAGER (the window's own)
+//   --hints F,I,S            WM_HINTS set before mapping: flags, input, initial_state (hex or decimal)
+//   --unmapped               leave the windows unmapped until "map" (says "ready" at once)
+//   --map-when-hinted MS     map each window once another client has rewritten its WM_HINTS, or
+//                            after MS milliseconds (a client that takes its time, and never
+//                            loses that race)
 //
 // stdin: "gtk ID" sets _GTK_APPLICATION_ID on every window, "open [INSTANCE,CLASS]" opens one
 // more window (with another WM_CLASS when given), "net-hidden" writes _NET_WM_STATE_HIDDEN into
 // every window's _NET_WM_STATE itself (the window manager's property), "open-late GENERIC REAL MS"
 // opens one more window with the WM_CLASS GENERIC and sets REAL ("-" for none) MS milliseconds
 // after mapping it, as programs showing several applications from one process do,
-// "iconify" asks the window manager to iconify every window, "withdraw" unmaps every window, "map" maps them again, "quit" exits. stdout: "ready ID..." once the window manager has taken on the first windows,
+// "hints F,I,S" rewrites every window's WM_HINTS (answer "hints-set"), "iconify" asks the window manager to iconify every window, "withdraw" unmaps every window, "map" maps them again, "quit" exits. stdout: "ready ID..." once the window manager has taken on the first windows,
 // "opened ID" likewise per "open".
 #include <poll.h>
 #include <unistd.h>
@@ -61,13 +66,36 @@ struct Options {
     int reactivate = 0;
     int remap = 0;
     std::vector<std::string> netStates;
-    bool iconifySelf = false, noWait = false;
+    bool iconifySelf = false, noWait = false, unmapped = false;
+    std::vector<uint32_t> hints;
+    int mapWhenHintedMs = -1;
     long colour = -1;
 };
 
 Options opt;
 std::vector<xcb_window_t> windows;
 xcb_atom_t WM_STATE, WM_CHANGE_STATE, NET_ACTIVE_WINDOW, GTK_ID, UTF8;
+
+void setHints(xcb_window_t w, const std::vector<uint32_t>& hints) {
+    std::vector<uint32_t> words = hints;
+    words.resize(9, 0);
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, words.size(), words.data());
+}
+
+std::vector<uint32_t> parseWords(const std::string& v) {
+    std::vector<uint32_t> words;
+    for (size_t start = 0; start <= v.size();) {
+        const size_t comma = std::min(v.find(',', start), v.size());
+        if (comma > start)
+            words.push_back(uint32_t(strtoul(v.substr(start, comma - start).c_str(), nullptr, 0)));
+        start = comma + 1;
+    }
+    return words;
+}
+
+// Windows still to be mapped once their hints are rewritten: window, deadline (monotonic ms).
+std::vector<std::pair<xcb_window_t, long long>> unmappedUntilHinted;
+long long nowMs();
 
 void setGtkId(xcb_window_t w, const std::string& id) {
     xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, GTK_ID, UTF8, 8, id.size(), id.data());
@@ -110,7 +138,12 @@ xcb_window_t openWindow(const std::string& instance, const std::string& cls) {
     }
     if (opt.transient && !windows.empty())
         xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &windows.front());
-    xcb_map_window(conn, w);
+    if (!opt.hints.empty())
+        setHints(w, opt.hints);
+    if (opt.mapWhenHintedMs >= 0)
+        unmappedUntilHinted.emplace_back(w, nowMs() + opt.mapWhenHintedMs);
+    else if (!opt.unmapped)
+        xcb_map_window(conn, w);
     xcb_flush(conn);
     windows.push_back(w);
     return w;
@@ -213,6 +246,18 @@ void handleEvent(xcb_generic_event_t* e) {
         }
     } else if ((e->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
         const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+        // Our own write of the hints comes first; another client's after it.
+        static std::set<xcb_window_t> ownHintsSeen;
+        if (p->atom == XCB_ATOM_WM_HINTS && opt.mapWhenHintedMs >= 0) {
+            const bool own = !opt.hints.empty() && ownHintsSeen.insert(p->window).second;
+            for (auto it = unmappedUntilHinted.begin(); !own && it != unmappedUntilHinted.end(); ++it)
+                if (it->first == p->window) {
+                    xcb_map_window(conn, p->window);
+                    xcb_flush(conn);
+                    unmappedUntilHinted.erase(it);
+                    break;
+                }
+        }
         if (p->atom == WM_STATE && opt.iconifySelf && p->state == XCB_PROPERTY_NEW_VALUE) {
             // Shown again after it was iconic (an activation): iconified again.
             if (isNormal(p->window) && seenIconic.count(p->window)) {
@@ -256,6 +301,9 @@ int main(int argc, char** argv) {
         else if (a == "--remap") { opt.remap = atoi(next); ++i; }
         else if (a == "--iconify-self") opt.iconifySelf = true;
         else if (a == "--no-wait") opt.noWait = true;
+        else if (a == "--unmapped") { opt.unmapped = true; opt.noWait = true; }
+        else if (a == "--hints") { opt.hints = parseWords(next); ++i; }
+        else if (a == "--map-when-hinted") { opt.mapWhenHintedMs = atoi(next); ++i; }
         else if (a == "--colour") { opt.colour = strtol(next, nullptr, 16); ++i; }
         else if (a == "--net-state") {
             std::string v = next;
@@ -311,6 +359,17 @@ int main(int argc, char** argv) {
         if (queued)
             continue;
         int timeout = ready && pendingOpened == 0 ? -1 : 50;
+        for (auto it = unmappedUntilHinted.begin(); it != unmappedUntilHinted.end();) {
+            const long long left = it->second - nowMs();
+            if (left <= 0) {
+                xcb_map_window(conn, it->first);
+                xcb_flush(conn);
+                it = unmappedUntilHinted.erase(it);
+                continue;
+            }
+            timeout = timeout < 0 ? int(left) : std::min(timeout, int(left));
+            ++it;
+        }
         for (auto it = lateClasses.begin(); it != lateClasses.end();) {
             const long long left = it->due - nowMs();
             if (left <= 0) {
@@ -389,6 +448,12 @@ int main(int argc, char** argv) {
                         xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &hidden);
                     xcb_flush(conn);
                     printf("net-hidden-set\n");
+                    fflush(stdout);
+                } else if (line.rfind("hints ", 0) == 0) {
+                    for (xcb_window_t w : windows)
+                        setHints(w, parseWords(line.substr(6)));
+                    xcb_flush(conn);
+                    printf("hints-set\n");
                     fflush(stdout);
                 } else if (line.rfind("gtk ", 0) == 0) {
                     for (xcb_window_t w : windows)

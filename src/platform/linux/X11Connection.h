@@ -34,6 +34,8 @@ public:
     xcb_atom_t windowOpacity = XCB_NONE;
     // On a window: the _NET_WM_STATE flags this program asked for, to be taken back.
     xcb_atom_t addedState = XCB_NONE;
+    // On a window: the client's own initial state, while this program holds it at Iconic.
+    xcb_atom_t ownInitialState = XCB_NONE;
 
 private:
     X11Connection() = default;

@@ -1,5 +1,8 @@
 #include "platform/linux/X11Workspace.h"
 
+#include "platform/LogCategories.h"
+#include "platform/linux/x11/WindowManagerMessage.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSocketNotifier>
@@ -14,13 +17,14 @@ const uint32_t RootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBS
 
 X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, AppsProvider apps,
                            std::unique_ptr<ProcessInspector> processes, QObject* parent)
-    : Workspace(parent), conn_(std::move(connection)), appsProvider_(std::move(apps)),
-      processes_(std::move(processes)), ownPid_(QCoreApplication::applicationPid()) {
+    : Workspace(parent), conn_(std::move(connection)), initialStates_(*conn_), taskBarFlags_(*conn_), requests_(*conn_), appsProvider_(std::move(apps)),
+      matching_(cache_, std::move(processes), QCoreApplication::applicationPid()) {
     if (appsProvider_)
-        apps_ = appsProvider_();
+        matching_.setApplications(appsProvider_());
     xcb_change_window_attributes(conn_->raw(), conn_->root(), XCB_CW_EVENT_MASK, &RootEvents);
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(conn_->raw()), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &X11Workspace::onReadable);
+    findHeldWindows();
     refresh();
     starting_ = false;
 }
@@ -28,10 +32,17 @@ X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, AppsProvid
 X11Workspace::~X11Workspace() {
     if (lost_)
         return;
-    // Quitting takes back every flag this program added, whatever the Guard.
-    for (auto& [id, w] : windows_)
-        if (!w->addedStates.isEmpty())
-            releaseStates(*w);
+    // Quitting takes back every flag and initial state this program changed, whatever the Guard.
+    for (auto& [id, w] : cache_.all()) {
+        if (!w->addedStates.isEmpty()) {
+            if (waitingForMap(*w))
+                taskBarFlags_.releaseUnmapped(*w);
+            else
+                taskBarFlags_.release(*w);
+        }
+        if (w->ownStart)
+            initialStates_.putBack(*w);
+    }
     // One round trip before the connection closes, as Xlib's close does: a server that finds the
     // socket closed while our last requests still wait in its buffer drops them, and the flags
     // just taken back would stay on the windows.
@@ -39,10 +50,7 @@ X11Workspace::~X11Workspace() {
 }
 
 void X11Workspace::applicationsChanged() {
-    if (appsProvider_)
-        apps_ = appsProvider_();
-    for (auto& [id, w] : windows_)
-        w->ownMatches.reset();
+    matching_.setApplications(appsProvider_ ? appsProvider_() : QList<DesktopAppInfo>());
     if (!lost_)
         rematch();
     if (!launched_.isEmpty())
@@ -51,99 +59,41 @@ void X11Workspace::applicationsChanged() {
 
 void X11Workspace::invalidateCache() {
     listStale_ = true;
-    for (auto& [id, w] : windows_) {
+    for (auto& [id, w] : cache_.all()) {
         w->stateStale = w->identityStale = true;
-        queueStale(*w);
+        cache_.queueStale(*w);
     }
-    processCache_.clear();
+    matching_.forgetProcesses();
 }
 
-X11Workspace::Window* X11Workspace::find(xcb_window_t id) {
-    auto it = windows_.find(id);
-    return it == windows_.end() ? nullptr : it->second.get();
-}
+X11Workspace::Window* X11Workspace::find(xcb_window_t id) { return cache_.find(id); }
 
 void X11Workspace::markStale(Window& w, bool identity) {
     if (identity)
         w.identityStale = true;
     else
         w.stateStale = true;
-    queueStale(w);
+    cache_.queueStale(w);
     needsRefresh_ = true;
 }
 
-void X11Workspace::queueStale(Window& w) {
-    if (!std::exchange(w.queuedStale, true))
-        staleQueue_.push_back(w.id);
-}
-
 void X11Workspace::becomeManaged(Window& w) {
-    if (w.listed || w.early)
-        return;
-    w.early = true;
-    early_.push_back(w.id);
-    managedChanged_ = true;
+    if (cache_.becomeManaged(w))
+        managedChanged_ = true;
 }
 
 void X11Workspace::forget(xcb_window_t id) {
-    windows_.erase(id);
-    stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), id), stacking_.end());
-    early_.erase(std::remove(early_.begin(), early_.end(), id), early_.end());
+    cache_.forget(id);
     reactivated_.removeAll(id);
     reassignedWindows_.removeAll(id);
-    windowOfPid_.clear();  // rebuilt by the next match; queries fall back to a scan meanwhile
-    hiddenOfInstance_.clear();
+    matching_.windowGone();
 }
 
-std::vector<X11Workspace::Window*> X11Workspace::managed() {
-    std::vector<Window*> result;
-    result.reserve(stacking_.size() + early_.size());
-    for (xcb_window_t id : stacking_)
-        if (Window* w = find(id))
-            result.push_back(w);
-    for (xcb_window_t id : early_)
-        if (Window* w = find(id))
-            result.push_back(w);
-    return result;
-}
+std::vector<X11Workspace::Window*> X11Workspace::managed() { return cache_.managed(); }
 
 // Not iconified (and not withdrawn). A managed window not yet mapped, or on another desktop,
 // counts as showing: it is there to be hidden, and would show the moment it maps.
 bool X11Workspace::shows(const Window& w) const { return !w.iconic && !w.withdrawn; }
-
-RunningApplication X11Workspace::instanceOf(const Window& w, const QString& appId) {
-    const QPair<qint64, QString> owner(ownerKey(w), appId);
-    quint64 key = instanceKeys_.value(owner);
-    if (!key) {
-        key = ++nextInstanceKey_;
-        instanceKeys_.insert(owner, key);
-    }
-    RunningApplication app;
-    app.instanceKey = key;
-    app.pid = w.pid > 0 ? w.pid : 0;
-    app.bundleIdentifier = owner.second;
-    return app;
-}
-
-QList<RunningApplication> X11Workspace::instancesOf(const Window& w) {
-    QList<RunningApplication> result;
-    for (const QString& app : w.matches)
-        result.append(instanceOf(w, app));
-    if (result.isEmpty())
-        result.append(instanceOf(w));
-    return result;
-}
-
-std::vector<X11Workspace::Window*> X11Workspace::windowsOf(const RunningApplication& app) {
-    std::vector<Window*> result;
-    const auto ids = windowsOfInstance_.constFind(app.instanceKey);
-    if (ids == windowsOfInstance_.constEnd())
-        return result;
-    for (xcb_window_t id : *ids)
-        if (Window* w = find(id))  // a window destroyed since the last match is gone
-            result.push_back(w);
-    return result;
-}
 
 QList<RunningApplication> X11Workspace::runningApplications(const QString& bundleIdentifier) {
     QList<RunningApplication> result;
@@ -151,7 +101,7 @@ QList<RunningApplication> X11Workspace::runningApplications(const QString& bundl
         return result;
     for (Window* w : managed())
         if (w->matches.contains(bundleIdentifier))
-            if (RunningApplication app = instanceOf(*w, bundleIdentifier); !result.contains(app))
+            if (RunningApplication app = matching_.instanceOf(*w, bundleIdentifier); !result.contains(app))
                 result.append(app);
     return result;
 }
@@ -159,85 +109,63 @@ QList<RunningApplication> X11Workspace::runningApplications(const QString& bundl
 std::optional<RunningApplication> X11Workspace::runningApplication(qint64 pid) {
     if (!refresh() || pid <= 0)
         return std::nullopt;
-    if (Window* w = find(windowOfPid_.value(pid, XCB_NONE)))
-        return instanceOf(*w);
+    if (Window* w = matching_.windowOfPid(pid))
+        return matching_.instanceOf(*w);
     Window* unmatched = nullptr;
     for (Window* w : managed()) {
         if (w->pid != pid)
             continue;
         if (w->match)
-            return instanceOf(*w);
+            return matching_.instanceOf(*w);
         if (!unmatched)
             unmatched = w;
     }
     if (unmatched)
-        return instanceOf(*unmatched);
+        return matching_.instanceOf(*unmatched);
     return std::nullopt;
 }
 
 bool X11Workspace::isHidden(const RunningApplication& app) {
     if (!refresh())
         return false;
-    if (auto known = hiddenOfInstance_.constFind(app.instanceKey); known != hiddenOfInstance_.constEnd())
+    if (const std::optional<bool> known = matching_.knownHidden(app.instanceKey))
         return *known;
     bool hidden = true;
-    for (Window* w : windowsOf(app))
+    for (Window* w : matching_.windowsOf(app))
         hidden = hidden && !shows(*w);
-    hiddenOfInstance_.insert(app.instanceKey, hidden);
+    matching_.rememberHidden(app.instanceKey, hidden);
     return hidden;
-}
-
-// A client message to the root window, where the window manager takes requests about a window.
-quint32 X11Workspace::askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data) {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = type;
-    std::copy_n(data.begin(), std::min<size_t>(data.size(), 5), message.data.data32);
-    return xcb_send_event(conn_->raw(), 0, conn_->root(),
-                          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                          reinterpret_cast<const char*>(&message))
-        .sequence;
-}
-
-// Asked already, and neither answered nor overtaken by a change of the window: asking again
-// would only queue up more work for a window manager that has not got to the first request.
-bool X11Workspace::hideOutstanding(const Window& w, qint64 now) const { return unanswered(w.hideAskedAt, now); }
-
-bool X11Workspace::unanswered(qint64 askedAt, qint64 now) const {
-    return askedAt >= 0 && now - std::max(askedAt, windowManagerSeenAt_) < UnansweredRequestMs;
-}
-
-void X11Workspace::hideAnswered(Window& w, bool byWindowManager) {
-    if (w.hideAskedAt < 0)
-        return;
-    w.hideAskedAt = -1;
-    w.unmappedSinceAsked = false;
-    if (byWindowManager)
-        windowManagerSeenAt_ = QDeadlineTimer::current().deadline();
 }
 
 void X11Workspace::hide(const RunningApplication& app) {
     if (!refresh())
         return;
     const qint64 now = QDeadlineTimer::current().deadline();
-    for (Window* w : windowsOf(app)) {
-        if (w->iconic || w->withdrawn || hideOutstanding(*w, now))
+    for (Window* w : matching_.windowsOf(app)) {
+        if (w->iconic || w->withdrawn || requests_.outstanding(*w, now))
             continue;
         w->hiddenAs = app.bundleIdentifier;
         w->reassigned = false;
-        ++hideRequests_;
-        // ICCCM 4.1.4: ask the window manager to iconify the window.
-        w->hideAskedSeq = askWindowManager(w->id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_ICONIC});
-        w->hideAskedAt = now;
-        w->unmappedSinceAsked = false;
+        requests_.askIconic(*w, now);
         settleWindows_.append(w->id);
     }
     settleStates();
     // Sent once the caller's pass is over: sent at once, the window manager's answers would
     // arrive while the pass still asks about the next instances, each costing a round trip.
     scheduleFlush();
+}
+
+void X11Workspace::hideShownAgain(Window& w) {
+    const qint64 now = QDeadlineTimer::current().deadline();
+    // Last read as iconic, or held to start iconic and shown all the same (the client mapped it
+    // before our hints were written, or rewrote them as it mapped it).
+    const bool heldHidden = w.iconic || (w.ownStart && !w.hintsWritten.isEmpty());
+    if (!heldHidden || !(w.listed || w.early) || guardedByPolicy(w) != true || requests_.outstanding(w, now))
+        return;
+    qCDebug(lcX11()) << "window" << w.id << "shown while hidden: iconified again";
+    requests_.askIconic(w, now);
+    // Out with this turn's flush; the guard still hears of the activation, and asks nothing
+    // more of a window already asked for.
 }
 
 void X11Workspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) {
@@ -266,17 +194,39 @@ void X11Workspace::settleStates() {
         return;
     const qint64 now = QDeadlineTimer::current().deadline();
     auto settle = [&](Window& w) {
-        // A withdrawn window is the client's to change; it is looked at again once mapped.
-        if (!(w.listed || w.early) || w.withdrawn || !w.stateKnown)
+        if (!w.stateKnown)
             return;
         const std::optional<bool> guarded = guardedByPolicy(w);
-        if (guarded == true && (w.iconic || hideOutstanding(w, now)))
-            holdOffLists(w, now);
-        else if (guarded == false && !w.addedStates.isEmpty())
-            releaseStates(w);
+        if (waitingForMap(w)) {
+            settleUnmapped(w, guarded);
+            return;
+        }
+        if (guarded == false && w.ownStart) {
+            initialStates_.putBack(w);
+            scheduleFlush();
+        }
+        // Shown after all: the flags added for its start go, for a window manager that minimises
+        // no window that skips the task bar (mutter) would keep it on screen. They come back with
+        // the minimising, asked for after it.
+        if (std::exchange(w.shownDespiteStart, false) && !w.addedStates.isEmpty() && !w.iconic) {
+            for (xcb_atom_t flag : w.addedStates)
+                w.netStates.removeAll(flag);
+            taskBarFlags_.release(w);
+            scheduleFlush();
+        }
+        // A withdrawn window is the client's to change; it is looked at again once mapped.
+        if (!(w.listed || w.early) || w.withdrawn)
+            return;
+        if (guarded == true && (w.iconic || requests_.outstanding(w, now))) {
+            if (taskBarFlags_.holdOff(w, requests_.unanswered(w.statesAskedAt, now), now))
+                scheduleFlush();
+        } else if (guarded == false && !w.addedStates.isEmpty()) {
+            taskBarFlags_.release(w);
+            scheduleFlush();
+        }
     };
     if (all) {
-        for (auto& [id, w] : windows_)
+        for (auto& [id, w] : cache_.all())
             settle(*w);
     } else {
         for (xcb_window_t id : marked)
@@ -285,65 +235,44 @@ void X11Workspace::settleStates() {
     }
 }
 
-// EWMH: asked of the window manager with a _NET_WM_STATE message, as a pager asks on the
-// user's behalf; only the flags the window lacks, and each recorded on the window before it is
-// asked for, so that a crash in between leaves nothing behind that the next start cannot undo.
-void X11Workspace::holdOffLists(Window& w, qint64 now) {
-    const xcb_ewmh_connection_t* ewmh = conn_->ewmh();
-    QList<xcb_atom_t> missing;
-    for (xcb_atom_t flag : {ewmh->_NET_WM_STATE_SKIP_TASKBAR, ewmh->_NET_WM_STATE_SKIP_PAGER})
-        if (!w.netStates.contains(flag))
-            missing.append(flag);
-    if (missing.isEmpty()) {
-        w.statesAskedAt = -1;
-        return;
+// Not mapped and not the window manager's: what it reads of the window when the client maps it
+// is what the window says now (ICCCM 4.1.2.4, 4.1.4; EWMH _NET_WM_STATE).
+bool X11Workspace::waitingForMap(const Window& w) const {
+    return w.identityKnown && !w.listed && !w.early && w.mapState == XCB_MAP_STATE_UNMAPPED
+        && (!w.wmState || *w.wmState == XCB_ICCCM_WM_STATE_WITHDRAWN) && !cache_.isFrame(w.id);
+}
+
+void X11Workspace::settleUnmapped(Window& w, std::optional<bool> guarded) {
+    // Only what the window itself names: a window known only through its process, or named
+    // after it is shown, is minimised once the window manager has it, as any other.
+    if (guarded == true && w.ownEvidence && !initialStateIgnored_) {
+        QString guardedAs;
+        for (const QString& id : w.matches)
+            if (policyGuarded_.contains(id)) {
+                guardedAs = id;
+                break;
+            }
+        initialStates_.hold(w, guardedAs);
+        taskBarFlags_.holdOffUnmapped(w);
+    } else if (guarded == false) {
+        if (w.ownStart)
+            initialStates_.putBack(w);
+        if (!w.addedStates.isEmpty())
+            taskBarFlags_.releaseUnmapped(w);
+        scheduleFlush();
     }
-    if (unanswered(w.statesAskedAt, now))
-        return;
-    bool recordChanged = false;
-    for (xcb_atom_t flag : missing)
-        if (!w.addedStates.contains(flag)) {
-            w.addedStates.append(flag);
-            recordChanged = true;
-        }
-    if (recordChanged)
-        recordAddedStates(w);
-    askWindowManager(w.id, ewmh->_NET_WM_STATE, {XCB_EWMH_WM_STATE_ADD, missing.value(0), missing.value(1, 0), 2});
-    w.statesAskedAt = now;
-    scheduleFlush();
-}
-
-// Only what this program added: a flag the window set itself stays.
-void X11Workspace::releaseStates(Window& w) {
-    askWindowManager(w.id, conn_->ewmh()->_NET_WM_STATE,
-                     {XCB_EWMH_WM_STATE_REMOVE, w.addedStates.value(0), w.addedStates.value(1, 0), 2});
-    w.addedStates.clear();
-    w.statesAskedAt = -1;
-    xcb_delete_property(conn_->raw(), w.id, conn_->addedState);
-    scheduleFlush();
-}
-
-void X11Workspace::recordAddedStates(Window& w) {
-    xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w.id, conn_->addedState, XCB_ATOM_ATOM, 32,
-                        uint32_t(w.addedStates.size()), w.addedStates.constData());
 }
 
 void X11Workspace::restoreReassigned(const RunningApplication& app) {
     if (!refresh())
         return;
-    for (Window* w : windowsOf(app)) {
+    for (Window* w : matching_.windowsOf(app)) {
         if (!w->reassigned)
             continue;
         w->reassigned = false;
         w->hiddenAs.reset();
-        hideAnswered(*w, false);
-        // The way back from our own request, so the window manager shows the window where it
-        // was without activating it (a _NET_ACTIVE_WINDOW or a map request would also give it
-        // the focus). Window managers that honour only one of the two ignore the other.
-        askWindowManager(w->id, conn_->wmChangeState, {XCB_ICCCM_WM_STATE_NORMAL});
-        // Source 2: as a pager does, on the user's behalf.
-        askWindowManager(w->id, conn_->ewmh()->_NET_WM_STATE,
-                         {XCB_EWMH_WM_STATE_REMOVE, conn_->ewmh()->_NET_WM_STATE_HIDDEN, 0, 2});
+        // Shown where it was, without the focus.
+        requests_.askShown(*w);
     }
     scheduleFlush();
 }
@@ -357,8 +286,7 @@ void X11Workspace::scheduleRematch(qint64 afterMs) {
         if (lost_)
             return;
         rematchDue_ = true;
-        refresh();
-        dispatchPending();
+        turn();
     });
 }
 
@@ -376,7 +304,7 @@ std::optional<QList<OnScreenWindow>> X11Workspace::onScreenWindows() {
         if (!here)
             continue;
         // A window that may be any of several applications is on screen for each of them.
-        for (const RunningApplication& owner : instancesOf(*w)) {
+        for (const RunningApplication& owner : matching_.instancesOf(*w)) {
             OnScreenWindow window;
             window.layer = w->layer;
             if (w->pid > 0)

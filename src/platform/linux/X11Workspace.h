@@ -4,12 +4,20 @@
 #include "platform/Workspace.h"
 #include "platform/linux/ProcessInspector.h"
 #include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/HideRequests.h"
+#include "platform/linux/x11/InitialStateHold.h"
+#include "platform/linux/x11/TaskBarFlags.h"
+#include "platform/linux/x11/WindowCache.h"
+#include "platform/linux/x11/WindowMatching.h"
+#include "platform/linux/x11/WindowReads.h"
+#include "platform/linux/x11/X11Window.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPair>
 #include <QSet>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -22,9 +30,23 @@ class QSocketNotifier;
 // top-level windows (_NET_CLIENT_LIST) matched to desktop entries and grouped by process.
 //
 // Window state is cached and kept current from X events: each event marks what it touched as
-// stale, and the next query refreshes every stale window in one batch (all requests sent, then
-// all replies read), so any query costs at most two round trips however many windows exist,
-// and none when nothing changed.
+// stale, and every stale window is read in one batch (all requests sent, then all replies read).
+// Batches that events call for are read as their replies arrive, without waiting; a query waits
+// only for what is stale or still on its way, so it costs at most two round trips however many
+// windows exist, and none when nothing changed.
+//
+// A new top-level window is watched from its creation: when its own properties name a guarded
+// application before it is mapped, its WM_HINTS are given IconicState as the initial state (and
+// its _NET_WM_STATE the task bar and pager flags), so the window manager takes it on minimised
+// and never shows it. The client's own initial state goes back once the Guard no longer covers it.
+// A window the window manager shows all the same (one that ignores the initial state, a client
+// that mapped too soon), and a hidden guarded window shown again, is asked to iconify in the turn
+// its map is reported.
+//
+// Its parts (src/platform/linux/x11): the window cache (WindowCache, X11Window), identity and
+// matching (WindowMatching), hide requests and their answers (HideRequests), and what a guarded
+// window is given before and while hidden (InitialStateHold, TaskBarFlags). This class reads the
+// server and decides.
 class X11Workspace final : public Workspace {
     Q_OBJECT
 public:
@@ -52,68 +74,19 @@ public:
 
     quint64 roundTrips() const { return conn_ ? conn_->roundTrips() : 0; }
     // Iconify requests sent to the window manager so far.
-    quint64 hideRequests() const { return hideRequests_; }
+    quint64 hideRequests() const { return requests_.sent(); }
     // Forgets all cached window state, as if every window had changed (for measurements).
     void invalidateCache();
 
     // How long a window with no evidence of its own, in a process showing several applications,
     // is given to name its application before it counts as any of them.
-    static constexpr int GenericClassWaitMs = 100;
-    // How long a request the window manager neither answered nor made moot by a change of the
-    // window holds back the next one: a last resort for a request it dropped. Counted from the
-    // request, or from when the window manager was last seen at work if that came later: one
-    // taking on hundreds of windows at once answers nothing for minutes, then everything in
-    // the order asked, and asking it again would only make its backlog longer.
-    static constexpr int UnansweredRequestMs = 60000;
+    static constexpr int GenericClassWaitMs = WindowMatching::GenericClassWaitMs;
+    static constexpr int UnansweredRequestMs = HideRequests::UnansweredMs;
 
 private:
     static constexpr uint32_t ClientEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 
-    struct Window {
-        xcb_window_t id = XCB_NONE;
-        bool listed = false;            // in _NET_CLIENT_LIST
-        bool early = false;             // managed (reparented or given WM_STATE), not yet listed
-        bool stateStale = true;
-        bool identityStale = true;
-        bool queuedStale = false;       // in staleQueue_
-        // state
-        bool viewable = false;
-        bool iconic = false;            // WM_STATE Iconic; without WM_STATE, _NET_WM_STATE_HIDDEN
-        bool withdrawn = false;         // WM_STATE Withdrawn
-        bool sticky = false;
-        std::optional<quint32> desktop;
-        std::optional<double> alpha;
-        // identity
-        qint64 layer = 0;
-        qint64 pid = 0;
-        bool pidFromServer = false;     // the X server's own record of the client, not its claim
-        xcb_window_t transientFor = XCB_NONE;
-        QString wmInstance, wmClass, gtkId, kdeDesktopFile;
-        qint64 managedSince = -1;       // when the window manager took it on (ms, monotonic)
-        // derived
-        std::optional<QStringList> ownMatches;  // what its own evidence names, until it is read again
-        QStringList matches;            // the applications it may belong to, likeliest first
-        std::optional<QString> match;   // the likeliest
-        std::optional<QStringList> announced;  // the matches its launch was reported for
-        bool stateKnown = false;        // state was read at least once
-        // Hidden by us for this application; forgotten once someone shows it again.
-        std::optional<QString> hiddenAs;
-        bool reassigned = false;        // hidden for one application, now another's
-        // The iconify request last sent and not yet answered (monotonic ms), and its sequence
-        // number: only what the server reports after it can be the answer.
-        qint64 hideAskedAt = -1;
-        quint32 hideAskedSeq = 0;
-        // Unmapped since the request (iconified or withdrawn): mapped again, it was shown again
-        // before its WM_STATE was read as Iconic.
-        bool unmappedSinceAsked = false;
-        QList<xcb_atom_t> netStates;    // _NET_WM_STATE as last read
-        // The _NET_WM_STATE flags this program added, as recorded on the window itself (so they
-        // can be taken back after a crash); read with the identity.
-        QList<xcb_atom_t> addedStates;
-        qint64 statesAskedAt = -1;      // a request to add them not answered yet (monotonic ms)
-    };
-
-    struct WindowRequests;
+    using Window = X11Window;
 
     // Events: each marks what it touched as stale; the next query reads it.
     void onReadable();
@@ -128,28 +101,38 @@ private:
     void onDestroyNotify(const xcb_destroy_notify_event_t& e);
     void scheduleDispatch();
     void scheduleFlush();
-    // Answers the request's sequence number.
-    quint32 askWindowManager(xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data);
     void dispatchPending();
-    bool hideOutstanding(const Window& w, qint64 now) const;
-    // A request of ours sent at askedAt, neither answered nor yet given up on.
-    bool unanswered(qint64 askedAt, qint64 now) const;
-    // The window's iconify request is answered by the window manager, or made moot: the next
-    // hide asks again.
-    void hideAnswered(Window& w, bool byWindowManager);
+    // A guarded window last read as iconic, or held to start iconic, is being shown (a task
+    // bar's click, the client's own map): minimised again at once, in the event's turn, before
+    // any reading.
+    void hideShownAgain(Window& w);
     // Adds the task bar and pager flags to hidden guarded windows, takes them back from windows
     // no longer guarded; every window when the policy changed, else those marked.
     void settleStates();
-    void holdOffLists(Window& w, qint64 now);
-    void releaseStates(Window& w);
-    void recordAddedStates(Window& w);
     std::optional<bool> guardedByPolicy(const Window& w) const;
 
+    // Before a window is mapped: holds it to start iconic and off the lists while guarded, puts
+    // back what was changed once it is not.
+    void settleUnmapped(Window& w, std::optional<bool> guarded);
+    bool waitingForMap(const Window& w) const;
+
+    // Windows an earlier run held to start iconic that are not mapped now: the window manager
+    // lists none of them, and each would start iconic whatever the Guard says.
+    void findHeldWindows();
+    // Reads what is stale and waits for every answer on its way.
     bool refresh();
-    bool refreshList();
-    // Every stale window in one batch: all requests sent, then all replies read.
-    void refreshWindows(const std::vector<Window*>& stale);
-    WindowRequests sendRequests(const Window& w);
+    // Takes in what the server has sent and asks for what is stale, without waiting.
+    void turn();
+    // What follows a reading: matching, the flags, the reports.
+    bool settleTurn();
+    // One batch: the lists if stale, and every stale window.
+    void sendReads();
+    // Takes in every batch whose replies are all in; with wait, every batch.
+    void takeReplies(bool wait);
+    void takeBatch(ReadBatch& batch);
+    bool readList(const ListRequests& requests);
+    WindowRequests sendRequests(const Window& w, bool identity);
+    void discardRequests(const WindowRequests& requests, bool identity);
     bool readState(Window& w, const WindowRequests& requests);  // false: the window is gone
     void readIdentity(Window& w, const WindowRequests& requests);
     qint64 readClientPid(const WindowRequests& requests);
@@ -158,45 +141,32 @@ private:
 
     Window* find(xcb_window_t id);
     void markStale(Window& w, bool identity);
-    void queueStale(Window& w);
     void becomeManaged(Window& w);
     void forget(xcb_window_t id);
     // The windows the window manager manages: listed ones bottom to top, then newly managed ones.
     std::vector<Window*> managed();
     bool shows(const Window& w) const;
-    qint64 ownerKey(const Window& w) const { return w.pid > 0 ? w.pid : -qint64(w.id); }
-    RunningApplication instanceOf(const Window& w) { return instanceOf(w, w.match.value_or(QString())); }
-    RunningApplication instanceOf(const Window& w, const QString& app);
-    // The window's instance for each application it may belong to (one, unmatched, when none).
-    QList<RunningApplication> instancesOf(const Window& w);
     void scheduleRematch(qint64 afterMs);
-    std::vector<Window*> windowsOf(const RunningApplication& app);
 
     std::unique_ptr<X11Connection> conn_;
+    // What a guarded window is given before and while it is hidden: its initial state, and the
+    // task bar and pager flags.
+    InitialStateHold initialStates_;
+    TaskBarFlags taskBarFlags_;
+    HideRequests requests_;
     AppsProvider appsProvider_;
-    QList<DesktopAppInfo> apps_;
-    std::unique_ptr<ProcessInspector> processes_;
-    QHash<qint64, ProcessEvidence> processCache_;
     QSocketNotifier* notifier_ = nullptr;
     bool lost_ = false;
 
-    std::vector<xcb_window_t> stacking_;                 // bottom to top
-    std::vector<xcb_window_t> early_;                    // managed, not yet listed
-    // The windows marked stale since the last refresh, so one refresh costs what changed, not
-    // what exists.
-    std::vector<xcb_window_t> staleQueue_;
+    std::deque<ReadBatch> inFlight_;    // sent, oldest first
+    bool listChanged_ = false;          // since the last match
+    bool identityChanged_ = false;
     bool managedChanged_ = false;
-    std::map<xcb_window_t, std::unique_ptr<Window>> windows_;
-    QHash<xcb_window_t, xcb_window_t> frames_;           // frame -> client
-    QHash<qint64, xcb_window_t> windowOfPid_;            // a managed window of each process, matched first
-    QHash<quint64, std::vector<xcb_window_t>> windowsOfInstance_;  // managed windows by instance key
-    QHash<quint64, bool> hiddenOfInstance_;              // answers since the cache last changed
-    QHash<QPair<qint64, QString>, quint64> instanceKeys_;
-    quint64 nextInstanceKey_ = 0;
+    WindowCache cache_;
+    WindowMatching matching_;
     xcb_window_t active_ = XCB_NONE;
     quint32 currentDesktop_ = 0;
 
-    const qint64 ownPid_;
     bool rematchDue_ = false;
     bool rematchScheduled_ = false;
     QList<xcb_window_t> reassignedWindows_;
@@ -212,15 +182,16 @@ private:
     QList<xcb_window_t> reactivated_;
     QList<xcb_window_t> shownChanged_;
 
+    // Windows held to start iconic and taken on shown all the same, one after another: two, and
+    // this window manager ignores the initial state; new windows are then minimised once shown.
+    int startsIgnoredInARow_ = 0;
+    bool initialStateIgnored_ = false;
+
     // The Guard as last handed; until then, no window's flags are touched.
     std::optional<bool> policyEnabled_;
     QSet<QString> policyGuarded_;
     bool settleAll_ = false;
     QList<xcb_window_t> settleWindows_;
-    quint64 hideRequests_ = 0;
     quint32 eventSequence_ = 0;         // of the event being handled: our last request the server had read
-    // The window manager was last seen at work (monotonic ms): answering a request of ours, or
-    // changing its lists of windows (taking a window on, letting one go, restacking).
-    qint64 windowManagerSeenAt_ = -1;
 
 };

@@ -4,20 +4,14 @@
 
 #include "platform/LogCategories.h"
 
+#include <QDeadlineTimer>
 #include <QSocketNotifier>
 #include <algorithm>
 
 void X11Workspace::onReadable() {
     if (lost_)
         return;
-    drainEvents(true);
-    if (conn_->hasError()) {
-        connectionLost();
-        return;
-    }
-    if (needsRefresh_)
-        refresh();
-    dispatchPending();
+    turn();
 }
 
 bool X11Workspace::drainEvents(bool readSocket) {
@@ -80,7 +74,7 @@ void X11Workspace::onPropertyNotify(const xcb_property_notify_event_t& e) {
     // backlog writes it for other reasons first (taking the window on, a change of desktop).
     // What it wrote is read with the rest of the state.
     if (e.atom == conn_->wmState || e.atom == ewmh->_NET_WM_STATE || e.atom == ewmh->_NET_WM_DESKTOP
-        || e.atom == conn_->windowOpacity) {
+        || e.atom == conn_->windowOpacity || e.atom == XCB_ATOM_WM_HINTS) {
         markStale(*w, false);
     } else if (e.atom == XCB_ATOM_WM_CLASS || e.atom == conn_->gtkApplicationId || e.atom == conn_->kdeDesktopFile
                || e.atom == ewmh->_NET_WM_PID || e.atom == XCB_ATOM_WM_TRANSIENT_FOR
@@ -97,7 +91,7 @@ void X11Workspace::onRootPropertyNotify(xcb_atom_t atom) {
         listStale_ = needsRefresh_ = activeChanged_ = true;
     } else if (atom == ewmh->_NET_CURRENT_DESKTOP) {
         listStale_ = needsRefresh_ = true;
-        for (auto& [id, w] : windows_)
+        for (auto& [id, w] : cache_.all())
             markStale(*w, false);
     }
 }
@@ -105,22 +99,22 @@ void X11Workspace::onRootPropertyNotify(xcb_atom_t atom) {
 void X11Workspace::onCreateNotify(const xcb_create_notify_event_t& e) {
     // Watched from its creation, so its identity is known by the time the window manager takes
     // it on, and the earliest sign of that (reparenting, WM_STATE) can be acted on.
-    if (e.parent != conn_->root() || e.override_redirect || windows_.count(e.window))
+    if (e.parent != conn_->root() || e.override_redirect || cache_.contains(e.window))
         return;
-    auto w = std::make_unique<Window>();
-    w->id = e.window;
     xcb_change_window_attributes(conn_->raw(), e.window, XCB_CW_EVENT_MASK, &ClientEvents);
-    queueStale(*w);
-    windows_.emplace(e.window, std::move(w));
+    cache_.add(e.window);
     needsRefresh_ = true;
 }
 
 void X11Workspace::onMapChange(const xcb_map_notify_event_t& e, bool mapped) {
     // A frame first: frames are top-level windows we watch too, but their map state is what
     // shows or hides the window inside (other desktops, showing the desktop).
-    if (auto frame = frames_.constFind(e.window); frame != frames_.constEnd()) {
-        if (Window* client = find(*frame))
+    if (const std::optional<xcb_window_t> frame = cache_.clientOfFrame(e.window)) {
+        if (Window* client = find(*frame)) {
             markStale(*client, false);
+            if (mapped && e.event == conn_->root())
+                hideShownAgain(*client);
+        }
     } else if (Window* w = find(e.window)) {
         markStale(*w, false);
         // The window itself, unmapped after our request: iconified, or withdrawn by its client.
@@ -130,10 +124,12 @@ void X11Workspace::onMapChange(const xcb_map_notify_event_t& e, bool mapped) {
             if (!mapped && qint32(eventSequence_ - w->hideAskedSeq) >= 0) {
                 w->unmappedSinceAsked = true;
             } else if (mapped && w->unmappedSinceAsked) {
-                hideAnswered(*w, true);
+                requests_.answered(*w, true, QDeadlineTimer::current().deadline());
                 reactivated_.append(w->id);
             }
         }
+        if (mapped && e.window == e.event)
+            hideShownAgain(*w);
     } else if (mapped && e.event == conn_->root()) {
         // A new top-level window may be mapped before the window manager lists it.
         listStale_ = needsRefresh_ = true;
@@ -151,7 +147,7 @@ void X11Workspace::onReparentNotify(const xcb_reparent_notify_event_t& e) {
     // Reparented into a frame: the window manager is taking it on and reads our requests only
     // once it has finished, so hiding may start now. Nothing of the window's own state changed,
     // so acting needs no further round trip.
-    frames_.insert(e.parent, w->id);
+    cache_.noteFrame(e.parent, w->id);
     becomeManaged(*w);
     needsRefresh_ = true;
     if (w->withdrawn || w->iconic)  // what we knew is from before it was withdrawn
@@ -160,7 +156,7 @@ void X11Workspace::onReparentNotify(const xcb_reparent_notify_event_t& e) {
 
 void X11Workspace::onDestroyNotify(const xcb_destroy_notify_event_t& e) {
     // Window ids are reused: nothing of a destroyed window may survive.
-    frames_.remove(e.window);
+    cache_.forgetFrame(e.window);
     if (Window* w = find(e.window)) {
         if (w->listed)
             listStale_ = needsRefresh_ = true;
@@ -174,11 +170,7 @@ void X11Workspace::scheduleDispatch() {
     dispatchScheduled_ = true;
     QMetaObject::invokeMethod(this, [this] {
         dispatchScheduled_ = false;
-        if (lost_)
-            return;
-        if (needsRefresh_)
-            refresh();
-        dispatchPending();
+        turn();
     }, Qt::QueuedConnection);
 }
 
@@ -204,14 +196,14 @@ void X11Workspace::dispatchPending() {
     QList<RunningApplication> launches;
     for (xcb_window_t id : launched)
         if (Window* w = find(id); w && w->match)
-            for (const RunningApplication& app : instancesOf(*w))
+            for (const RunningApplication& app : matching_.instancesOf(*w))
                 if (!launches.contains(app))
                     launches.append(app);
 
     QList<RunningApplication> reassigned;
     for (xcb_window_t id : reassignedWindows)
         if (Window* w = find(id); w && w->reassigned && w->match)
-            if (RunningApplication app = instanceOf(*w); !reassigned.contains(app))
+            if (RunningApplication app = matching_.instanceOf(*w); !reassigned.contains(app))
                 reassigned.append(app);
 
     QList<RunningApplication> activations;
@@ -220,7 +212,7 @@ void X11Workspace::dispatchPending() {
         fronted.prepend(active_);
     for (xcb_window_t id : fronted)
         if (Window* w = find(id))
-            for (const RunningApplication& app : instancesOf(*w))
+            for (const RunningApplication& app : matching_.instancesOf(*w))
                 if (!activations.contains(app))
                     activations.append(app);
 
@@ -238,7 +230,7 @@ void X11Workspace::dispatchPending() {
     QList<RunningApplication> changed;
     for (xcb_window_t id : shownChanged)
         if (Window* w = find(id); w && w->match)
-            if (RunningApplication app = instanceOf(*w); !changed.contains(app))
+            if (RunningApplication app = matching_.instanceOf(*w); !changed.contains(app))
                 changed.append(app);
     for (const RunningApplication& app : changed)
         if (!lost_)

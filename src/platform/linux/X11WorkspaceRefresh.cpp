@@ -13,6 +13,7 @@
 #include <tuple>
 #include <xcb/res.h>
 #include <xcb/xcb_icccm.h>
+#include <xcb/xcbext.h>
 
 namespace {
 
@@ -74,26 +75,58 @@ bool X11Workspace::refresh() {
     // state an event already in the socket has overtaken.
     drainEvents(true);
     needsRefresh_ = false;
-    const bool listChanged = listStale_ && refreshList();
-    std::vector<Window*> stale;
-    bool identityChanged = false;
-    for (xcb_window_t id : std::exchange(staleQueue_, {})) {
-        Window* w = find(id);
-        if (!w || !std::exchange(w->queuedStale, false))
-            continue;  // gone (or gone and its id reused, and queued again as the new window)
-        if (w->stateStale || w->identityStale)
-            stale.push_back(w);
-        identityChanged = identityChanged || w->identityStale;
+    if (listStale_ || cache_.hasStale())
+        sendReads();
+    takeReplies(true);
+    // Windows the lists named for the first time.
+    if (cache_.hasStale()) {
+        sendReads();
+        takeReplies(true);
     }
-    if (!stale.empty()) {
-        refreshWindows(stale);
-        hiddenOfInstance_.clear();
-    }
+    return settleTurn();
+}
+
+void X11Workspace::findHeldWindows() {
+    xcb_connection_t* c = conn_->raw();
+    auto tree = adoptReply(xcb_query_tree_reply(c, xcb_query_tree(c, conn_->root()), nullptr));
+    conn_->countRoundTrip();
+    if (!tree)
+        return;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    std::vector<xcb_get_property_cookie_t> records(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        records[size_t(i)] = getProperty(c, children[i], conn_->ownInitialState, XCB_ATOM_CARDINAL, 3);
+    conn_->countRoundTrip();
+    for (int i = 0; i < count; ++i)
+        if (propertyReply(c, records[size_t(i)]) && !cache_.contains(children[i])) {
+            xcb_change_window_attributes(c, children[i], XCB_CW_EVENT_MASK, &ClientEvents);
+            cache_.add(children[i]);
+        }
+}
+
+void X11Workspace::turn() {
+    if (lost_)
+        return;
+    drainEvents(true);
+    takeReplies(false);
+    needsRefresh_ = false;
+    if (listStale_ || cache_.hasStale())
+        sendReads();
+    if (!settleTurn())
+        return;
+    // What was asked and written above goes out now: a window about to be mapped does not wait.
+    xcb_flush(conn_->raw());
+    dispatchPending();
+}
+
+bool X11Workspace::settleTurn() {
     if (conn_->hasError()) {
         connectionLost();
         return false;
     }
-    if (std::exchange(managedChanged_, false) || listChanged || identityChanged || std::exchange(rematchDue_, false))
+    if (std::exchange(managedChanged_, false) || std::exchange(listChanged_, false)
+        || std::exchange(identityChanged_, false) || std::exchange(rematchDue_, false))
         rematch();
     if (settleAll_ || !settleWindows_.isEmpty())
         settleStates();
@@ -106,35 +139,111 @@ bool X11Workspace::refresh() {
     return !lost_;
 }
 
-bool X11Workspace::refreshList() {
+void X11Workspace::sendReads() {
     xcb_connection_t* c = conn_->raw();
-    xcb_ewmh_connection_t* ewmh = conn_->ewmh();
-    const auto stackingCookie = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, WindowListLongs);
-    const auto listCookie = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST, XCB_ATOM_WINDOW, WindowListLongs);
-    const auto activeCookie = getProperty(c, conn_->root(), ewmh->_NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW);
-    const auto desktopCookie = getProperty(c, conn_->root(), ewmh->_NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL);
-    conn_->countRoundTrip();
+    ReadBatch batch;
+    if (listStale_) {
+        xcb_ewmh_connection_t* ewmh = conn_->ewmh();
+        ListRequests k;
+        k.stacking = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, WindowListLongs);
+        k.list = getProperty(c, conn_->root(), ewmh->_NET_CLIENT_LIST, XCB_ATOM_WINDOW, WindowListLongs);
+        k.active = getProperty(c, conn_->root(), ewmh->_NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW);
+        k.desktop = getProperty(c, conn_->root(), ewmh->_NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL);
+        // Reported once read: a change after this request is read by the next one.
+        k.activeChanged = std::exchange(activeChanged_, false);
+        batch.list = k;
+        listStale_ = false;
+    }
+    for (xcb_window_t id : cache_.takeStale()) {
+        Window* w = find(id);
+        if (!w || !std::exchange(w->queuedStale, false))
+            continue;  // gone (or gone and its id reused, and queued again as the new window)
+        if (!w->stateStale && !w->identityStale)
+            continue;
+        // Marked stale again while this reading is on its way, the window is read once more.
+        WindowRead read;
+        read.id = w->id;
+        read.serial = w->serial;
+        read.identity = w->identityStale;
+        read.requests = sendRequests(*w, read.identity);
+        w->stateStale = w->identityStale = false;
+        batch.windows.push_back(read);
+    }
+    if (!batch.list && batch.windows.empty())
+        return;
+    batch.last = xcb_get_input_focus(c).sequence;
+    inFlight_.push_back(std::move(batch));
+}
 
-    std::vector<xcb_window_t> stacking = windowList(propertyReply(c, stackingCookie).get());
-    std::vector<xcb_window_t> list = windowList(propertyReply(c, listCookie).get());
+void X11Workspace::takeReplies(bool wait) {
+    xcb_connection_t* c = conn_->raw();
+    bool waited = false;
+    while (!inFlight_.empty() && !lost_) {
+        ReadBatch& batch = inFlight_.front();
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(c, batch.last, &reply, &error)) {
+            free(reply);
+            free(error);
+        } else if (wait && !conn_->hasError()) {
+            if (!waited)
+                conn_->countRoundTrip();  // one wait for everything on its way
+            waited = true;
+            free(xcb_get_input_focus_reply(c, xcb_get_input_focus_cookie_t{batch.last}, nullptr));
+        } else {
+            return;
+        }
+        ReadBatch taken = std::move(batch);
+        inFlight_.pop_front();
+        takeBatch(taken);
+    }
+}
+
+void X11Workspace::takeBatch(ReadBatch& batch) {
+    if (batch.list && readList(*batch.list))
+        listChanged_ = true;
+    QList<xcb_window_t> gone;
+    for (const WindowRead& read : batch.windows) {
+        Window* w = find(read.id);
+        if (!w || w->serial != read.serial) {
+            discardRequests(read.requests, read.identity);  // about a window gone since
+            continue;
+        }
+        settleWindows_.append(w->id);
+        // Every reply is collected, also for a window found gone, so none is left queued.
+        const bool exists = readState(*w, read.requests);
+        if (read.identity) {
+            readIdentity(*w, read.requests);
+            identityChanged_ = true;
+        }
+        if (!exists)
+            gone.append(w->id);  // destroyed between listing and reading
+    }
+    if (!batch.windows.empty())
+        matching_.windowsChanged();
+    for (xcb_window_t id : gone)
+        forget(id);
+}
+
+bool X11Workspace::readList(const ListRequests& k) {
+    xcb_connection_t* c = conn_->raw();
+    std::vector<xcb_window_t> stacking = windowList(propertyReply(c, k.stacking).get());
+    std::vector<xcb_window_t> list = windowList(propertyReply(c, k.list).get());
     if (stacking.empty())
         stacking = list;
-    const std::vector<xcb_window_t> active = windowList(propertyReply(c, activeCookie).get());
+    const std::vector<xcb_window_t> active = windowList(propertyReply(c, k.active).get());
     active_ = active.empty() ? XCB_NONE : active.front();
-    // Reported only once read: an activation taken in after the last read (events drained after
-    // a reply) is still to be read, and must not be reported with the window active before it.
-    if (std::exchange(activeChanged_, false) && active_ != XCB_NONE)
+    if (k.activeChanged && active_ != XCB_NONE)
         activated_ = true;
-    currentDesktop_ = cardinal(propertyReply(c, desktopCookie).get()).value_or(0);
-    listStale_ = false;
-    if (stacking == stacking_)
+    currentDesktop_ = cardinal(propertyReply(c, k.desktop).get()).value_or(0);
+    if (stacking == cache_.stacking())
         return false;
-    windowManagerSeenAt_ = monotonicMs();
+    requests_.windowManagerSeen(monotonicMs());
 
     // A window that leaves the list is no longer managed (withdrawn); it stays watched, as it
     // may be mapped again.
     const QSet<xcb_window_t> present(stacking.cbegin(), stacking.cend());
-    for (xcb_window_t id : stacking_)
+    for (xcb_window_t id : cache_.stacking())
         if (Window* w = find(id); w && !present.contains(id)) {
             w->listed = false;
             w->announced.reset();  // shown again later, it is launched again
@@ -143,32 +252,16 @@ bool X11Workspace::refreshList() {
     for (xcb_window_t id : stacking) {
         Window* w = find(id);
         if (!w) {
-            auto fresh = std::make_unique<Window>();
-            fresh->id = id;
             // Selected before reading, so no change between the read and the selection is missed.
             xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &ClientEvents);
-            w = fresh.get();
-            queueStale(*w);
-            windows_.emplace(id, std::move(fresh));
+            w = &cache_.add(id);
         }
         w->listed = true;
         w->early = false;
     }
-    early_.erase(std::remove_if(early_.begin(), early_.end(), [&](xcb_window_t id) { return present.contains(id); }),
-                 early_.end());
-    stacking_ = std::move(stacking);
+    cache_.setStacking(std::move(stacking));
     return true;
 }
-
-// The requests of one stale window, sent together with every other stale window's.
-struct X11Workspace::WindowRequests {
-    xcb_get_window_attributes_cookie_t attributes;
-    xcb_get_property_cookie_t wmState, netState, desktop, opacity;
-    // identity: only for windows whose identity is stale
-    xcb_get_property_cookie_t type, pid, wmClass, gtkId, kdeFile, transient, addedState;
-    xcb_res_query_client_ids_cookie_t res;
-    xcb_query_tree_cookie_t tree;
-};
 
 namespace {
 
@@ -199,28 +292,7 @@ QPair<QString, QString> wmClassOf(const xcb_get_property_reply_t* reply) {
 
 } // namespace
 
-void X11Workspace::refreshWindows(const std::vector<Window*>& stale) {
-    std::vector<WindowRequests> requests(stale.size());
-    for (size_t i = 0; i < stale.size(); ++i)
-        requests[i] = sendRequests(*stale[i]);
-    conn_->countRoundTrip();
-
-    QList<xcb_window_t> gone;
-    for (size_t i = 0; i < stale.size(); ++i) {
-        Window& w = *stale[i];
-        settleWindows_.append(w.id);
-        // Every reply is collected, also for a window found gone, so none is left queued.
-        const bool exists = readState(w, requests[i]);
-        if (w.identityStale)
-            readIdentity(w, requests[i]);
-        if (!exists)
-            gone.append(w.id);  // destroyed between listing and reading
-    }
-    for (xcb_window_t id : gone)
-        forget(id);
-}
-
-X11Workspace::WindowRequests X11Workspace::sendRequests(const Window& w) {
+WindowRequests X11Workspace::sendRequests(const Window& w, bool identity) {
     xcb_connection_t* c = conn_->raw();
     xcb_ewmh_connection_t* ewmh = conn_->ewmh();
     WindowRequests k{};
@@ -229,7 +301,8 @@ X11Workspace::WindowRequests X11Workspace::sendRequests(const Window& w) {
     k.netState = getProperty(c, w.id, ewmh->_NET_WM_STATE, XCB_ATOM_ATOM);
     k.desktop = getProperty(c, w.id, ewmh->_NET_WM_DESKTOP, XCB_ATOM_CARDINAL);
     k.opacity = getProperty(c, w.id, conn_->windowOpacity, XCB_ATOM_CARDINAL);
-    if (!w.identityStale)
+    k.hints = getProperty(c, w.id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS);
+    if (!identity)
         return k;
     k.type = getProperty(c, w.id, ewmh->_NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM);
     k.pid = getProperty(c, w.id, ewmh->_NET_WM_PID, XCB_ATOM_CARDINAL);
@@ -238,6 +311,7 @@ X11Workspace::WindowRequests X11Workspace::sendRequests(const Window& w) {
     k.kdeFile = getProperty(c, w.id, conn_->kdeDesktopFile);
     k.transient = getProperty(c, w.id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
     k.addedState = getProperty(c, w.id, conn_->addedState, XCB_ATOM_ATOM);
+    k.ownInitialState = getProperty(c, w.id, conn_->ownInitialState, XCB_ATOM_CARDINAL);
     k.tree = xcb_query_tree(c, w.id);
     if (conn_->hasResExtension()) {
         xcb_res_client_id_spec_t spec{w.id, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
@@ -256,25 +330,51 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
     auto netState = propertyReply(c, k.netState);
     auto desktop = propertyReply(c, k.desktop);
     auto opacity = propertyReply(c, k.opacity);
+    auto hints = propertyReply(c, k.hints);
 
     const bool wasShown = w.stateKnown && !w.iconic && !w.withdrawn;
     const bool wasIconic = w.stateKnown && w.iconic;
     w.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    w.mapState = attributes ? attributes->map_state : quint8(XCB_MAP_STATE_UNMAPPED);
     const std::optional<quint32> icccmState = cardinal(wmState.get());
+    const bool takenOn = (!w.wmState || *w.wmState == XCB_ICCCM_WM_STATE_WITHDRAWN)
+        && (icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC);
+    w.wmState = icccmState;
+    if (takenOn && w.ownStart && !w.hintsWritten.isEmpty()) {
+        if (icccmState == XCB_ICCCM_WM_STATE_ICONIC) {
+            startsIgnoredInARow_ = 0;
+        } else {
+            w.shownDespiteStart = true;
+            if (++startsIgnoredInARow_ == 2 && !initialStateIgnored_) {
+                initialStateIgnored_ = true;
+                qCInfo(lcX11()) << "The window manager ignores the initial state of new windows:"
+                                   " guarded windows are minimised once it shows them";
+            }
+        }
+    }
     const QList<xcb_atom_t> states = atoms(netState.get());
     // WM_STATE is the window manager's alone; _NET_WM_STATE can be written by the client too
     // (meant only before it maps), so its HIDDEN speaks only where there is no WM_STATE.
     w.iconic = icccmState ? *icccmState == XCB_ICCCM_WM_STATE_ICONIC : states.contains(ewmh->_NET_WM_STATE_HIDDEN);
     w.withdrawn = icccmState == XCB_ICCCM_WM_STATE_WITHDRAWN;
     w.sticky = states.contains(ewmh->_NET_WM_STATE_STICKY);
-    w.netStates = states;
+    // What we wrote ourselves stands until a reading asked after it comes back.
+    auto readAfter = [](const auto& cookie, quint32 written, bool& pending) {
+        if (pending && qint32(cookie.sequence - written) < 0)
+            return false;
+        pending = false;
+        return true;
+    };
+    if (readAfter(k.netState, w.netStateWriteSeq, w.netStateWritePending))
+        w.netStates = states;
+    if (readAfter(k.hints, w.hintsWriteSeq, w.hintsWritePending))
+        w.hints = atoms(hints.get());
     w.desktop = cardinal(desktop.get());
     const std::optional<quint32> alpha = cardinal(opacity.get());
     w.alpha = alpha ? std::optional<double>(double(*alpha) / double(0xFFFFFFFFu)) : std::nullopt;
-    w.stateStale = false;
     w.stateKnown = true;
     if (w.iconic || w.withdrawn)
-        hideAnswered(w, w.iconic);  // answered, or no longer the window manager's to answer
+        requests_.answered(w, w.iconic, monotonicMs());  // answered, or no longer the window manager's to answer
     // WM_STATE is set by the window manager alone, when it takes a window on.
     if (!w.listed && (icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC))
         becomeManaged(w);
@@ -287,6 +387,9 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
     if ((wasIconic && !w.iconic) || w.withdrawn) {
         w.hiddenAs.reset();
         w.reassigned = false;
+    } else if (w.iconic && !wasIconic && w.ownStart && !w.hiddenAs && !w.startedIconicAs.isEmpty()) {
+        // Taken on iconic as we asked: hidden for that application, as if we had minimised it.
+        w.hiddenAs = w.startedIconicAs;
     }
     return attributes != nullptr;
 }
@@ -316,6 +419,7 @@ void X11Workspace::readIdentity(Window& w, const WindowRequests& k) {
     auto kdeFile = propertyReply(c, k.kdeFile);
     auto transient = propertyReply(c, k.transient);
     auto addedState = propertyReply(c, k.addedState);
+    auto ownInitialState = propertyReply(c, k.ownInitialState);
     const qint64 clientPid = readClientPid(k);
     xcb_generic_error_t* treeError = nullptr;
     auto tree = adoptReply(xcb_query_tree_reply(c, k.tree, &treeError));
@@ -334,7 +438,7 @@ void X11Workspace::readIdentity(Window& w, const WindowRequests& k) {
     w.transientFor = parent.empty() ? XCB_NONE : parent.front();
     // The frame the window manager put it in: the frame's map and unmap concern it.
     if (tree && tree->parent != conn_->root() && tree->parent != XCB_NONE)
-        frames_.insert(tree->parent, w.id);
+        cache_.noteFrame(tree->parent, w.id);
     // What an earlier run of this program added and did not take back (it crashed); only the
     // flags it ever adds, whoever else wrote the property.
     w.addedStates.clear();
@@ -343,116 +447,37 @@ void X11Workspace::readIdentity(Window& w, const WindowRequests& k) {
         if ((flag == ewmh->_NET_WM_STATE_SKIP_TASKBAR || flag == ewmh->_NET_WM_STATE_SKIP_PAGER)
             && !w.addedStates.contains(flag))
             w.addedStates.append(flag);
-    w.identityStale = false;
+    // The client's own initial state, recorded by an earlier run that held it at Iconic; once
+    // this run holds it, its own record is the one in memory.
+    if (!w.ownStart)
+        w.ownStart = InitialState::fromRecord(atoms(ownInitialState.get()));
+    w.identityKnown = true;
     w.ownMatches.reset();
-    if (w.pid > 0 && !processCache_.contains(w.pid))
-        processCache_.insert(w.pid, processes_->inspect(w.pid));
+    matching_.inspectProcess(w.pid);
+}
+
+void X11Workspace::discardRequests(const WindowRequests& k, bool identity) {
+    xcb_connection_t* c = conn_->raw();
+    for (unsigned int sequence : {k.attributes.sequence, k.wmState.sequence, k.netState.sequence, k.desktop.sequence,
+                                  k.opacity.sequence, k.hints.sequence})
+        xcb_discard_reply(c, sequence);
+    if (!identity)
+        return;
+    for (unsigned int sequence : {k.type.sequence, k.pid.sequence, k.wmClass.sequence, k.gtkId.sequence,
+                                  k.kdeFile.sequence, k.transient.sequence, k.addedState.sequence,
+                                  k.ownInitialState.sequence, k.tree.sequence})
+        xcb_discard_reply(c, sequence);
+    if (conn_->hasResExtension())
+        xcb_discard_reply(c, k.res.sequence);
 }
 
 void X11Workspace::rematch() {
-    // A transient window takes its parent's applications; parents are resolved first.
-    QHash<xcb_window_t, QStringList> resolved;
-    std::function<QStringList(Window&, int)> resolve = [&](Window& w, int depth) -> QStringList {
-        if (auto it = resolved.constFind(w.id); it != resolved.constEnd())
-            return *it;
-        resolved.insert(w.id, {});  // a loop of transients resolves to nothing
-        if (w.transientFor != XCB_NONE && w.transientFor != w.id && depth < 8)
-            if (Window* parent = find(w.transientFor))
-                if (const QStringList parentMatches = resolve(*parent, depth + 1); !parentMatches.isEmpty()) {
-                    resolved.insert(w.id, parentMatches);
-                    return parentMatches;
-                }
-        // Matched once per reading of its identity (and of the installed applications): a
-        // rematch runs on every window the window manager takes on, over every window.
-        if (!w.ownMatches) {
-            WindowEvidence e;
-            e.gtkApplicationId = w.gtkId;
-            e.kdeDesktopFile = w.kdeDesktopFile;
-            e.wmClassInstance = w.wmInstance;
-            e.wmClassClass = w.wmClass;
-            e.pid = w.pid;
-            if (w.pid > 0) {
-                const ProcessEvidence p = processCache_.value(w.pid);
-                e.sandboxId = p.sandboxId;
-                e.launchedDesktopFile = p.launchedDesktopFile;
-                e.launchedDesktopFilePid = p.launchedDesktopFilePid;
-                e.executable = p.executable;
-            }
-            w.ownMatches = matchWindowCandidates(e, apps_);
-        }
-        resolved.insert(w.id, *w.ownMatches);
-        return *w.ownMatches;
-    };
-    // This program's own windows are never anyone else's, whatever they claim. Without the X
-    // server's word on who owns a window, a claim of our pid is only kept out of the guessing below.
-    auto own = [this](const Window& w) { return w.pid > 0 && w.pid == ownPid_; };
-    QHash<xcb_window_t, QStringList> previousMatches;
-    for (auto& [id, w] : windows_)
-        previousMatches.insert(id, w->matches);
-    QHash<qint64, QStringList> matchesOfProcess;
-    for (auto& [id, w] : windows_) {
-        w->matches = own(*w) && w->pidFromServer ? QStringList() : resolve(*w, 0);
-        if (w->pid > 0 && !own(*w))
-            for (const QString& app : w->matches)
-                if (!matchesOfProcess[w->pid].contains(app))
-                    matchesOfProcess[w->pid].append(app);
-    }
-    // A window with no evidence of its own is its process's (dialogs without a parent, tool
-    // windows with a class of their own, a window that names its application only after mapping).
-    // The while is counted from when the window manager takes the window on (it is mapped);
-    // a window not yet managed is looked at again then.
-    const qint64 now = monotonicMs();
-    for (Window* w : managed())
-        if (w->managedSince < 0)
-            w->managedSince = now;
-    qint64 nextLook = -1;
-    for (auto& [id, w] : windows_) {
-        if (!w->matches.isEmpty() || w->pid <= 0 || own(*w))
-            continue;
-        const bool waited = w->managedSince >= 0 && now - w->managedSince >= GenericClassWaitMs;
-        const ProcessFallback fallback = processFallback(matchesOfProcess.value(w->pid), waited);
-        w->matches = fallback.candidates;
-        if (fallback.wait && w->managedSince >= 0) {
-            const qint64 due = w->managedSince + GenericClassWaitMs - now;
-            nextLook = nextLook < 0 ? due : std::min(nextLook, due);
-        }
-    }
-    if (nextLook >= 0)
-        scheduleRematch(nextLook);
-    for (auto& [id, w] : windows_) {
-        w->match = w->matches.isEmpty() ? std::nullopt : std::optional<QString>(w->matches.first());
-        if (w->matches != previousMatches.value(id))
-            settleWindows_.append(id);  // guarded or not may have changed
-    }
-
-    QSet<qint64> livePids;
-    windowOfPid_.clear();
-    windowsOfInstance_.clear();
-    hiddenOfInstance_.clear();
-    for (Window* w : managed()) {
-        livePids.insert(w->pid);
-        for (const RunningApplication& app : instancesOf(*w))
-            windowsOfInstance_[app.instanceKey].push_back(w->id);
-        if (w->pid > 0 && (!windowOfPid_.contains(w->pid) || (w->match && !find(windowOfPid_.value(w->pid))->match)))
-            windowOfPid_.insert(w->pid, w->id);
-        if (w->match && w->matches != w->announced) {
-            if (!starting_)
-                launched_.append(w->id);
-            w->announced = w->matches;
-        }
-        // Hidden for an application its evidence no longer names, and now plainly another's
-        // (an application that names several stays hidden: any of them may be guarded).
-        if (w->hiddenAs && w->matches.size() == 1 && w->matches.first() != *w->hiddenAs && !w->reassigned) {
-            w->reassigned = true;
-            reassignedWindows_.append(w->id);
-        } else if (w->reassigned && (w->matches.size() != 1 || w->matches.first() == *w->hiddenAs)) {
-            w->reassigned = false;
-        }
-    }
-    for (auto& [id, w] : windows_)
-        livePids.insert(w->pid);
-    for (auto it = processCache_.begin(); it != processCache_.end();)
-        it = livePids.contains(it.key()) ? std::next(it) : processCache_.erase(it);
+    const WindowMatching::Outcome outcome = matching_.rematch(starting_, monotonicMs());
+    if (outcome.nextLookMs >= 0)
+        scheduleRematch(outcome.nextLookMs);
+    settleWindows_ += outcome.changed;
+    launched_ += outcome.launched;
+    reassignedWindows_ += outcome.reassigned;
 }
 
 void X11Workspace::connectionLost() {
@@ -469,13 +494,8 @@ void X11Workspace::connectionLost() {
         notifier_->deleteLater();
         notifier_ = nullptr;
     }
-    windows_.clear();
-    stacking_.clear();
-    early_.clear();
-    windowOfPid_.clear();
-    windowsOfInstance_.clear();
-    frames_.clear();
-    hiddenOfInstance_.clear();
+    cache_.clear();
+    matching_.clear();
     launched_.clear();
     reactivated_.clear();
     reassignedWindows_.clear();
