@@ -321,6 +321,9 @@ void VelmoraService::prepForRecording() {
     else
         setGuardEnabled(true);
     updateVisibleGuardedCount();
+    // Other processes hear of every prep, also when nothing changed; what is stored is not
+    // written again for it.
+    store_.announce();
 }
 
 // --- shares ---

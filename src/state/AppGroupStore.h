@@ -47,6 +47,10 @@ public:
     // Whether the record, once written, can be read again. A change that would make it too large
     // is to be refused before it is made: a record that cannot be read is lost on the next load.
     bool fits(const SharedState& record) const;
+    // Announces the record as saved once more without writing it (what is stored is what the
+    // caller means). Heard after any write of the record still under way, so a reader that
+    // hears it reads that write; several asked for meanwhile are heard once.
+    void announce();
 
     // Settings kept beside the record, each under a key of its own (other programs read the
     // record, so its members are fixed), stored as "true" or "false". Absent or anything else:
@@ -71,4 +75,6 @@ private:
     std::unique_ptr<DefaultsSuite> defaults_;
     std::unique_ptr<ChangeNotifier> notifier_;
     Problem problem_;
+    int recordWritesUnderWay_ = 0;
+    bool announceAfterWrites_ = false;
 };

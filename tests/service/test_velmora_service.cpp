@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -515,12 +516,14 @@ private slots:
 
     void prepForRecording_data() {
         QTest::addColumn<bool>("guardOn");
+        QTest::addColumn<int>("writes");
         QTest::addColumn<int>("notifications");
-        QTest::newRow("Guard on: hides again, writes nothing") << true << 0;
-        QTest::newRow("Guard off: switches it on, one write") << false << 1;
+        QTest::newRow("Guard on: hides again, announces without a write") << true << 0 << 1;
+        QTest::newRow("Guard off: switches it on, one write, two announcements") << false << 1 << 2;
     }
     void prepForRecording() {
         QFETCH(bool, guardOn);
+        QFETCH(int, writes);
         QFETCH(int, notifications);
         ServiceFixture f(record(guardOn, {"org.example.Mail"}));
         const RunningApplication mail = f.runVisible("org.example.Mail", 100);
@@ -528,6 +531,7 @@ private slots:
         f.workspace.hidden[mail.instanceKey] = false;  // shown again since
         const SharedState before = f.stored();
         const int posted = f.notifications();
+        const int written = f.writes();
 
         f.service->prepForRecording();
 
@@ -535,6 +539,9 @@ private slots:
         QVERIFY(f.service->guardEnabled());
         QCOMPARE(f.service->visibleGuardedCount(), 0);
         QCOMPARE(f.notifications() - posted, notifications);
+        QCOMPARE(f.writes() - written, writes);
+        QVERIFY(std::all_of(f.notifier->posted.cbegin(), f.notifier->posted.cend(),
+                            [](const QString& n) { return n == AppGroupStore::changeNotificationName; }));
         SharedState expected = before;
         expected.guardEnabled = true;
         QCOMPARE(f.stored(), expected);
