@@ -1,5 +1,6 @@
 #pragma once
 
+#include "guard/GuardState.h"
 #include "platform/Workspace.h"
 
 #include <QObject>
@@ -8,14 +9,6 @@
 #include <optional>
 
 class VelmoraApp;
-
-// The Guard's switch and list, read where their one owner (the service) keeps them.
-class GuardState {
-public:
-    virtual ~GuardState() = default;
-    virtual bool guardEnabled() const = 0;
-    virtual QStringList guardedBundleIDs() const = 0;
-};
 
 // Hides guarded applications, hides them again when they launch or come to the front, and
 // counts how many of them still show a window. Keeps no copy of the Guard: while observing it
