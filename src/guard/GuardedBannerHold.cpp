@@ -6,17 +6,14 @@
 GuardedBannerHold::GuardedBannerHold(AppGroupStore& store, const GuardState& guard, QObject* parent)
     : QObject(parent), store_(store), guard_(guard) {}
 
-GuardedBannerHold::~GuardedBannerHold() {
-    if (hold_)
-        hold_->onFormChanged = nullptr;
-}
+GuardedBannerHold::~GuardedBannerHold() = default;
 
 void GuardedBannerHold::setHold(BannerHold* hold) {
     if (hold_)
-        hold_->onFormChanged = nullptr;
+        disconnect(hold_, nullptr, this, nullptr);
     hold_ = hold;
     if (hold)
-        hold->onFormChanged = [this] { emit formChanged(); };
+        connect(hold, &BannerHold::formChanged, this, &GuardedBannerHold::formChanged);
     emit formChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/BannerHold.h"
 
 #include <QObject>
+#include <QPointer>
 
 class AppGroupStore;
 class GuardState;
@@ -18,7 +19,7 @@ public:
     GuardedBannerHold(AppGroupStore& store, const GuardState& guard, QObject* parent = nullptr);
     ~GuardedBannerHold() override;
 
-    // The desktop's hold, living longer than this object; null: banners are left alone.
+    // The desktop's hold; null: banners are left alone.
     void setHold(BannerHold* hold);
 
     bool hideGuardedBanners() const { return hideGuardedBanners_; }
@@ -40,6 +41,6 @@ signals:
 private:
     AppGroupStore& store_;
     const GuardState& guard_;
-    BannerHold* hold_ = nullptr;
+    QPointer<BannerHold> hold_;
     bool hideGuardedBanners_ = true;
 };

@@ -9,28 +9,20 @@
 SharingPolicy::SharingPolicy(AppGroupStore& store, const GuardState& guard, QObject* parent)
     : QObject(parent), store_(store), guard_(guard) {}
 
-SharingPolicy::~SharingPolicy() { detach(); }
+SharingPolicy::~SharingPolicy() = default;
 
 ShareDetector::Coverage SharingPolicy::coverage() const {
     return detector_ ? detector_->coverage() : ShareDetector::Coverage::None;
 }
 
-void SharingPolicy::detach() {
-    if (!detector_)
-        return;
-    detector_->onShareStarted = nullptr;
-    detector_->onShareEnded = nullptr;
-    detector_->onCoverageChanged = nullptr;
-    detector_ = nullptr;
-}
-
 void SharingPolicy::attach(ShareDetector* detector) {
-    detach();
+    if (detector_)
+        disconnect(detector_, nullptr, this, nullptr);
     detector_ = detector;
     if (detector) {
-        detector->onShareStarted = [this](const QString& id) { shareStarted(id); };
-        detector->onShareEnded = [this](const QString& id) { shareEnded(id); };
-        detector->onCoverageChanged = [this] { emit coverageChanged(); };
+        connect(detector, &ShareDetector::shareStarted, this, &SharingPolicy::shareStarted);
+        connect(detector, &ShareDetector::shareEnded, this, &SharingPolicy::shareEnded);
+        connect(detector, &ShareDetector::coverageChanged, this, &SharingPolicy::coverageChanged);
         tellDetector();
     }
     emit coverageChanged();

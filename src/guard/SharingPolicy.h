@@ -3,6 +3,7 @@
 #include "platform/ShareDetector.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -22,8 +23,7 @@ public:
     SharingPolicy(AppGroupStore& store, const GuardState& guard, QObject* parent = nullptr);
     ~SharingPolicy() override;
 
-    // Shares starting and ending come from here from now on (nullptr: from nowhere). The
-    // detector must outlive this object or be detached first.
+    // Shares starting and ending come from here from now on (nullptr: from nowhere).
     void attach(ShareDetector* detector);
 
     bool isSharing() const { return !activeShares_.isEmpty(); }
@@ -47,14 +47,13 @@ signals:
     void guardWanted(bool on);
 
 private:
-    void detach();
     void tellDetector();
     void shareStarted(const QString& shareId);
     void shareEnded(const QString& shareId);
 
     AppGroupStore& store_;
     const GuardState& guard_;
-    ShareDetector* detector_ = nullptr;
+    QPointer<ShareDetector> detector_;
     bool guardOnWhenSharing_ = true;
     QSet<QString> activeShares_;
     // The Guard is on because a share started, and nobody touched it since: the last share's

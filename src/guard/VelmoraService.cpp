@@ -41,14 +41,12 @@ VelmoraService::VelmoraService(AppGroupStore& store, WindowGuardService& windowG
     connect(&sharing_, &SharingPolicy::guardOnWhenSharingChanged, this, &VelmoraService::guardOnWhenSharingChanged);
     connect(&sharing_, &SharingPolicy::coverageChanged, this, &VelmoraService::sharingCoverageChanged);
     connect(&sharing_, &SharingPolicy::guardWanted, this, &VelmoraService::switchGuard);
-    store_.onProblemChanged = [this] { refreshSettingsProblem(); };
+    connect(&store_, &AppGroupStore::problemChanged, this, &VelmoraService::refreshSettingsProblem);
     refreshSettingsProblem();
-    windowGuard_.onGuardedShownChanged = [this] { recountSoon(); };
+    connect(&windowGuard_, &WindowGuardService::guardedShownChanged, this, &VelmoraService::recountSoon);
 }
 
 VelmoraService::~VelmoraService() {
-    store_.onProblemChanged = nullptr;
-    windowGuard_.onGuardedShownChanged = nullptr;
     windowGuard_.stopObserving();  // it reads this object's state
 }
 

@@ -106,7 +106,7 @@ public:
     BannerHold::Problem bannerHoldProblem() const { return banners_.problem(); }
 
     // The desktop's banner hold, driven from here by the Guard, the list and the setting; set
-    // before start(), living longer than the service. Null: banners are left alone.
+    // before start(). Null: banners are left alone.
     void setBannerHold(BannerHold* hold);
 
     // True while the two-second poll is scheduled.
@@ -132,8 +132,7 @@ public:
     // desktop piece on or off elsewhere); a Guard that is on takes hold once they can.
     void refreshHidingSupport();
 
-    // Shares starting and ending come from here from now on (nullptr: from nowhere). The
-    // detector must outlive the service or be detached first.
+    // Shares starting and ending come from here from now on (nullptr: from nowhere).
     void attachShareDetector(ShareDetector* detector);
     void setGuardOnWhenSharing(bool on);
 

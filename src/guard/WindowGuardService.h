@@ -30,14 +30,16 @@ public:
     void hideAll(const QStringList& bundleIDs);
     int countVisible(const QStringList& bundleIDs);
 
-    // While observing: a window of a guarded application was minimised or shown again, so the
-    // visible count may have changed (the window manager answers a hide after the hide returns).
-    std::function<void()> onGuardedShownChanged;
 
     bool canHideWindows() const { return workspace_.canHideWindows(); }
     QString cannotHideReason() const { return workspace_.cannotHideReason(); }
     HidingSetup hidingSetup() const { return workspace_.hidingSetup(); }
     bool installHidingSupport() { return workspace_.installHidingSupport(); }
+
+signals:
+    // While observing: a window of a guarded application was minimised or shown again, so the
+    // visible count may have changed (the window manager answers a hide after the hide returns).
+    void guardedShownChanged();
 
 private:
     void disconnectWorkspace();

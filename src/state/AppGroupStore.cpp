@@ -115,8 +115,7 @@ void AppGroupStore::setProblem(const Problem& problem) {
     if (problem == problem_)
         return;
     problem_ = problem;
-    if (onProblemChanged)
-        onProblemChanged();
+    emit problemChanged();
 }
 
 void AppGroupStore::write(const SharedState& record, std::function<void(bool written)> then) {

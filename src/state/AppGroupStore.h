@@ -4,6 +4,7 @@
 #include "platform/DefaultsSuite.h"
 #include "state/SharedState.h"
 
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -14,7 +15,8 @@ class VelmoraApp;
 
 // Keeps the SharedState record in the group's defaults suite, moves an earlier version's record
 // to the current key, and announces every write. Never fails towards its callers.
-class AppGroupStore {
+class AppGroupStore : public QObject {
+    Q_OBJECT
 public:
     static inline const QString suiteName = QStringLiteral("group.orrinvale.Velmora");
     static inline const QString stateKey = QStringLiteral("velmora.sharedState");
@@ -37,7 +39,7 @@ public:
     // looked for, and the store reports that it cannot save.
     AppGroupStore(std::unique_ptr<DefaultsSuite> defaults, std::unique_ptr<ChangeNotifier> notifier,
                   const QString& location = {});
-    ~AppGroupStore();
+    ~AppGroupStore() override;
 
 
     SharedState load();
@@ -59,11 +61,11 @@ public:
     void saveFlag(const QString& key, bool value);
 
     const Problem& problem() const { return problem_; }
-    // Called whenever problem() changes.
-    std::function<void()> onProblemChanged;
+
+signals:
+    void problemChanged();
 
 private:
-
     // then hears whether the record was written, once that is known (possibly later).
     void write(const SharedState& record, std::function<void(bool written)> then);
     // The current key holds bytes no read accepts (or that cannot be read at all).

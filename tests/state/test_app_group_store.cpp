@@ -467,7 +467,7 @@ private slots:
         FakeDefaultsSuite& s = *suite;
         AppGroupStore store(std::move(suite), nullptr);
         int changes = 0;
-        store.onProblemChanged = [&] { ++changes; };
+        QObject::connect(&store, &AppGroupStore::problemChanged, [&] { ++changes; });
         QVERIFY(!store.problem().cannotWrite);
         s.failWrites = true;
         store.save(guarding({"a"}));

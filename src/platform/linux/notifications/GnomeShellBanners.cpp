@@ -5,7 +5,7 @@
 
 #include <QDBusMessage>
 
-GnomeShellBanners::GnomeShellBanners(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
+GnomeShellBanners::GnomeShellBanners(QDBusConnection bus, QObject* parent) : DaemonSwitch(parent), bus_(std::move(bus)) {}
 
 void GnomeShellBanners::setHeld(bool on, std::function<void(bool ok)> done) {
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"),
