@@ -8,8 +8,6 @@
 #include <functional>
 #include <optional>
 
-class VelmoraApp;
-
 // Hides guarded applications, hides them again when they launch or come to the front, and
 // counts how many of them still show a window. Keeps no copy of the Guard: while observing it
 // reads the switch and the list from the state it was handed, so they are never out of step.

@@ -11,8 +11,6 @@
 #include <optional>
 #include <memory>
 
-class VelmoraApp;
-
 // Keeps the SharedState record in the group's defaults suite, moves an earlier version's record
 // to the current key, and announces every write. Never fails towards its callers.
 class AppGroupStore : public QObject {
@@ -66,7 +64,8 @@ signals:
     void problemChanged();
 
 private:
-    // then hears whether the record was written, once that is known (possibly later).
+    // Writes the record as save() says; `then` hears whether it was written, once that is known
+    // (possibly later).
     void write(const SharedState& record, std::function<void(bool written)> then);
     // The current key holds bytes no read accepts (or that cannot be read at all).
     bool holdsUnreadableRecord() const;

@@ -1,7 +1,7 @@
 #include "platform/linux/notifications/XfceDoNotDisturb.h"
 
 #include "platform/LogCategories.h"
-#include "platform/linux/notifications/DBusReplies.h"
+#include "platform/linux/DBusCalls.h"
 
 #include <QDBusMessage>
 #include <QJsonObject>
