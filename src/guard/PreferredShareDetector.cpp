@@ -7,13 +7,7 @@ PreferredShareDetector::PreferredShareDetector(ShareDetector& preferred, ShareDe
     listen(fallback_);
 }
 
-PreferredShareDetector::~PreferredShareDetector() {
-    for (ShareDetector* d : {preferred_.detector, fallback_.detector}) {
-        d->onShareStarted = nullptr;
-        d->onShareEnded = nullptr;
-        d->onCoverageChanged = nullptr;
-    }
-}
+PreferredShareDetector::~PreferredShareDetector() = default;
 
 bool PreferredShareDetector::preferredHeard() const {
     return preferred_.detector->coverage() == Coverage::Everything;
@@ -25,27 +19,27 @@ void PreferredShareDetector::setGuardOnShareStart(bool on, const QStringList& gu
 }
 
 void PreferredShareDetector::listen(Source& source) {
-    source.detector->onShareStarted = [this, &source](const QString& id) { started(source, id); };
-    source.detector->onShareEnded = [this, &source](const QString& id) { ended(source, id); };
-    source.detector->onCoverageChanged = [this] { coverageChanged(); };
+    connect(source.detector, &ShareDetector::shareStarted, this, [this, &source](const QString& id) { started(source, id); });
+    connect(source.detector, &ShareDetector::shareEnded, this, [this, &source](const QString& id) { ended(source, id); });
+    connect(source.detector, &ShareDetector::coverageChanged, this, &PreferredShareDetector::heardCoverageChanged);
 }
 
 void PreferredShareDetector::started(Source& source, const QString& id) {
     if (source.active.contains(id))
         return;
     source.active.insert(id);
-    if (&source == (preferredWasHeard_ ? &preferred_ : &fallback_) && onShareStarted)
-        onShareStarted(source.prefix + id);
+    if (&source == (preferredWasHeard_ ? &preferred_ : &fallback_))
+        emit shareStarted(source.prefix + id);
 }
 
 void PreferredShareDetector::ended(Source& source, const QString& id) {
     if (!source.active.remove(id))
         return;
-    if (&source == (preferredWasHeard_ ? &preferred_ : &fallback_) && onShareEnded)
-        onShareEnded(source.prefix + id);
+    if (&source == (preferredWasHeard_ ? &preferred_ : &fallback_))
+        emit shareEnded(source.prefix + id);
 }
 
-void PreferredShareDetector::coverageChanged() {
+void PreferredShareDetector::heardCoverageChanged() {
     const bool now = preferredHeard();
     if (now != preferredWasHeard_) {
         const Source& from = preferredWasHeard_ ? preferred_ : fallback_;
@@ -54,12 +48,9 @@ void PreferredShareDetector::coverageChanged() {
         // Copies: a listener may end shares while we go through them.
         const QSet<QString> starting = to.active, ending = from.active;
         for (const QString& id : starting)
-            if (onShareStarted)
-                onShareStarted(to.prefix + id);
+            emit shareStarted(to.prefix + id);
         for (const QString& id : ending)
-            if (onShareEnded)
-                onShareEnded(from.prefix + id);
+            emit shareEnded(from.prefix + id);
     }
-    if (onCoverageChanged)
-        onCoverageChanged();
+    emit coverageChanged();
 }

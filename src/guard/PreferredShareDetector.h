@@ -10,6 +10,7 @@
 // shares of the new one start before those of the old one end, so a cast seen by both never
 // looks over for a moment.
 class PreferredShareDetector final : public ShareDetector {
+    Q_OBJECT
 public:
     // Both outlive this object.
     PreferredShareDetector(ShareDetector& preferred, ShareDetector& fallback);
@@ -30,7 +31,7 @@ private:
     void listen(Source& source);
     void started(Source& source, const QString& id);
     void ended(Source& source, const QString& id);
-    void coverageChanged();
+    void heardCoverageChanged();
 
     Source preferred_;
     Source fallback_;

@@ -7,16 +7,6 @@
 
 #include <QPointer>
 #include <algorithm>
-#include <utility>
-
-LoginItemDecision decideLoginItem(bool wanted, LoginItem::Status status) {
-    const bool registered = status == LoginItem::Enabled || status == LoginItem::RequiresApproval;
-    if (!registered)
-        return {false, false};
-    if (wanted)
-        return {true, false};
-    return {false, true};
-}
 
 namespace {
 
@@ -36,25 +26,27 @@ bool bundleIDLess(const QString& a, const QString& b) {
 
 VelmoraService::VelmoraService(AppGroupStore& store, WindowGuardService& windowGuard, LoginItem& loginItem,
                                MainThreadScheduler& scheduler, QObject* parent)
-    : QObject(parent), store_(store), windowGuard_(windowGuard), loginItem_(loginItem), scheduler_(scheduler) {
-    canHideWindows_ = windowGuard_.canHideWindows();
-    cannotHideReason_ = canHideWindows_ ? QString() : windowGuard_.cannotHideReason();
-    hidingSetup_ = canHideWindows_ ? HidingSetup::None : windowGuard_.hidingSetup();
-    store_.onProblemChanged = [this] { refreshSettingsProblem(); };
+    : QObject(parent), store_(store), windowGuard_(windowGuard), scheduler_(scheduler), hiding_(windowGuard),
+      launchAtLogin_(loginItem), banners_(store, *this), sharing_(store, *this) {
+    connect(&hiding_, &HidingSupport::canHideWindowsChanged, this, &VelmoraService::canHideWindowsChanged);
+    connect(&hiding_, &HidingSupport::cannotHideReasonChanged, this, &VelmoraService::cannotHideReasonChanged);
+    connect(&hiding_, &HidingSupport::hidingSetupChanged, this, &VelmoraService::hidingSetupChanged);
+    connect(&hiding_, &HidingSupport::hidingSetupFailedChanged, this, &VelmoraService::hidingSetupFailedChanged);
+    connect(&launchAtLogin_, &LaunchAtLogin::launchAtLoginChanged, this, &VelmoraService::launchAtLoginChanged);
+    connect(&launchAtLogin_, &LaunchAtLogin::requiresApprovalChanged, this,
+            &VelmoraService::launchAtLoginRequiresApprovalChanged);
+    connect(&banners_, &GuardedBannerHold::hideGuardedBannersChanged, this, &VelmoraService::hideGuardedBannersChanged);
+    connect(&banners_, &GuardedBannerHold::formChanged, this, &VelmoraService::bannerHoldFormChanged);
+    connect(&sharing_, &SharingPolicy::isSharingChanged, this, &VelmoraService::isSharingChanged);
+    connect(&sharing_, &SharingPolicy::guardOnWhenSharingChanged, this, &VelmoraService::guardOnWhenSharingChanged);
+    connect(&sharing_, &SharingPolicy::coverageChanged, this, &VelmoraService::sharingCoverageChanged);
+    connect(&sharing_, &SharingPolicy::guardWanted, this, &VelmoraService::switchGuard);
+    connect(&store_, &AppGroupStore::problemChanged, this, &VelmoraService::refreshSettingsProblem);
     refreshSettingsProblem();
-    windowGuard_.onGuardedShownChanged = [this] { recountSoon(); };
+    connect(&windowGuard_, &WindowGuardService::guardedShownChanged, this, &VelmoraService::recountSoon);
 }
 
 VelmoraService::~VelmoraService() {
-    if (shareDetector_) {
-        shareDetector_->onShareStarted = nullptr;
-        shareDetector_->onShareEnded = nullptr;
-        shareDetector_->onCoverageChanged = nullptr;
-    }
-    store_.onProblemChanged = nullptr;
-    if (bannerHold_)
-        bannerHold_->onFormChanged = nullptr;
-    windowGuard_.onGuardedShownChanged = nullptr;
     windowGuard_.stopObserving();  // it reads this object's state
 }
 
@@ -77,117 +69,69 @@ void VelmoraService::refreshSettingsProblem() {
     emit settingsProblemChanged(text);
 }
 
-bool VelmoraService::canHideWindows() const { return canHideWindows_; }
-
-// Told only when something changed: the desktop is asked on every poll.
-void VelmoraService::refreshCanHideWindows() {
-    const bool now = windowGuard_.canHideWindows();
-    const QString reason = now ? QString() : windowGuard_.cannotHideReason();
-    const HidingSetup setup = now ? HidingSetup::None : windowGuard_.hidingSetup();
-    if (reason != cannotHideReason_) {
-        cannotHideReason_ = reason;
-        emit cannotHideReasonChanged(reason);
-    }
-    if (setup != hidingSetup_) {
-        hidingSetup_ = setup;
-        emit hidingSetupChanged(setup);
-    }
-    if (now != canHideWindows_) {
-        canHideWindows_ = now;
-        emit canHideWindowsChanged(now);
-    }
-}
-
 void VelmoraService::installHidingSupport() {
-    if (hidingSetup_ != HidingSetup::Install && hidingSetup_ != HidingSetup::UntestedShell)
-        return;
-    const bool installed = windowGuard_.installHidingSupport();
-    if (installed == hidingSetupFailed_) {
-        hidingSetupFailed_ = !installed;
-        emit hidingSetupFailedChanged(hidingSetupFailed_);
-    }
-    refreshHidingSupport();
-}
-
-void VelmoraService::refreshHidingSupport() {
-    const bool couldHide = canHideWindows_;
-    refreshCanHideWindows();
     // A Guard switched on while nothing could be hidden takes hold now.
-    if (!couldHide && canHideWindows_ && guardEnabled_)
+    if (hiding_.install() && guardEnabled_)
         applyGuard(true, true);
 }
 
-BannerHold::Form VelmoraService::bannerHoldForm() const {
-    return bannerHold_ ? bannerHold_->form() : BannerHold::Form::Unavailable;
+void VelmoraService::refreshHidingSupport() {
+    if (hiding_.refresh() && guardEnabled_)
+        applyGuard(true, true);
 }
 
-BannerHold::Problem VelmoraService::bannerHoldProblem() const {
-    return bannerHold_ ? bannerHold_->holdProblem() : BannerHold::Problem::None;
-}
+void VelmoraService::setBannerHold(BannerHold* hold) { banners_.setHold(hold); }
 
-void VelmoraService::setBannerHold(BannerHold* hold) {
-    if (bannerHold_)
-        bannerHold_->onFormChanged = nullptr;
-    bannerHold_ = hold;
-    if (hold)
-        hold->onFormChanged = [this] { emit bannerHoldFormChanged(); };
-    emit bannerHoldFormChanged();
-}
+void VelmoraService::setHideGuardedBanners(bool on) { banners_.setHideGuardedBanners(on); }
 
-void VelmoraService::setHideGuardedBanners(bool on) {
-    if (on == hideGuardedBanners_)
-        return;
-    hideGuardedBanners_ = on;
-    store_.saveFlag(AppGroupStore::hideGuardedBannersKey, on);
-    emit hideGuardedBannersChanged(on);
-    applyBannerHold();
-}
-
-void VelmoraService::applyBannerHold() {
-    if (bannerHold_)
-        bannerHold_->setHold(guardEnabled_ && hideGuardedBanners_, guardedBundleIDs_);
-}
-
-// --- assignments: each one notifies, whether or not the value changed ---
+// --- assignments: each one notifies when the value changes ---
 
 void VelmoraService::assignGuardEnabled(bool value) {
+    if (value == guardEnabled_)
+        return;
     guardEnabled_ = value;
     emit guardEnabledChanged(value);
 }
 void VelmoraService::assignGuardedBundleIDs(const QStringList& value) {
+    if (value == guardedBundleIDs_)
+        return;
     guardedBundleIDs_ = value;
-    tellShareDetector();
+    sharing_.guardListChanged();
     emit guardedBundleIDsChanged(value);
 }
 void VelmoraService::assignIsGuardActive(bool value) {
+    if (value == isGuardActive_)
+        return;
     isGuardActive_ = value;
     emit isGuardActiveChanged(value);
 }
 void VelmoraService::assignVisibleGuardedCount(int value) {
+    if (value == visibleGuardedCount_)
+        return;
     visibleGuardedCount_ = value;
     emit visibleGuardedCountChanged(value);
 }
 void VelmoraService::assignAppQuitProtectionEnabled(bool value) {
+    if (value == appQuitProtectionEnabled_)
+        return;
     appQuitProtectionEnabled_ = value;
     emit appQuitProtectionEnabledChanged(value);
 }
 void VelmoraService::assignEnableGuardOnLaunch(bool value) {
+    if (value == enableGuardOnLaunch_)
+        return;
     enableGuardOnLaunch_ = value;
     emit enableGuardOnLaunchChanged(value);
 }
-void VelmoraService::assignLaunchAtLogin(bool value) {
-    launchAtLogin_ = value;
-    emit launchAtLoginChanged(value);
-}
-void VelmoraService::assignLaunchAtLoginRequiresApproval(bool value) {
-    launchAtLoginRequiresApproval_ = value;
-    emit launchAtLoginRequiresApprovalChanged(value);
-}
 void VelmoraService::assignLastError(const std::optional<QString>& value) {
+    if (value == lastError_)
+        return;
     lastError_ = value;
     emit lastErrorChanged();
 }
 void VelmoraService::setShowDisableConfirmation(bool show) {
+    if (show == showDisableConfirmation_)
+        return;
     showDisableConfirmation_ = show;
     emit showDisableConfirmationChanged(show);
 }
@@ -216,12 +160,9 @@ void VelmoraService::start() {
     assignGuardedBundleIDs(r.guardedBundleIDs);
     assignAppQuitProtectionEnabled(r.appQuitProtectionEnabled);
     assignEnableGuardOnLaunch(r.enableGuardOnLaunch);
-    assignLaunchAtLogin(r.launchAtLogin);
-    guardOnWhenSharing_ = store_.loadFlag(guardOnWhenSharingKey, true);
-    tellShareDetector();
-    emit guardOnWhenSharingChanged(guardOnWhenSharing_);
-    hideGuardedBanners_ = store_.loadFlag(AppGroupStore::hideGuardedBannersKey, true);
-    emit hideGuardedBannersChanged(hideGuardedBanners_);
+    launchAtLogin_.load(r.launchAtLogin);
+    sharing_.load();
+    banners_.load();
 
     applyGuard(guardEnabled_, guardEnabled_);
     if (guardEnabled_)
@@ -232,17 +173,15 @@ void VelmoraService::start() {
 }
 
 void VelmoraService::refreshLaunchAtLoginStatus() {
-    assignLaunchAtLoginRequiresApproval(loginItem_.status() == LoginItem::RequiresApproval);
-    const bool effective = reconcileLoginItem(launchAtLogin_);
-    if (effective != launchAtLogin_) {
-        assignLaunchAtLogin(effective);  // what the system reports, saved or not
+    if (launchAtLogin_.refresh()) {
+        const bool effective = launchAtLogin_.launchAtLogin();  // what the system reports, saved or not
         persist([effective](SharedState& r) { r.launchAtLogin = effective; });
     }
 }
 
 void VelmoraService::setGuardEnabled(bool on) {
     // The user decided (also to keep it as it is): a share's end leaves the Guard alone.
-    guardOnBySharing_ = false;
+    sharing_.userDecided();
     switchGuard(on);
 }
 
@@ -280,7 +219,7 @@ void VelmoraService::setEnableGuardOnLaunch(bool on) {
 }
 
 void VelmoraService::setLaunchAtLogin(bool on) {
-    if (on == launchAtLogin_)
+    if (on == launchAtLogin_.launchAtLogin())
         return;
     SharedState wanted = store_.load();
     wanted.launchAtLogin = on;
@@ -288,13 +227,11 @@ void VelmoraService::setLaunchAtLogin(bool on) {
         assignLastError(tooLargeMessage());
         return;
     }
-    if (const std::optional<QString> error = setLoginItemRegistered(on)) {
+    if (const std::optional<QString> error = launchAtLogin_.set(on)) {
         assignLastError(loginItemErrorPrefix + *error);
         return;
     }
-    assignLaunchAtLogin(on);
     persist([on](SharedState& r) { r.launchAtLogin = on; });
-    assignLaunchAtLoginRequiresApproval(loginItem_.status() == LoginItem::RequiresApproval);
     assignLastError(std::nullopt);
 }
 
@@ -315,82 +252,28 @@ void VelmoraService::removeGuardedBundleID(const QString& bundleID) {
 }
 
 void VelmoraService::prepForRecording() {
-    guardOnBySharing_ = false;  // the user asked for the Guard
+    sharing_.userDecided();  // the user asked for the Guard
     if (guardEnabled_)
         windowGuard_.hideAll(guardedBundleIDs_);
     else
         setGuardEnabled(true);
     updateVisibleGuardedCount();
+    // Other processes hear of every prep, also when nothing changed; what is stored is not
+    // written again for it.
+    store_.announce();
 }
 
 // --- shares ---
 
-ShareDetector::Coverage VelmoraService::sharingCoverage() const {
-    return shareDetector_ ? shareDetector_->coverage() : ShareDetector::Coverage::None;
-}
+void VelmoraService::attachShareDetector(ShareDetector* detector) { sharing_.attach(detector); }
 
-void VelmoraService::attachShareDetector(ShareDetector* detector) {
-    if (shareDetector_) {
-        shareDetector_->onShareStarted = nullptr;
-        shareDetector_->onShareEnded = nullptr;
-        shareDetector_->onCoverageChanged = nullptr;
-    }
-    shareDetector_ = detector;
-    if (detector) {
-        detector->onShareStarted = [this](const QString& id) { shareStarted(id); };
-        detector->onShareEnded = [this](const QString& id) { shareEnded(id); };
-        detector->onCoverageChanged = [this] { emit sharingCoverageChanged(); };
-        tellShareDetector();
-    }
-    emit sharingCoverageChanged();
-}
-
-void VelmoraService::setGuardOnWhenSharing(bool on) {
-    if (on == guardOnWhenSharing_)
-        return;
-    guardOnWhenSharing_ = on;
-    tellShareDetector();
-    emit guardOnWhenSharingChanged(on);
-    store_.saveFlag(guardOnWhenSharingKey, on);
-}
-
-void VelmoraService::tellShareDetector() {
-    if (shareDetector_)
-        shareDetector_->setGuardOnShareStart(guardOnWhenSharing_, guardedBundleIDs_);
-}
-
-void VelmoraService::shareStarted(const QString& shareId) {
-    if (activeShares_.contains(shareId))
-        return;
-    activeShares_.insert(shareId);
-    qCDebug(lcSharing()) << "A share started;" << activeShares_.size() << "on now";
-    if (activeShares_.size() == 1)
-        emit isSharingChanged(true);
-    // Every share that starts, not only the first: one started after the user switched the Guard
-    // off during another is a new exposure.
-    if (guardOnWhenSharing_ && !guardEnabled_) {
-        qCDebug(lcSharing()) << "Turning the Guard on for the share";
-        switchGuard(true);
-        guardOnBySharing_ = true;
-    }
-}
-
-void VelmoraService::shareEnded(const QString& shareId) {
-    if (!activeShares_.remove(shareId) || !activeShares_.isEmpty())
-        return;
-    qCDebug(lcSharing()) << "The last share ended";
-    emit isSharingChanged(false);
-    if (std::exchange(guardOnBySharing_, false)) {
-        qCDebug(lcSharing()) << "Turning the Guard off again: a share turned it on";
-        switchGuard(false);
-    }
-}
+void VelmoraService::setGuardOnWhenSharing(bool on) { sharing_.setGuardOnWhenSharing(on); }
 
 // --- internal steps ---
 
 void VelmoraService::applyGuard(bool on, bool hideNow) {
-    applyBannerHold();  // first: banners can show before any window does
-    refreshCanHideWindows();
+    banners_.apply();  // first: banners can show before any window does
+    hiding_.refresh();
     if (on)
         windowGuard_.startObserving(*this);
     else
@@ -436,7 +319,7 @@ void VelmoraService::startVisibilityTimer() {
 void VelmoraService::stopVisibilityTimer() { visibilityTimer_.reset(); }
 
 void VelmoraService::visibilityTick() {
-    refreshCanHideWindows();
+    hiding_.refresh();
     assignIsGuardActive(guardEnabled_);
     updateVisibleGuardedCount();
 }
@@ -448,20 +331,9 @@ void VelmoraService::replaceGuardedBundleIDs(const QStringList& list) {
     if (!persist([&list](SharedState& r) { r.guardedBundleIDs = list; }))
         return;
     assignGuardedBundleIDs(list);
-    applyBannerHold();
+    banners_.apply();
     // The window guard reads the new list from here from now on; what runs already goes now.
     if (guardEnabled_)
         windowGuard_.hideAll(guardedBundleIDs_);
     updateVisibleGuardedCount();
-}
-
-bool VelmoraService::reconcileLoginItem(bool wanted) {
-    const LoginItemDecision decision = decideLoginItem(wanted, loginItem_.status());
-    if (decision.unregister)
-        (void)loginItem_.unregisterItem();  // a failed silent clean-up is not the user's concern
-    return decision.effective;
-}
-
-std::optional<QString> VelmoraService::setLoginItemRegistered(bool on) {
-    return on ? loginItem_.registerItem() : loginItem_.unregisterItem();
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "guard/GuardedBannerHold.h"
+#include "guard/HidingSupport.h"
+#include "guard/LaunchAtLogin.h"
+#include "guard/SharingPolicy.h"
 #include "guard/WindowGuardService.h"
 #include "platform/BannerHold.h"
 #include "platform/LoginItem.h"
@@ -7,7 +11,6 @@
 #include "platform/ShareDetector.h"
 
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,16 +18,7 @@
 #include <optional>
 
 class AppGroupStore;
-class VelmoraApp;
 struct SharedState;
-
-// What to do about the login item, given what the user wants and what the system reports.
-struct LoginItemDecision {
-    bool effective = false;   // the state launchAtLogin should have
-    bool unregister = false;  // remove an item the user does not want (errors ignored)
-    friend bool operator==(const LoginItemDecision&, const LoginItemDecision&) = default;
-};
-LoginItemDecision decideLoginItem(bool wanted, LoginItem::Status status);
 
 // Bundle identifiers are compared as plain strings: canonically equivalent strings are equal,
 // order is by Unicode code point after NFC normalisation; no locale, no case folding.
@@ -34,8 +28,10 @@ bool bundleIDLess(const QString& a, const QString& b);
 // The one object that owns the live state: the Guard switch, the guarded list, the settings and
 // the poll that counts guarded applications still on screen. The window guard reads the switch
 // and the list from here (GuardState) while it observes. Views observe its properties and
-// call its actions; every change is written through to the store at once.
-// Every assignment to an observable property emits its signal, also when the value is unchanged.
+// call its actions; every change is written through to the store at once. Open at login, the
+// banner hold, shares and what the desktop needs for hiding are objects of their own that it
+// owns; their properties are its properties.
+// A property's signal is emitted when its value changes, never for the value it already has.
 class VelmoraService : public QObject, public GuardState {
     Q_OBJECT
     Q_PROPERTY(bool guardEnabled READ guardEnabled NOTIFY guardEnabledChanged)
@@ -75,7 +71,7 @@ class VelmoraService : public QObject, public GuardState {
 public:
     static constexpr int visibilityPollIntervalMs = 2000;
     static inline const QString loginItemErrorPrefix = QStringLiteral("Could not update Open at login: ");
-    static inline const QString guardOnWhenSharingKey = QStringLiteral("velmora.guardOnWhenSharing");
+    static inline const QString guardOnWhenSharingKey = SharingPolicy::guardOnWhenSharingKey;
 
     VelmoraService(AppGroupStore& store, WindowGuardService& windowGuard, LoginItem& loginItem,
                    MainThreadScheduler& scheduler, QObject* parent = nullptr);
@@ -88,29 +84,29 @@ public:
     int visibleGuardedCount() const { return visibleGuardedCount_; }
     bool appQuitProtectionEnabled() const { return appQuitProtectionEnabled_; }
     bool enableGuardOnLaunch() const { return enableGuardOnLaunch_; }
-    bool launchAtLogin() const { return launchAtLogin_; }
-    bool launchAtLoginRequiresApproval() const { return launchAtLoginRequiresApproval_; }
+    bool launchAtLogin() const { return launchAtLogin_.launchAtLogin(); }
+    bool launchAtLoginRequiresApproval() const { return launchAtLogin_.requiresApproval(); }
     const std::optional<QString>& lastError() const { return lastError_; }
     QString lastErrorText() const { return lastError_.value_or(QString()); }
     bool hasLastError() const { return lastError_.has_value(); }
     bool showDisableConfirmation() const { return showDisableConfirmation_; }
-    bool canHideWindows() const;
-    QString cannotHideReason() const { return cannotHideReason_; }
-    HidingSetup hidingSetup() const { return hidingSetup_; }
-    bool hidingSetupFailed() const { return hidingSetupFailed_; }
+    bool canHideWindows() const { return hiding_.canHideWindows(); }
+    QString cannotHideReason() const { return hiding_.cannotHideReason(); }
+    HidingSetup hidingSetup() const { return hiding_.hidingSetup(); }
+    bool hidingSetupFailed() const { return hiding_.hidingSetupFailed(); }
     QString settingsProblem() const { return settingsProblem_; }
-    bool isSharing() const { return !activeShares_.isEmpty(); }
-    bool guardOnWhenSharing() const { return guardOnWhenSharing_; }
+    bool isSharing() const { return sharing_.isSharing(); }
+    bool guardOnWhenSharing() const { return sharing_.guardOnWhenSharing(); }
     // What the desktop lets us see of shares; None without a detector.
-    ShareDetector::Coverage sharingCoverage() const;
-    bool hideGuardedBanners() const { return hideGuardedBanners_; }
+    ShareDetector::Coverage sharingCoverage() const { return sharing_.coverage(); }
+    bool hideGuardedBanners() const { return banners_.hideGuardedBanners(); }
     // How this desktop can hold banners back (Unavailable without a banner hold).
-    BannerHold::Form bannerHoldForm() const;
+    BannerHold::Form bannerHoldForm() const { return banners_.form(); }
     // Why banners are not held although the hold is wanted (told by bannerHoldFormChanged too).
-    BannerHold::Problem bannerHoldProblem() const;
+    BannerHold::Problem bannerHoldProblem() const { return banners_.problem(); }
 
     // The desktop's banner hold, driven from here by the Guard, the list and the setting; set
-    // before start(), living longer than the service. Null: banners are left alone.
+    // before start(). Null: banners are left alone.
     void setBannerHold(BannerHold* hold);
 
     // True while the two-second poll is scheduled.
@@ -136,8 +132,7 @@ public:
     // desktop piece on or off elsewhere); a Guard that is on takes hold once they can.
     void refreshHidingSupport();
 
-    // Shares starting and ending come from here from now on (nullptr: from nowhere). The
-    // detector must outlive the service or be detached first.
+    // Shares starting and ending come from here from now on (nullptr: from nowhere).
     void attachShareDetector(ShareDetector* detector);
     void setGuardOnWhenSharing(bool on);
 
@@ -166,10 +161,6 @@ signals:
 private:
     // The Guard's switch, by whoever: the user's paths (setGuardEnabled) and a share's.
     void switchGuard(bool on);
-    // What a detector inside the compositor needs to hide windows when a share starts.
-    void tellShareDetector();
-    void shareStarted(const QString& shareId);
-    void shareEnded(const QString& shareId);
     void applyGuard(bool on, bool hideNow);
     void startVisibilityTimer();
     void stopVisibilityTimer();
@@ -177,11 +168,7 @@ private:
     void updateVisibleGuardedCount();
     void recountSoon();
     void replaceGuardedBundleIDs(const QStringList& list);
-    bool reconcileLoginItem(bool wanted);
-    std::optional<QString> setLoginItemRegistered(bool on);
-    void refreshCanHideWindows();
     void refreshSettingsProblem();
-    void applyBannerHold();
 
     // Load the stored record afresh, change one field, save it: fields this process does not
     // own pass through unchanged. False, with lastError set and nothing saved, when the changed
@@ -195,10 +182,7 @@ private:
     void assignVisibleGuardedCount(int value);
     void assignAppQuitProtectionEnabled(bool value);
     void assignEnableGuardOnLaunch(bool value);
-    void assignLaunchAtLogin(bool value);
-    void assignLaunchAtLoginRequiresApproval(bool value);
     void assignLastError(const std::optional<QString>& value);
-
 
     bool guardEnabled_ = false;
     QStringList guardedBundleIDs_;
@@ -206,28 +190,16 @@ private:
     int visibleGuardedCount_ = 0;
     bool appQuitProtectionEnabled_ = false;
     bool enableGuardOnLaunch_ = false;
-    bool launchAtLogin_ = false;
-    bool launchAtLoginRequiresApproval_ = false;
     std::optional<QString> lastError_;
     bool showDisableConfirmation_ = false;
-    bool canHideWindows_ = false;
-    QString cannotHideReason_;
-    HidingSetup hidingSetup_ = HidingSetup::None;
-    bool hidingSetupFailed_ = false;
     QString settingsProblem_;
     bool recountPosted_ = false;
-    bool guardOnWhenSharing_ = true;
-    QSet<QString> activeShares_;
-    // The Guard is on because a share started, and nobody touched it since: the last share's
-    // end turns it off again.
-    bool guardOnBySharing_ = false;
-    ShareDetector* shareDetector_ = nullptr;
-    bool hideGuardedBanners_ = true;
-    BannerHold* bannerHold_ = nullptr;
-
     AppGroupStore& store_;
     WindowGuardService& windowGuard_;
-    LoginItem& loginItem_;
     MainThreadScheduler& scheduler_;
     std::unique_ptr<MainThreadScheduler::RepeatingTimer> visibilityTimer_;
+    HidingSupport hiding_;
+    LaunchAtLogin launchAtLogin_;
+    GuardedBannerHold banners_;
+    SharingPolicy sharing_;
 };

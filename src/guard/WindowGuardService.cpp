@@ -67,10 +67,10 @@ void WindowGuardService::handleReassign(const std::optional<RunningApplication>&
 }
 
 void WindowGuardService::handleShownChanged(const std::optional<RunningApplication>& app) {
-    if (!app || !state_ || !onGuardedShownChanged)
+    if (!app || !state_)
         return;
     if (state_->guardEnabled() && state_->guardedBundleIDs().contains(app->bundleIdentifier))
-        onGuardedShownChanged();
+        emit guardedShownChanged();
 }
 
 void WindowGuardService::hideApplication(const QString& bundleID) {

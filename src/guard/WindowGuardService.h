@@ -1,21 +1,12 @@
 #pragma once
 
+#include "guard/GuardState.h"
 #include "platform/Workspace.h"
 
 #include <QObject>
 #include <QStringList>
 #include <functional>
 #include <optional>
-
-class VelmoraApp;
-
-// The Guard's switch and list, read where their one owner (the service) keeps them.
-class GuardState {
-public:
-    virtual ~GuardState() = default;
-    virtual bool guardEnabled() const = 0;
-    virtual QStringList guardedBundleIDs() const = 0;
-};
 
 // Hides guarded applications, hides them again when they launch or come to the front, and
 // counts how many of them still show a window. Keeps no copy of the Guard: while observing it
@@ -37,14 +28,16 @@ public:
     void hideAll(const QStringList& bundleIDs);
     int countVisible(const QStringList& bundleIDs);
 
-    // While observing: a window of a guarded application was minimised or shown again, so the
-    // visible count may have changed (the window manager answers a hide after the hide returns).
-    std::function<void()> onGuardedShownChanged;
 
     bool canHideWindows() const { return workspace_.canHideWindows(); }
     QString cannotHideReason() const { return workspace_.cannotHideReason(); }
     HidingSetup hidingSetup() const { return workspace_.hidingSetup(); }
     bool installHidingSupport() { return workspace_.installHidingSupport(); }
+
+signals:
+    // While observing: a window of a guarded application was minimised or shown again, so the
+    // visible count may have changed (the window manager answers a hide after the hide returns).
+    void guardedShownChanged();
 
 private:
     void disconnectWorkspace();

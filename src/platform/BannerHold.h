@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
-#include <functional>
 
 // Keeps the message banners of guarded applications off the screen. The notifications themselves
 // are left to the desktop: they go to its list or history, or show once the hold ends.
 // Whatever a hold changes in a setting that outlives the program is put back when it ends, when
 // the holder is destroyed, and at the next start after a crash.
-class BannerHold {
+class BannerHold : public QObject {
+    Q_OBJECT
 public:
     // What this desktop's notification server allows.
     enum class Form {
@@ -17,7 +18,8 @@ public:
         Unavailable,     // nothing can be held on this desktop
     };
 
-    virtual ~BannerHold() = default;
+    explicit BannerHold(QObject* parent = nullptr) : QObject(parent) {}
+    ~BannerHold() override = default;
 
     virtual Form form() const = 0;
 
@@ -36,7 +38,8 @@ public:
     // the desktop is told without waiting for it.
     virtual void setHold(bool on, const QStringList& desktopFileIds) = 0;
 
-    // Called whenever form() or holdProblem() changes (the server answered, another server took
-    // over, a hold could not be taken or was lifted).
-    std::function<void()> onFormChanged;
+signals:
+    // form() or holdProblem() changed (the server answered, another server took over, a hold
+    // could not be taken or was lifted).
+    void formChanged();
 };

@@ -72,11 +72,6 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
     return true;
 }
 
-bool AppDelegate::applicationOpenUntitledFile() {
-    windows_.showMainWindow();
-    return true;
-}
-
 void AppDelegate::applicationDidBecomeActive() {
     service_.refreshLaunchAtLoginStatus();
     // Coming back from the desktop's settings, where the user may have switched our extension on.

@@ -54,7 +54,6 @@ public:
     void applicationDidFinishLaunching();
     bool applicationShouldTerminateAfterLastWindowClosed();
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
-    bool applicationOpenUntitledFile();
     void applicationDidBecomeActive();
     TerminateReply applicationShouldTerminate();
     void mainWindowWillClose(QWidget* window);

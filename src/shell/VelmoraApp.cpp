@@ -33,10 +33,6 @@
 #include <QDBusConnection>
 #include <QSystemTrayIcon>
 
-namespace {
-
-} // namespace
-
 ApplicationCatalog VelmoraApp::applicationCatalog() const {
     return ApplicationCatalog(applicationScan_->current(), appIcons_.get());
 }

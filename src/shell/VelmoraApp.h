@@ -26,13 +26,10 @@ class WindowGuardService;
 class Workspace;
 class QWidget;
 
-// The program's composition root: builds every real part on this desktop, in dependency order
-// (application folders, defaults suite, notifier, store, workspace or its unavailable stand-in,
-// window guard, login item, scheduler, folder watcher, share detector, service, then the desktop shell with its
-// application delegate, bound to that service), starts the service once, and
-// tears everything down in reverse order, so destructors and the workspace's last flush run.
-// Nothing else builds a real platform object; tests build the same
-// parts on fakes through their constructors.
+// The program's composition root: builds every real part on this desktop in the order its members
+// are declared (each needs only those before it), starts the service once, and tears everything
+// down in reverse order, so destructors and the workspace's last flush run. Nothing else builds a
+// real platform object; tests build the same parts on fakes through their constructors.
 class VelmoraApp final : public QObject {
     Q_OBJECT
 public:

@@ -13,8 +13,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QThreadPool>
 #include <cstdio>
-#include <thread>
 
 int main(int argc, char** argv) {
     // Read before the application object exists: it would take Qt's own options (-display,
@@ -35,9 +35,10 @@ int main(int argc, char** argv) {
     SessionBus::guardAgainstUnusableBus();
     QApplication app(argc, argv);
     // The list of installed fonts is read on a thread of its own while the bus name is claimed and
-    // the parts are built; the window's first text waits only for what is left of it. Joined
-    // before the application object goes.
-    const std::jthread fontList([] { QFontDatabase::families(); });
+    // the parts are built; the window's first text waits only for what is left of it. Waited
+    // for before the application object goes.
+    QThreadPool fontList;
+    fontList.start([] { QFontDatabase::families(); });
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QGuiApplication::setDesktopFileName(applicationID);

@@ -4,6 +4,8 @@
 #include "platform/DefaultsSuite.h"
 #include "platform/LogCategories.h"
 
+#include <utility>
+
 AppGroupStore::AppGroupStore(std::unique_ptr<DefaultsSuite> defaults, std::unique_ptr<ChangeNotifier> notifier,
                              const QString& location)
     : defaults_(std::move(defaults)), notifier_(std::move(notifier)) {
@@ -81,6 +83,16 @@ void AppGroupStore::saveFlag(const QString& key, bool value) {
     });
 }
 
+void AppGroupStore::announce() {
+    if (!defaults_ || !notifier_)
+        return;
+    if (recordWritesUnderWay_ > 0) {
+        announceAfterWrites_ = true;
+        return;
+    }
+    notifier_->post(changeNotificationName);
+}
+
 bool AppGroupStore::fits(const SharedState& record) const {
     return !defaults_ || encodeSharedState(record).size() <= defaults_->maxReadableBytes();
 }
@@ -103,8 +115,7 @@ void AppGroupStore::setProblem(const Problem& problem) {
     if (problem == problem_)
         return;
     problem_ = problem;
-    if (onProblemChanged)
-        onProblemChanged();
+    emit problemChanged();
 }
 
 void AppGroupStore::write(const SharedState& record, std::function<void(bool written)> then) {
@@ -134,11 +145,15 @@ void AppGroupStore::write(const SharedState& record, std::function<void(bool wri
         return finish(false);
     }
     // Announced once the bytes are on disk: a reader that hears of it reads the new record.
+    ++recordWritesUnderWay_;
     defaults_->setDataThen(bytes, stateKey, [this, then = std::move(then)](bool written) {
+        --recordWritesUnderWay_;
         Problem next = problem_;
         next.cannotWrite = !written;
         setProblem(next);
         if (written && notifier_)  // nothing written, nothing to announce
+            notifier_->post(changeNotificationName);
+        if (recordWritesUnderWay_ == 0 && std::exchange(announceAfterWrites_, false) && notifier_)
             notifier_->post(changeNotificationName);
         if (then)
             then(written);

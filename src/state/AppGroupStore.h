@@ -4,17 +4,17 @@
 #include "platform/DefaultsSuite.h"
 #include "state/SharedState.h"
 
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
 #include <memory>
 
-class VelmoraApp;
-
 // Keeps the SharedState record in the group's defaults suite, moves an earlier version's record
 // to the current key, and announces every write. Never fails towards its callers.
-class AppGroupStore {
+class AppGroupStore : public QObject {
+    Q_OBJECT
 public:
     static inline const QString suiteName = QStringLiteral("group.orrinvale.Velmora");
     static inline const QString stateKey = QStringLiteral("velmora.sharedState");
@@ -37,7 +37,7 @@ public:
     // looked for, and the store reports that it cannot save.
     AppGroupStore(std::unique_ptr<DefaultsSuite> defaults, std::unique_ptr<ChangeNotifier> notifier,
                   const QString& location = {});
-    ~AppGroupStore();
+    ~AppGroupStore() override;
 
 
     SharedState load();
@@ -47,6 +47,10 @@ public:
     // Whether the record, once written, can be read again. A change that would make it too large
     // is to be refused before it is made: a record that cannot be read is lost on the next load.
     bool fits(const SharedState& record) const;
+    // Announces the record as saved once more without writing it (what is stored is what the
+    // caller means). Heard after any write of the record still under way, so a reader that
+    // hears it reads that write; several asked for meanwhile are heard once.
+    void announce();
 
     // Settings kept beside the record, each under a key of its own (other programs read the
     // record, so its members are fixed), stored as "true" or "false". Absent or anything else:
@@ -55,12 +59,13 @@ public:
     void saveFlag(const QString& key, bool value);
 
     const Problem& problem() const { return problem_; }
-    // Called whenever problem() changes.
-    std::function<void()> onProblemChanged;
+
+signals:
+    void problemChanged();
 
 private:
-
-    // then hears whether the record was written, once that is known (possibly later).
+    // Writes the record as save() says; `then` hears whether it was written, once that is known
+    // (possibly later).
     void write(const SharedState& record, std::function<void(bool written)> then);
     // The current key holds bytes no read accepts (or that cannot be read at all).
     bool holdsUnreadableRecord() const;
@@ -71,4 +76,6 @@ private:
     std::unique_ptr<DefaultsSuite> defaults_;
     std::unique_ptr<ChangeNotifier> notifier_;
     Problem problem_;
+    int recordWritesUnderWay_ = 0;
+    bool announceAfterWrites_ = false;
 };

@@ -45,7 +45,7 @@ OneTimeTipWindowCard::OneTimeTipWindowCard(QWidget* parent, SupportConfig config
     row->addWidget(done);
     stack->addLayout(row);
 
-    process_->onFinished = [this] { finished(); };
+    connect(process_, &TipPageProcess::finished, this, &OneTimeTipWindowCard::finished);
 }
 
 OneTimeTipWindowCard::~OneTimeTipWindowCard() = default;

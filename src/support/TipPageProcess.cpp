@@ -27,8 +27,7 @@ TipPageProcess::TipPageProcess(SupportConfig config, UrlOpener openURL, QObject*
     connect(process_, &QProcess::readyReadStandardOutput, this, &TipPageProcess::readLines);
     connect(process_, &QProcess::finished, this, [this] {
         readLines();
-        if (onFinished)
-            onFinished();
+        emit finished();
     });
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
@@ -37,13 +36,11 @@ TipPageProcess::TipPageProcess(SupportConfig config, UrlOpener openURL, QObject*
         // As in a build without the sheet: the page opens in the default browser.
         if (openURL_)
             openURL_(VelmoraTipJar::tipPageURL(config_));
-        if (onFinished)
-            onFinished();
+        emit finished();
     }, Qt::QueuedConnection);  // never inside start(): its caller may be mid-show
 }
 
 TipPageProcess::~TipPageProcess() {
-    onFinished = nullptr;
     disconnect(process_, nullptr, this, nullptr);
     if (process_->state() == QProcess::NotRunning) {
         delete process_;

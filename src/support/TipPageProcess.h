@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QProcess>
 #include <QWindow>
-#include <functional>
 
 // Runs the one-time tip sheet in its own process (velmora-tip-page), so the web engine and its
 // processes exist only while the sheet is open. Addresses the page sends to the default browser
@@ -34,8 +33,9 @@ public:
     bool isRunning() const { return process_->state() != QProcess::NotRunning; }
     qint64 processId() const { return process_->processId(); }
 
+signals:
     // The sheet closed, however it closed (Done, its window, a crash).
-    std::function<void()> onFinished;
+    void finished();
 
 private:
     void readLines();

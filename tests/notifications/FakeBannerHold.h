@@ -22,13 +22,11 @@ public:
 
     void changeForm(Form form) {
         currentForm = form;
-        if (onFormChanged)
-            onFormChanged();
+        emit formChanged();
     }
     void changeProblem(Problem problem) {
         currentProblem = problem;
-        if (onFormChanged)
-            onFormChanged();
+        emit formChanged();
     }
     Call last() const { return calls.isEmpty() ? Call{false, {}} : calls.last(); }
 };

@@ -310,7 +310,7 @@ private slots:
         {
             NotificationBannerHold hold(QDBusConnection::sessionBus(), record);
             int told = 0;
-            hold.onFormChanged = [&told] { ++told; };
+            QObject::connect(&hold, &BannerHold::formChanged, [&told] { ++told; });
             QTRY_COMPARE(hold.form(), BannerHold::Form::AllBanners);
             hold.setHold(true, {guardedApp});
             QTRY_VERIFY(hold.holdFailed());

@@ -73,7 +73,9 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(f.service->bannerHoldForm(), BannerHold::Form::AllBanners);
         f.service.reset();
-        QVERIFY(!hold.onFormChanged);  // a hold living longer calls no dead service
+        // A hold living longer calls no dead service: nothing listens any more.
+        QVERIFY(!QObject::disconnect(&hold, &BannerHold::formChanged, nullptr, nullptr));
+        hold.changeForm(BannerHold::Form::PerApplication);
     }
 };
 

@@ -2,6 +2,10 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QMetaMethod>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -62,8 +66,8 @@ private slots:
         QCOMPARE(f.workspace.isHidden(late), guardAfter);
     }
 
-    // Every live property is announced with the value start leaves it at, whether or not it
-    // changed; the order of the announcements is start's own business.
+    // Every live property that start changes is announced with the value it leaves it at; one it
+    // leaves as it was is not announced. The order of the announcements is start's own business.
     void startAnnouncesEveryLiveProperty_data() {
         QTest::addColumn<bool>("changed");
         QTest::newRow("default record, nothing changes") << false;
@@ -90,14 +94,17 @@ private slots:
         s.start();
 
         const auto last = [](const QSignalSpy& spy) { return spy.isEmpty() ? QVariant() : spy.last().first(); };
-        QCOMPARE(last(guard), QVariant(changed));
+        const auto announced = [changed](const QVariant& value) { return changed ? value : QVariant(); };
+        QCOMPARE(last(guard), announced(true));
         QCOMPARE(last(ids).toStringList(), r.guardedBundleIDs);
-        QCOMPARE(last(quit), QVariant(changed));
-        QCOMPARE(last(onLaunch), QVariant(changed));
-        QCOMPARE(last(login), QVariant(changed));
-        QCOMPARE(last(active), QVariant(changed));
-        QCOMPARE(last(count), QVariant(changed ? 1 : 0));
-        QCOMPARE(last(approval), QVariant(changed));
+        QCOMPARE(last(quit), announced(true));
+        QCOMPARE(last(onLaunch), announced(true));
+        QCOMPARE(last(login), announced(true));
+        QCOMPARE(last(active), announced(true));
+        QCOMPARE(last(count), announced(1));
+        QCOMPARE(last(approval), announced(true));
+        for (const QSignalSpy* spy : {&guard, &ids, &quit, &onLaunch, &login, &active, &count, &approval})
+            QVERIFY(spy->size() <= 1);
         QCOMPARE(s.visibleGuardedCount(), changed ? 1 : 0);
         QCOMPARE(f.writes(), 0);
     }
@@ -515,12 +522,14 @@ private slots:
 
     void prepForRecording_data() {
         QTest::addColumn<bool>("guardOn");
+        QTest::addColumn<int>("writes");
         QTest::addColumn<int>("notifications");
-        QTest::newRow("Guard on: hides again, writes nothing") << true << 0;
-        QTest::newRow("Guard off: switches it on, one write") << false << 1;
+        QTest::newRow("Guard on: hides again, announces without a write") << true << 0 << 1;
+        QTest::newRow("Guard off: switches it on, one write, two announcements") << false << 1 << 2;
     }
     void prepForRecording() {
         QFETCH(bool, guardOn);
+        QFETCH(int, writes);
         QFETCH(int, notifications);
         ServiceFixture f(record(guardOn, {"org.example.Mail"}));
         const RunningApplication mail = f.runVisible("org.example.Mail", 100);
@@ -528,6 +537,7 @@ private slots:
         f.workspace.hidden[mail.instanceKey] = false;  // shown again since
         const SharedState before = f.stored();
         const int posted = f.notifications();
+        const int written = f.writes();
 
         f.service->prepForRecording();
 
@@ -535,6 +545,9 @@ private slots:
         QVERIFY(f.service->guardEnabled());
         QCOMPARE(f.service->visibleGuardedCount(), 0);
         QCOMPARE(f.notifications() - posted, notifications);
+        QCOMPARE(f.writes() - written, writes);
+        QVERIFY(std::all_of(f.notifier->posted.cbegin(), f.notifier->posted.cend(),
+                            [](const QString& n) { return n == AppGroupStore::changeNotificationName; }));
         SharedState expected = before;
         expected.guardEnabled = true;
         QCOMPARE(f.stored(), expected);
@@ -558,11 +571,15 @@ private slots:
         QCOMPARE(count.size(), 0);
 
         f.scheduler.runPostedTasks();
-        QCOMPARE(active.size(), 1);
-        QCOMPARE(active.first().first().toBool(), true);
+        QCOMPARE(active.size(), 0);  // on before, on now
+        QVERIFY(f.service->isGuardActive());
         QCOMPARE(count.size(), 1);
         QCOMPARE(f.service->visibleGuardedCount(), 1);
         QCOMPARE(f.writes(), 0);
+
+        f.scheduler.fireTimers();
+        f.scheduler.runPostedTasks();
+        QCOMPARE(count.size(), 1);  // a tick that finds nothing new tells nothing
     }
 
     void turningOnTwiceNeverLeavesTwoTimers() {
@@ -587,36 +604,102 @@ private slots:
 
     // --- notifications ---
 
-    void everyAssignmentNotifies_data() {
+    // What each action announces, in order: only the properties whose value it changes.
+    void assignmentsNotifyChanges_data() {
         QTest::addColumn<int>("action");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("Guard on") << 0
-            << QStringList{"guardEnabled", "lastError", "showDisableConfirmation", "isGuardActive", "visibleGuardedCount"};
-        QTest::newRow("add identifier") << 1 << QStringList{"guardedBundleIDs", "visibleGuardedCount"};
+        QTest::newRow("Guard on") << 0 << QStringList{"guardEnabled", "isGuardActive"};
+        QTest::newRow("add identifier") << 1 << QStringList{"guardedBundleIDs"};
         QTest::newRow("view sets the flag") << 2 << QStringList{"showDisableConfirmation"};
-        QTest::newRow("the flag set to its value") << 3 << QStringList{"showDisableConfirmation"};
-        QTest::newRow("Open at login") << 4 << QStringList{"launchAtLogin", "launchAtLoginRequiresApproval", "lastError"};
-        QTest::newRow("refresh in agreement") << 5 << QStringList{"launchAtLoginRequiresApproval"};
-        QTest::newRow("prep with the Guard off") << 6
-            << QStringList{"guardEnabled", "lastError", "showDisableConfirmation", "isGuardActive",
-                           "visibleGuardedCount", "visibleGuardedCount"};
+        QTest::newRow("Open at login") << 3 << QStringList{"launchAtLogin"};
+        QTest::newRow("Open at login waiting for approval")
+            << 4 << QStringList{"launchAtLogin", "launchAtLoginRequiresApproval"};
+        QTest::newRow("prep with the Guard off") << 5 << QStringList{"guardEnabled", "isGuardActive"};
+        QTest::newRow("Guard on, an application that stays visible")
+            << 6 << QStringList{"guardEnabled", "isGuardActive", "visibleGuardedCount"};
     }
-    void everyAssignmentNotifies() {
+    void assignmentsNotifyChanges() {
         QFETCH(int, action);
         QFETCH(QStringList, names);
-        ServiceFixture f;
+        ServiceFixture f(record(false, {"org.example.Mail"}));
         f.service->start();
         SignalLog log(*f.service);
         switch (action) {
         case 0: f.service->setGuardEnabled(true); break;
-        case 1: f.service->addGuardedBundleID("org.example.Mail"); break;
+        case 1: f.service->addGuardedBundleID("org.example.Chat"); break;
         case 2: f.service->setShowDisableConfirmation(true); break;
-        case 3: f.service->setShowDisableConfirmation(false); break;
-        case 4: f.service->setLaunchAtLogin(true); break;
-        case 5: f.service->refreshLaunchAtLoginStatus(); break;
-        case 6: f.service->prepForRecording(); break;
+        case 3: f.service->setLaunchAtLogin(true); break;
+        case 4:
+            f.loginItem.statusAfterRegister = LoginItem::RequiresApproval;
+            f.service->setLaunchAtLogin(true);
+            break;
+        case 5: f.service->prepForRecording(); break;
+        case 6:
+            f.runVisible("org.example.Mail", 100);
+            f.workspace.refusesToHide = true;
+            f.service->setGuardEnabled(true);
+            break;
         }
         QCOMPARE(log.names, names);
+    }
+
+    // A setter given the value the property has, and a refresh or a tick that finds nothing new,
+    // emit no signal at all and write nothing.
+    void theValueItHasEmitsNothing_data() {
+        QTest::addColumn<bool>("guardOn");
+        QTest::addColumn<int>("action");
+        for (const bool on : {false, true}) {
+            const char* guard = on ? "Guard on: " : "Guard off: ";
+            QTest::newRow(qPrintable(QString::fromLatin1(guard) + "the Guard")) << on << 0;
+            QTest::newRow(qPrintable(QString::fromLatin1(guard) + "the sheet's flag")) << on << 1;
+            QTest::newRow(qPrintable(QString::fromLatin1(guard) + "App Quit Protection")) << on << 2;
+            QTest::newRow(qPrintable(QString::fromLatin1(guard) + "Guard at start")) << on << 3;
+            QTest::newRow(qPrintable(QString::fromLatin1(guard) + "Open at login")) << on << 4;
+            QTest::newRow(qPrintable(QString::fromLatin1(guard) + "banners")) << on << 5;
+            QTest::newRow(qPrintable(QString::fromLatin1(guard) + "Guard on when sharing")) << on << 6;
+            QTest::newRow(qPrintable(QString::fromLatin1(guard) + "an identifier in the list")) << on << 7;
+            QTest::newRow(qPrintable(QString::fromLatin1(guard) + "login item refresh")) << on << 8;
+            QTest::newRow(qPrintable(QString::fromLatin1(guard) + "hiding support refresh")) << on << 9;
+            QTest::newRow(qPrintable(QString::fromLatin1(guard) + "a tick")) << on << 10;
+        }
+    }
+    void theValueItHasEmitsNothing() {
+        QFETCH(bool, guardOn);
+        QFETCH(int, action);
+        ServiceFixture f(record(guardOn, {"org.example.Mail"}));
+        f.runVisible("org.example.Mail", 100);
+        f.service->start();
+        f.scheduler.runPostedTasks();
+        const int writes = f.writes();
+        const int posted = f.notifications();
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        const QMetaObject* meta = f.service->metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+            if (meta->method(i).methodType() == QMetaMethod::Signal)
+                spies.push_back(std::make_unique<QSignalSpy>(f.service.get(), meta->method(i)));
+        QVERIFY(spies.size() >= 20);
+
+        VelmoraService& s = *f.service;
+        switch (action) {
+        case 0: s.setGuardEnabled(s.guardEnabled()); break;
+        case 1: s.setShowDisableConfirmation(false); break;
+        case 2: s.setAppQuitProtectionEnabled(false); break;
+        case 3: s.setEnableGuardOnLaunch(false); break;
+        case 4: s.setLaunchAtLogin(false); break;
+        case 5: s.setHideGuardedBanners(true); break;
+        case 6: s.setGuardOnWhenSharing(true); break;
+        case 7: s.addGuardedBundleID("org.example.Mail"); break;
+        case 8: s.refreshLaunchAtLoginStatus(); break;
+        case 9: s.refreshHidingSupport(); break;
+        case 10:
+            f.scheduler.fireTimers();
+            f.scheduler.runPostedTasks();
+            break;
+        }
+        for (const auto& spy : spies)
+            QVERIFY2(spy->isEmpty(), spy->signal().constData());
+        QCOMPARE(f.writes(), writes);
+        QCOMPARE(f.notifications(), posted);
     }
 
     void canHideWindowsComesFromTheDesktop() {

@@ -19,16 +19,13 @@ public:
     QString reason() const override { return why; }
 
     void start(const QString& id) {
-        if (onShareStarted)
-            onShareStarted(id);
+        emit shareStarted(id);
     }
     void end(const QString& id) {
-        if (onShareEnded)
-            onShareEnded(id);
+        emit shareEnded(id);
     }
     void setCoverage(Coverage c) {
         covered = c;
-        if (onCoverageChanged)
-            onCoverageChanged();
+        emit coverageChanged();
     }
 };

@@ -162,7 +162,8 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(f.service->sharingCoverage(), ShareDetector::Coverage::None);
         f.service->attachShareDetector(nullptr);
-        QVERIFY(!f.detector.onShareStarted);
+        f.detector.start("after");
+        QVERIFY(!f.service->isSharing());  // no longer heard
         QCOMPARE(f.service->sharingCoverage(), ShareDetector::Coverage::None);
     }
 };

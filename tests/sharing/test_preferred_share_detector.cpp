@@ -33,10 +33,10 @@ private slots:
         fallback.covered = ShareDetector::Coverage::PortalOnly;
         PreferredShareDetector both(preferred, fallback);
         QStringList got;
-        both.onShareStarted = [&](const QString& id) { got << "+" + id; };
-        both.onShareEnded = [&](const QString& id) { got << "-" + id; };
+        QObject::connect(&both, &ShareDetector::shareStarted, [&](const QString& id) { got << "+" + id; });
+        QObject::connect(&both, &ShareDetector::shareEnded, [&](const QString& id) { got << "-" + id; });
         int coverageChanges = 0;
-        both.onCoverageChanged = [&] { ++coverageChanges; };
+        QObject::connect(&both, &ShareDetector::coverageChanged, [&] { ++coverageChanges; });
         for (const QString& step : steps.split(' ')) {
             FakeShareDetector& d = step.startsWith('p') ? preferred : fallback;
             if (step == "pE" || step == "pN") {

@@ -186,8 +186,6 @@ private slots:
         QVERIFY(d.delegate.applicationShouldHandleReopen(hasVisibleWindows));
         QCOMPARE(d.platform.madeKey.size(), windowsShown);
         QCOMPARE(d.platform.activations, windowsShown);
-        QVERIFY(d.delegate.applicationOpenUntitledFile());
-        QCOMPARE(d.platform.madeKey.size(), windowsShown + 1);
     }
 
     // ... and whether the desktop lets us hide windows now (switched on in its own settings).

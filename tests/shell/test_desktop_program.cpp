@@ -6,9 +6,12 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -165,9 +168,9 @@ private slots:
         QCOMPARE(first.process.state(), QProcess::Running);
     }
 
-    // One prep from a second process reaches the running instance: it switches the Guard on and
-    // writes the record once. Asking again and again, from anywhere on the bus, changes nothing
-    // stored and writes nothing more.
+    // One prep from a second process reaches the running instance: it switches the Guard on,
+    // writes the record once and announces it twice (the write, the prep). Asking again and
+    // again, from anywhere on the bus, rewrites nothing, and its announcements are coalesced.
     void actionReachesTheRunningInstance() {
         storeSwitches(false, false);
         Program first;
@@ -178,8 +181,13 @@ private slots:
         QVERIFY(bus.connect(QString(), QStringLiteral("/com/orrinvale/Velmora"), QStringLiteral("com.orrinvale.Velmora"),
                             QStringLiteral("stateChanged"), &changes, SLOT(hit())));
         QCOMPARE(runVelmora({"--action", "prep"}), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(changes.count, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(changes.count, 2, 10000);
         QVERIFY(usersStore().load().guardEnabled);
+        const QByteArray recordFile = QFile::encodeName(
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + AppGroupStore::suiteName
+            + u'/' + AppGroupStore::stateKey);
+        struct stat before {};
+        QCOMPARE(::stat(recordFile.constData(), &before), 0);
 
         QList<QDBusPendingCall> calls;
         for (int i = 0; i < 200; ++i) {
@@ -191,8 +199,14 @@ private slots:
         }
         for (QDBusPendingCall& c : calls)
             c.waitForFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(changes.count > 2, 10000);
         QTest::qWait(500);
-        QCOMPARE(changes.count, 1);
+        QVERIFY2(changes.count <= 2 + 20, qPrintable(QString::number(changes.count)));
+        struct stat after {};
+        QCOMPARE(::stat(recordFile.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);  // written by replacing the file: not replaced
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
         QCOMPARE(first.process.state(), QProcess::Running);
         QCOMPARE(runVelmora({"--action", "no-such"}), 2);
     }

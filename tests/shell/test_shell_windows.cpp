@@ -250,16 +250,18 @@ private slots:
         r.guardedBundleIDs = {QStringLiteral("org.example.Mail")};
         ShellFixture s(r);
         s.fx.runVisible(QStringLiteral("org.example.Mail"), 42);
-        QSignalSpy preps(s.fx.service.get(), &VelmoraService::visibleGuardedCountChanged);
+        // Every prep that runs announces the record once.
+        const int before = s.fx.notifications();
+        const auto preps = [&s, before] { return s.fx.notifications() - before; };
         for (int i = 0; i < 100; ++i)
             QVERIFY(s.shell->performAction(QStringLiteral("prep")));
-        QCOMPARE(preps.size(), 1);
+        QCOMPARE(preps(), 1);
         QSignalSpy asked(s.fx.service.get(), &VelmoraService::showDisableConfirmationChanged);
         QVERIFY(s.shell->performAction(QStringLiteral("guard-off")));  // runs at once: asks first
         QCOMPARE(asked.size(), 1);
-        QTRY_COMPARE(preps.size(), 2);
+        QTRY_COMPARE(preps(), 2);
         QTest::qWait(2 * DesktopShell::actionBurstMs);
-        QCOMPARE(preps.size(), 2);
+        QCOMPARE(preps(), 2);
         QVERIFY(!s.shell->performAction(QStringLiteral("no-such")));
     }
 

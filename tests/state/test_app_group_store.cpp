@@ -130,6 +130,39 @@ private slots:
         QCOMPARE(n.posted.size(), 2);  // nothing written, nothing announced
     }
 
+    // Announcing writes nothing. While a write of the record is under way the announcement
+    // waits for it, and however many are asked for meanwhile, it is heard once, after the write's.
+    void anAnnouncementWritesNothingAndFollowsTheWriteUnderWay() {
+        // Every write ends when the test says so.
+        struct DeferredSuite : FakeDefaultsSuite {
+            QList<std::function<void()>> ends;
+            void setDataThen(const QByteArray& data, const QString& key, std::function<void(bool)> done) override {
+                const bool written = setData(data, key);
+                ends.append([done = std::move(done), written] { done(written); });
+            }
+        };
+        auto suite = std::make_unique<DeferredSuite>();
+        auto notifier = std::make_unique<CountingNotifier>();
+        DeferredSuite& s = *suite;
+        CountingNotifier& n = *notifier;
+        AppGroupStore store(std::move(suite), std::move(notifier));
+
+        store.announce();
+        QCOMPARE(n.posted, QStringList{AppGroupStore::changeNotificationName});
+        QCOMPARE(s.writes, 0);
+
+        store.save(guarding({"a"}));
+        store.announce();
+        store.announce();
+        QCOMPARE(n.posted.size(), 1);  // the write has not ended
+        s.ends.takeFirst()();
+        QCOMPARE(n.posted.size(), 3);  // the write's, then the one announcement
+        QCOMPARE(s.writes, 1);
+
+        store.announce();
+        QCOMPARE(n.posted.size(), 4);  // nothing under way: at once
+    }
+
     // The store never writes a record larger than it reads back: the record stays as it was.
     void aRecordTooLargeToReadIsNeverWritten() {
         auto suite = std::make_unique<FakeDefaultsSuite>();
@@ -434,7 +467,7 @@ private slots:
         FakeDefaultsSuite& s = *suite;
         AppGroupStore store(std::move(suite), nullptr);
         int changes = 0;
-        store.onProblemChanged = [&] { ++changes; };
+        QObject::connect(&store, &AppGroupStore::problemChanged, [&] { ++changes; });
         QVERIFY(!store.problem().cannotWrite);
         s.failWrites = true;
         store.save(guarding({"a"}));

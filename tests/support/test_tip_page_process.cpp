@@ -184,7 +184,7 @@ private slots:
         TipPageProcess process(config_, [this](const QUrl& u) { opened_.append(u); });
         process.setHelper(script);
         bool finished = false;
-        process.onFinished = [&] { finished = true; };
+        QObject::connect(&process, &TipPageProcess::finished, [&] { finished = true; });
         QVERIFY(process.start());
         QTRY_VERIFY(finished);
         QCOMPARE(opened_, (QList<QUrl>{QUrl("https://example.com/a"), QUrl("http://example.com/b"),
@@ -201,7 +201,7 @@ private slots:
         TipPageProcess process(config_, [this](const QUrl& u) { opened_.append(u); });
         process.setHelper(file.fileName());
         bool finished = false;
-        process.onFinished = [&] { finished = true; };
+        QObject::connect(&process, &TipPageProcess::finished, [&] { finished = true; });
         QVERIFY(process.start());
         QVERIFY(opened_.isEmpty());
         QTRY_VERIFY(finished);

@@ -87,13 +87,10 @@ private slots:
         ShareDetector& shares = f_.workspace->shares();
         QCOMPARE(shares.coverage(), ShareDetector::Coverage::Everything);
         QStringList heard;
-        shares.onShareStarted = [&](const QString& id) { heard << "+" + id; };
-        shares.onShareEnded = [&](const QString& id) { heard << "-" + id; };
-        const auto forget = qScopeGuard([&] {
-            shares.onShareStarted = nullptr;
-            shares.onShareEnded = nullptr;
-            shares.setGuardOnShareStart(false, {});
-        });
+        QObject listener;  // heard until the end of the test
+        QObject::connect(&shares, &ShareDetector::shareStarted, &listener, [&](const QString& id) { heard << "+" + id; });
+        QObject::connect(&shares, &ShareDetector::shareEnded, &listener, [&](const QString& id) { heard << "-" + id; });
+        const auto forget = qScopeGuard([&] { shares.setGuardOnShareStart(false, {}); });
         shares.setGuardOnShareStart(guardOnShareStart, {Fixture::secret});
         QVERIFY(f_.start(Fixture::secret, 2) && f_.start(Fixture::other));
         QTRY_VERIFY(f_.probe.noneHidden(Fixture::secret));

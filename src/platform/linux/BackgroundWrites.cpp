@@ -4,17 +4,9 @@
 
 #include <algorithm>
 
-BackgroundWrites::BackgroundWrites(Write write) : write_(std::move(write)), worker_([this] { run(); }) {}
+BackgroundWrites::BackgroundWrites(Write write) : write_(std::move(write)) { worker_.setMaxThreadCount(1); }
 
-BackgroundWrites::~BackgroundWrites() {
-    finish();
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_one();
-    worker_.join();
-}
+BackgroundWrites::~BackgroundWrites() { finish(); }
 
 void BackgroundWrites::enqueue(const QByteArray& data, const QString& key, Done done) {
     {
@@ -30,7 +22,7 @@ void BackgroundWrites::enqueue(const QByteArray& data, const QString& key, Done 
         queue_.back().done.push_back(std::move(done));
         ++unfinished_[key];
     }
-    wake_.notify_one();
+    worker_.start([this] { runNext(); });
 }
 
 std::optional<QByteArray> BackgroundWrites::pending(const QString& key) const {
@@ -40,37 +32,27 @@ std::optional<QByteArray> BackgroundWrites::pending(const QString& key) const {
 }
 
 void BackgroundWrites::finish() {
-    {
-        std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
-    }
+    worker_.waitForDone();
     deliver();
 }
 
-void BackgroundWrites::run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty())
-            return;  // stopping, and nothing left
-        Job job = std::move(queue_.front());
+void BackgroundWrites::runNext() {
+    Job job;
+    {
+        std::lock_guard lock(mutex_);
+        job = std::move(queue_.front());
         queue_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        const bool written = write_(job.data, job.key);
-        lock.lock();
-        busy_ = false;
-        if (--unfinished_[job.key] == 0) {
-            unfinished_.remove(job.key);
-            pending_.remove(job.key);
-        }
-        const bool first = results_.empty();
-        results_.emplace_back(std::move(job.done), written);
-        if (first)
-            QMetaObject::invokeMethod(&receiver_, [this] { deliver(); }, Qt::QueuedConnection);
-        if (queue_.empty())
-            idle_.notify_all();
     }
+    const bool written = write_(job.data, job.key);
+    std::lock_guard lock(mutex_);
+    if (--unfinished_[job.key] == 0) {
+        unfinished_.remove(job.key);
+        pending_.remove(job.key);
+    }
+    const bool first = results_.empty();
+    results_.emplace_back(std::move(job.done), written);
+    if (first)
+        QMetaObject::invokeMethod(&receiver_, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
 void BackgroundWrites::deliver() {

@@ -4,13 +4,12 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,7 +24,7 @@ public:
     using Done = std::function<void(bool written)>;
 
     explicit BackgroundWrites(Write write);
-    // Ends every write asked for and runs their results, then stops the worker.
+    // Ends every write asked for and runs their results.
     ~BackgroundWrites();
 
     void enqueue(const QByteArray& data, const QString& key, Done done);
@@ -41,19 +40,16 @@ private:
         std::vector<Done> done;
     };
 
-    void run();
+    // On the worker: the oldest job waiting (one task is started for each job queued).
+    void runNext();
     void deliver();
 
     Write write_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
+    mutable std::mutex mutex_;  // guards what follows, up to the pool
     std::deque<Job> queue_;
     QHash<QString, QByteArray> pending_;
     QHash<QString, int> unfinished_;  // writes per key not yet ended
     std::vector<std::pair<std::vector<Done>, bool>> results_;
-    bool busy_ = false;
-    bool stopping_ = false;
     QObject receiver_;  // lives on the asking thread: results are delivered there
-    std::thread worker_;
+    QThreadPool worker_;  // one thread; last, so it has stopped before the rest goes
 };

@@ -3,7 +3,12 @@
 #include "desktopfile/InstalledApplications.h"
 #include "platform/linux/LinuxApplicationFolders.h"
 
-EarlyApplicationScan::EarlyApplicationScan()
-    : result_(std::async(std::launch::async, [] { return installedApplicationInfos(LinuxApplicationFolders()); })) {}
+EarlyApplicationScan::EarlyApplicationScan() {
+    worker_.setMaxThreadCount(1);
+    worker_.start([this] { result_ = installedApplicationInfos(LinuxApplicationFolders()); });
+}
 
-QList<DesktopAppInfo> EarlyApplicationScan::take() { return result_.get(); }
+QList<DesktopAppInfo> EarlyApplicationScan::take() {
+    worker_.waitForDone();
+    return std::move(result_);
+}

@@ -3,7 +3,7 @@
 #include "desktopfile/DesktopAppInfo.h"
 
 #include <QList>
-#include <future>
+#include <QThreadPool>
 
 // The first read of the application folders, started on a thread of its own before anything
 // else, so that it runs while the toolkit starts instead of after it. A desktop with hundreds
@@ -15,5 +15,6 @@ public:
     QList<DesktopAppInfo> take();
 
 private:
-    std::future<QList<DesktopAppInfo>> result_;
+    QList<DesktopAppInfo> result_;  // written by the worker, read once it has ended
+    QThreadPool worker_;            // one thread; last, so it has stopped before the result goes
 };

@@ -1,13 +1,11 @@
 #include "platform/linux/FreedesktopNotifier.h"
 
 #include "platform/LogCategories.h"
+#include "platform/linux/DBusCalls.h"
 #include "platform/linux/SessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusPendingCall>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -27,10 +25,8 @@ void FreedesktopNotifier::notify(const QString& summary, const QString& body) {
     const QVariantMap hints{{QStringLiteral("desktop-entry"), applicationID}};
     call << QStringLiteral("Velmora") << uint(0) << applicationID << summary << body << QStringList() << hints
          << int(-1);
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [](QDBusPendingCallWatcher* w) {
-        if (w->isError())
-            qCWarning(lcShell) << "The desktop did not show a notification:" << w->error().message();
-        w->deleteLater();
-    });
+    callWithoutWaiting(bus, call, nullptr, [](const QDBusMessage& reply) {
+        if (reply.type() == QDBusMessage::ErrorMessage)
+            qCWarning(lcShell) << "The desktop did not show a notification:" << reply.errorMessage();
+    }, -1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonValue>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -8,9 +9,11 @@
 // One notification daemon's own control that holds back every banner while it is on (a pause,
 // do-not-disturb, an inhibition). Every step answers through its callback, never by waiting;
 // a callback is not called once the switch is destroyed.
-class DaemonSwitch {
+class DaemonSwitch : public QObject {
+    Q_OBJECT
 public:
-    virtual ~DaemonSwitch() = default;
+    explicit DaemonSwitch(QObject* parent = nullptr) : QObject(parent) {}
+    ~DaemonSwitch() override = default;
 
     // Names the daemon in the record kept on disk.
     virtual QString kind() const = 0;
@@ -38,7 +41,8 @@ public:
     // owner changes.
     virtual QString settingsService() const { return QStringLiteral("org.freedesktop.Notifications"); }
 
-    // Told when someone else (the user, another program) sets the setting, with its value then;
-    // only by switches that can tell those changes from their own.
-    std::function<void(const QJsonValue& now)> onChangedElsewhere;
+signals:
+    // Someone else (the user, another program) set the setting, to `now`; told only by switches
+    // that can tell those changes from their own.
+    void changedElsewhere(const QJsonValue& now);
 };

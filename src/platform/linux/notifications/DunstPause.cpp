@@ -1,7 +1,7 @@
 #include "platform/linux/notifications/DunstPause.h"
 
 #include "platform/LogCategories.h"
-#include "platform/linux/notifications/DBusReplies.h"
+#include "platform/linux/DBusCalls.h"
 
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -25,7 +25,7 @@ std::optional<bool> pausedFrom(const QDBusMessage& reply) {
 
 } // namespace
 
-DunstPause::DunstPause(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
+DunstPause::DunstPause(QDBusConnection bus, QObject* parent) : DaemonSwitch(parent), bus_(std::move(bus)) {
     bus_.connect(service, path, properties, QStringLiteral("PropertiesChanged"), this,
                  SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     read(nullptr);
@@ -36,8 +36,8 @@ void DunstPause::propertiesChanged(const QString& interface, const QVariantMap& 
         return;
     if (changed.contains(pausedName)) {
         paused_ = changed.value(pausedName).toBool();
-        if (setsUnanswered_ == 0 && onChangedElsewhere)
-            onChangedElsewhere(QJsonValue(*paused_));
+        if (setsUnanswered_ == 0)
+            emit changedElsewhere(QJsonValue(*paused_));
     } else if (invalidated.contains(pausedName))
         paused_.reset();
 }

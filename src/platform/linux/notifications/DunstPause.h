@@ -12,7 +12,7 @@ class QDBusMessage;
 // The value is followed as it changes, so a hold can record it and pause at once. dunst tells of
 // every Set, even one that changes nothing, before it answers it: one heard while none of ours
 // waits for its answer was someone else's.
-class DunstPause : public QObject, public DaemonSwitch {
+class DunstPause : public DaemonSwitch {
     Q_OBJECT
 public:
     static inline const QString kindName = QStringLiteral("dunst");

@@ -1,11 +1,11 @@
 #include "platform/linux/notifications/GnomeShellBanners.h"
 
 #include "platform/LogCategories.h"
-#include "platform/linux/notifications/DBusReplies.h"
+#include "platform/linux/DBusCalls.h"
 
 #include <QDBusMessage>
 
-GnomeShellBanners::GnomeShellBanners(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
+GnomeShellBanners::GnomeShellBanners(QDBusConnection bus, QObject* parent) : DaemonSwitch(parent), bus_(std::move(bus)) {}
 
 void GnomeShellBanners::setHeld(bool on, std::function<void(bool ok)> done) {
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"),

@@ -9,7 +9,7 @@
 // while the Guard holds, per application and in the shell's memory (the notifications stay in
 // its message list). The guarded applications are the window policy the extension already has;
 // this only switches the hold. It ends with the extension's policy, when Velmora goes away.
-class GnomeShellBanners : public QObject, public DaemonSwitch {
+class GnomeShellBanners : public DaemonSwitch {
     Q_OBJECT
 public:
     static inline const QString kindName = QStringLiteral("gnome-shell");

@@ -1,7 +1,7 @@
 #include "platform/linux/notifications/NotificationBannerHold.h"
 
 #include "platform/LogCategories.h"
-#include "platform/linux/notifications/DBusReplies.h"
+#include "platform/linux/DBusCalls.h"
 #include "platform/linux/notifications/DunstPause.h"
 #include "platform/linux/notifications/GnomeShellBanners.h"
 #include "platform/linux/notifications/PlasmaInhibition.h"
@@ -31,7 +31,7 @@ QString daemonSwitchKind(const QString& serverName, const QString& vendor) {
 }
 
 NotificationBannerHold::NotificationBannerHold(QDBusConnection bus, QString recordPath, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)), recordPath_(std::move(recordPath)),
+    : BannerHold(parent), bus_(std::move(bus)), recordPath_(std::move(recordPath)),
       watcher_(new QDBusServiceWatcher(notificationsService, bus_, QDBusServiceWatcher::WatchForOwnerChange, this)),
       laterWatcher_(new QDBusServiceWatcher(QString(), bus_, QDBusServiceWatcher::WatchForOwnerChange, this)) {
     laterWatcher_->setWatchedServices({});
@@ -89,7 +89,8 @@ std::shared_ptr<DaemonSwitch> NotificationBannerHold::makeSwitch(const QString& 
     else if (kind == GnomeShellBanners::kindName)
         made = std::make_shared<GnomeShellBanners>(bus_);
     if (made)
-        made->onChangedElsewhere = [this, daemon = made.get()](const QJsonValue& now) { changedElsewhere(daemon, now); };
+        connect(made.get(), &DaemonSwitch::changedElsewhere, this,
+                [this, daemon = made.get()](const QJsonValue& now) { changedElsewhere(daemon, now); });
     return made;
 }
 
@@ -128,8 +129,7 @@ void NotificationBannerHold::serverAnswered(const QDBusMessage& reply) {
     const Form form = !server_ ? Form::Unavailable : server_->perApplication() ? Form::PerApplication : Form::AllBanners;
     if (form != form_) {
         form_ = form;
-        if (onFormChanged)
-            onFormChanged();
+        emit formChanged();
     }
     if (found_)
         takeOverFoundRecords();
@@ -189,16 +189,15 @@ void NotificationBannerHold::setHold(bool on, const QStringList& desktopFileIds)
 void NotificationBannerHold::setProblem(Problem problem) {
     const Problem before = holdProblem();
     problem_ = problem;
-    if (holdProblem() != before && onFormChanged)
-        onFormChanged();
+    if (holdProblem() != before)
+        emit formChanged();
 }
 
 void NotificationBannerHold::setInPlace(bool inPlace) {
     if (inPlace == inPlace_)
         return;
     inPlace_ = inPlace;
-    if (onHeldChanged)
-        onHeldChanged();
+    emit heldChanged();
 }
 
 bool NotificationBannerHold::writeRecord() {

@@ -24,7 +24,7 @@ QString daemonSwitchKind(const QString& serverName, const QString& vendor);
 // hold ends, when this object is destroyed, and, from the record, at the next start. A value that
 // cannot be put back yet (its settings store does not answer) stays recorded and is tried again
 // when the store's bus name changes owner, without holding up the hold of the server now running.
-class NotificationBannerHold : public QObject, public BannerHold {
+class NotificationBannerHold : public BannerHold {
     Q_OBJECT
 public:
     NotificationBannerHold(QDBusConnection bus, QString recordPath, QObject* parent = nullptr);
@@ -37,8 +37,10 @@ public:
 
     // The server confirmed that banners are held.
     bool isHeld() const { return held_ && inPlace_; }
-    // Called when isHeld() changes.
-    std::function<void()> onHeldChanged;
+
+signals:
+    // isHeld() changed.
+    void heldChanged();
 
 private:
     // A value to put back once its settings store answers.

@@ -1,7 +1,7 @@
 #include "platform/linux/notifications/PlasmaInhibition.h"
 
 #include "platform/LogCategories.h"
-#include "platform/linux/notifications/DBusReplies.h"
+#include "platform/linux/DBusCalls.h"
 
 #include <QDBusMessage>
 
@@ -14,7 +14,7 @@ const QString applicationId = QStringLiteral("com.orrinvale.Velmora");
 
 } // namespace
 
-PlasmaInhibition::PlasmaInhibition(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
+PlasmaInhibition::PlasmaInhibition(QDBusConnection bus, QObject* parent) : DaemonSwitch(parent), bus_(std::move(bus)) {}
 
 void PlasmaInhibition::read(std::function<void(std::optional<QJsonValue>)> done) { done(QJsonValue()); }
 

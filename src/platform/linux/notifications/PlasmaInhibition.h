@@ -8,7 +8,7 @@
 // KDE Plasma's notification inhibition (Inhibit and UnInhibit on org.freedesktop.Notifications):
 // no banner shows while it lasts, the notifications go to the server's history, and the server
 // lifts it by itself when our connection ends. Nothing is recorded: nothing outlives us.
-class PlasmaInhibition : public QObject, public DaemonSwitch {
+class PlasmaInhibition : public DaemonSwitch {
     Q_OBJECT
 public:
     static inline const QString kindName = QStringLiteral("plasma");

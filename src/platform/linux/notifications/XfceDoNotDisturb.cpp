@@ -1,7 +1,7 @@
 #include "platform/linux/notifications/XfceDoNotDisturb.h"
 
 #include "platform/LogCategories.h"
-#include "platform/linux/notifications/DBusReplies.h"
+#include "platform/linux/DBusCalls.h"
 
 #include <QDBusMessage>
 #include <QJsonObject>
@@ -38,7 +38,7 @@ std::optional<QJsonValue> recordedForm(const QDBusMessage& reply) {
 
 } // namespace
 
-XfceDoNotDisturb::XfceDoNotDisturb(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
+XfceDoNotDisturb::XfceDoNotDisturb(QDBusConnection bus, QObject* parent) : DaemonSwitch(parent), bus_(std::move(bus)) {
     bus_.connect(service, path, interface, QStringLiteral("PropertyChanged"), this,
                  SLOT(propertyChanged(QString, QString, QDBusVariant)));
     bus_.connect(service, path, interface, QStringLiteral("PropertyRemoved"), this,

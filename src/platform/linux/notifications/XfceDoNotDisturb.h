@@ -12,7 +12,7 @@ class QDBusMessage;
 // no banner shows while it is on, and the daemon logs the notifications as the user set it to.
 // It stays in xfconf after we end, so its value before the hold, set or not, is recorded and put
 // back: a value the user never set is removed again rather than set to false.
-class XfceDoNotDisturb : public QObject, public DaemonSwitch {
+class XfceDoNotDisturb : public DaemonSwitch {
     Q_OBJECT
 public:
     static inline const QString kindName = QStringLiteral("xfce4-notifyd");

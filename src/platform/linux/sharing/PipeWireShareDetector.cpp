@@ -322,7 +322,7 @@ bool PipeWireShareDetector::isWaylandSession() {
 }
 
 PipeWireShareDetector::PipeWireShareDetector(bool waylandSession, QObject* parent)
-    : QObject(parent), waylandSession_(waylandSession), loop_(std::make_unique<Loop>(this)) {
+    : ShareDetector(parent), waylandSession_(waylandSession), loop_(std::make_unique<Loop>(this)) {
     pw_init(nullptr, nullptr);
     loop_->thread = pw_thread_loop_new("velmora-share", nullptr);
     if (!loop_->thread) {
@@ -448,8 +448,8 @@ void PipeWireShareDetector::settled(quint64 generation) {
     // The graph has been read whole: a share of an earlier connection whose cast is not in it
     // has ended (one that is was announced again under this connection).
     for (const QString& id : std::exchange(stale_, {}))
-        if (active_.remove(id) && onShareEnded)
-            onShareEnded(id);
+        if (active_.remove(id))
+            emit shareEnded(id);
 }
 
 void PipeWireShareDetector::castAppeared(quint64 generation, quint32 node) {
@@ -459,24 +459,21 @@ void PipeWireShareDetector::castAppeared(quint64 generation, quint32 node) {
     if (active_.contains(id))
         return;
     active_.insert(id);
-    if (onShareStarted)
-        onShareStarted(id);
+    emit shareStarted(id);
 }
 
 void PipeWireShareDetector::castGone(quint64 generation, quint32 node) {
     const QString id = QStringLiteral("pipewire:%1:%2").arg(generation).arg(node);
     if (!active_.remove(id))
         return;
-    if (onShareEnded)
-        onShareEnded(id);
+    emit shareEnded(id);
 }
 
 void PipeWireShareDetector::endAll() {
     stale_.clear();
     const QSet<QString> ended = std::exchange(active_, {});
     for (const QString& id : ended)
-        if (onShareEnded)
-            onShareEnded(id);
+        emit shareEnded(id);
 }
 
 void PipeWireShareDetector::setCoverage(Coverage coverage, const QString& reason) {
@@ -484,6 +481,5 @@ void PipeWireShareDetector::setCoverage(Coverage coverage, const QString& reason
         return;
     coverage_ = coverage;
     reason_ = reason;
-    if (onCoverageChanged)
-        onCoverageChanged();
+    emit coverageChanged();
 }

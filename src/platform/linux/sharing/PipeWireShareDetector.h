@@ -20,7 +20,7 @@ class QFileSystemWatcher;
 // A share ends only when its cast is seen to end: a cast that leaves our view, or a connection
 // that ends, is checked by reading the graph again over a fresh connection (another program may
 // have taken away our permission to see the node, or ended our connection).
-class PipeWireShareDetector final : public QObject, public ShareDetector {
+class PipeWireShareDetector final : public ShareDetector {
     Q_OBJECT
 public:
     // waylandSession: whether every capture of the screen goes through the compositor (a Wayland
@@ -28,7 +28,7 @@ public:
     explicit PipeWireShareDetector(bool waylandSession, QObject* parent = nullptr);
     ~PipeWireShareDetector() override;
 
-    // Connects on PipeWire's thread; results arrive later through the callbacks.
+    // Connects on PipeWire's thread; results arrive later as signals.
     void start();
 
     Coverage coverage() const override { return coverage_; }

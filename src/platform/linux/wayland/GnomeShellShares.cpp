@@ -17,14 +17,12 @@ void GnomeShellShares::extensionAnswering(bool answering) {
     if (now == coverage_)
         return;
     coverage_ = now;
-    if (onCoverageChanged)
-        onCoverageChanged();
+    emit coverageChanged();
     if (answering)
         return;
     const QSet<QString> gone = std::exchange(active_, {});
     for (const QString& id : gone)
-        if (onShareEnded)
-            onShareEnded(id);
+        emit shareEnded(id);
 }
 
 void GnomeShellShares::extensionReported(const QString& event, const QString& shareId) {
@@ -35,13 +33,11 @@ void GnomeShellShares::extensionReported(const QString& event, const QString& sh
             return;
         active_.insert(shareId);
         qCDebug(lcSharing()) << "GNOME Shell started a screen cast";
-        if (onShareStarted)
-            onShareStarted(shareId);
+        emit shareStarted(shareId);
     } else if (event == QLatin1String("stopped")) {
         if (!active_.remove(shareId))
             return;
         qCDebug(lcSharing()) << "GNOME Shell stopped a screen cast";
-        if (onShareEnded)
-            onShareEnded(shareId);
+        emit shareEnded(shareId);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "desktopfile/WaylandAppIdMatcher.h"
 #include "platform/LogCategories.h"
+#include "platform/linux/DBusCalls.h"
 #include "platform/linux/wayland/BusDaemon.h"
 #include "platform/linux/wayland/KWinScript.h"
 
@@ -21,7 +22,6 @@
 #include <QStandardPaths>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QDBusPendingCallWatcher>
 #include <memory>
 
 namespace {
@@ -48,16 +48,13 @@ QStringList sorted(const QSet<QString>& set) {
 // Calls the shell without waiting; the answer, or the failure (logged), goes to done.
 void callShell(QDBusConnection& bus, QObject* context, const QDBusMessage& call,
                std::function<void(const QDBusMessage&)> done = {}, bool quietFailure = false) {
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [watcher, quietFailure, method = call.member(), done = std::move(done)] {
-                         watcher->deleteLater();
-                         const QDBusMessage reply = watcher->reply();
-                         if (reply.type() == QDBusMessage::ErrorMessage && !quietFailure)
-                             qCWarning(lcGnome) << "GNOME Shell's" << method << "failed:" << reply.errorMessage();
-                         if (done)
-                             done(reply);
-                     });
+    callWithoutWaiting(bus, call, context,
+                       [quietFailure, method = call.member(), done = std::move(done)](const QDBusMessage& reply) {
+                           if (reply.type() == QDBusMessage::ErrorMessage && !quietFailure)
+                               qCWarning(lcGnome) << "GNOME Shell's" << method << "failed:" << reply.errorMessage();
+                           if (done)
+                               done(reply);
+                       });
 }
 
 QDBusMessage extensionsCall(const QString& method, const QVariantList& args) {

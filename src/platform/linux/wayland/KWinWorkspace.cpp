@@ -1,12 +1,12 @@
 #include "platform/linux/wayland/KWinWorkspace.h"
 
 #include "platform/LogCategories.h"
+#include "platform/linux/DBusCalls.h"
 #include "platform/linux/RegularFile.h"
 #include "platform/linux/wayland/BusDaemon.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
-#include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
@@ -32,16 +32,12 @@ QDBusMessage scriptingCall(const QString& method, const QVariantList& args = {})
 // Calls KWin without waiting; the answer, or the failure (logged), goes to done.
 void callKWin(QDBusConnection& bus, QObject* context, const QDBusMessage& call,
               std::function<void(const QDBusMessage&)> done = {}) {
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [watcher, method = call.member(), done = std::move(done)] {
-                         watcher->deleteLater();
-                         const QDBusMessage reply = watcher->reply();
-                         if (reply.type() == QDBusMessage::ErrorMessage)
-                             qCWarning(lcKWin) << "KWin's" << method << "failed:" << reply.errorMessage();
-                         if (done)
-                             done(reply);
-                     });
+    callWithoutWaiting(bus, call, context, [method = call.member(), done = std::move(done)](const QDBusMessage& reply) {
+        if (reply.type() == QDBusMessage::ErrorMessage)
+            qCWarning(lcKWin) << "KWin's" << method << "failed:" << reply.errorMessage();
+        if (done)
+            done(reply);
+    });
 }
 
 // Each workspace object is a run of its own to the script (tests make several in one process).

@@ -1,4 +1,4 @@
-#include "platform/linux/notifications/DBusReplies.h"
+#include "platform/linux/DBusCalls.h"
 
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -6,7 +6,7 @@
 void callWithoutWaiting(const QDBusConnection& bus, const QDBusMessage& call, QObject* context,
                         std::function<void(const QDBusMessage&)> done, int timeoutMs) {
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, timeoutMs), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context ? context : watcher,
                      [watcher, done = std::move(done)] {
                          watcher->deleteLater();
                          if (done)

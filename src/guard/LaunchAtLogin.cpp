@@ -1,0 +1,47 @@
+#include "guard/LaunchAtLogin.h"
+
+LoginItemDecision decideLoginItem(bool wanted, LoginItem::Status status) {
+    const bool registered = status == LoginItem::Enabled || status == LoginItem::RequiresApproval;
+    if (!registered)
+        return {false, false};
+    if (wanted)
+        return {true, false};
+    return {false, true};
+}
+
+LaunchAtLogin::LaunchAtLogin(LoginItem& loginItem, QObject* parent) : QObject(parent), loginItem_(loginItem) {}
+
+void LaunchAtLogin::load(bool stored) { assignLaunchAtLogin(stored); }
+
+bool LaunchAtLogin::refresh() {
+    assignRequiresApproval(loginItem_.status() == LoginItem::RequiresApproval);
+    const LoginItemDecision decision = decideLoginItem(launchAtLogin_, loginItem_.status());
+    if (decision.unregister)
+        (void)loginItem_.unregisterItem();  // a failed silent clean-up is not the user's concern
+    if (decision.effective == launchAtLogin_)
+        return false;
+    assignLaunchAtLogin(decision.effective);  // what the system reports, saved or not
+    return true;
+}
+
+std::optional<QString> LaunchAtLogin::set(bool on) {
+    if (std::optional<QString> error = on ? loginItem_.registerItem() : loginItem_.unregisterItem())
+        return error;
+    assignLaunchAtLogin(on);
+    assignRequiresApproval(loginItem_.status() == LoginItem::RequiresApproval);
+    return std::nullopt;
+}
+
+void LaunchAtLogin::assignLaunchAtLogin(bool value) {
+    if (value == launchAtLogin_)
+        return;
+    launchAtLogin_ = value;
+    emit launchAtLoginChanged(value);
+}
+
+void LaunchAtLogin::assignRequiresApproval(bool value) {
+    if (value == requiresApproval_)
+        return;
+    requiresApproval_ = value;
+    emit requiresApprovalChanged(value);
+}
