@@ -16,7 +16,7 @@ void check(bool ok) {
 
 bool isText(const QString& s) { return !s.contains(QChar(0)); }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -78,7 +78,7 @@ void checkAddress(const QString& text, const Origin& origin) {
     check(bool(win.loadInView) == (nav.policy == NavigationPolicy::Allow));
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 4096)

@@ -23,12 +23,9 @@ void check(bool ok) {
 // Three entries share one StartupWMClass; the guarded one sorts neither first nor last.
 const QList<DesktopAppInfo>& catalog() {
     static const QList<DesktopAppInfo> apps = {
-        {"org.example.Plain", "Shared", "plain", true, {}},
-        {"org.example.Secret", "Shared", "secret", true, {}},
-        {"org.example.Quiet", "Shared", "quiet", false, {}},
-        {"org.example.Notes", "NotesClass", "notes", true, {}},
-        {"secretapp", "", "/opt/secret/secretapp", true, {}},
-        {"org.example.Editor", "", "editor", true, {}},
+        {"org.example.Plain", "Shared", "plain", true, {}},   {"org.example.Secret", "Shared", "secret", true, {}},
+        {"org.example.Quiet", "Shared", "quiet", false, {}},  {"org.example.Notes", "NotesClass", "notes", true, {}},
+        {"secretapp", "", "/opt/secret/secretapp", true, {}}, {"org.example.Editor", "", "editor", true, {}},
         {"org.example.EditorLite", "", "editor", false, {}},
     };
     return apps;
@@ -99,7 +96,8 @@ void checkAppId(const QString& appId) {
     check(matchWaylandAppId(appId, catalog())
           == (installedMatches.isEmpty() ? std::nullopt : std::optional(installedMatches.first())));
     // The agent knows a guarded ID no entry has (the application was removed) by its own name.
-    static const QList<DesktopAppInfo> known = catalog() + QList<DesktopAppInfo>{{"org.example.Gone", {}, {}, true, {}}};
+    static const QList<DesktopAppInfo> known =
+        catalog() + QList<DesktopAppInfo>{{"org.example.Gone", {}, {}, true, {}}};
     const QStringList matches = matchWaylandAppIdCandidates(appId, known);
     const QString bare = withoutDesktop(appId);
     const bool hides = agentRulesGuard(rules, appId);
@@ -108,7 +106,7 @@ void checkAppId(const QString& appId) {
         check(hides);  // when in doubt, hide
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView input(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -119,8 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int kind = quint8(input[at]) % 6;
         const int formats[] = {8, 16, 32, 0};
         const int format = formats[quint8(input[at + 1]) % 4];
-        const qsizetype length = std::min<qsizetype>(quint8(input[at + 2]) | quint8(input[at + 3]) << 8,
-                                                     input.size() - at - 4);
+        const qsizetype length =
+            std::min<qsizetype>(quint8(input[at + 2]) | quint8(input[at + 3]) << 8, input.size() - at - 4);
         const QByteArrayView bytes = input.sliced(at + 4, length);
         at += 4 + length;
         switch (kind) {

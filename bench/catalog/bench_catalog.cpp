@@ -1,6 +1,7 @@
 // Times the application scan against merely listing and reading the same files' bytes, over a
 // generated tree of 2,000 desktop entries in three folders, and the main thread's share (the
-// catalog built from the scan's result); then scans this machine's own application folders.  Usage: bench_catalog [runs]
+// catalog built from the scan's result); then scans this machine's own application folders.  Usage: bench_catalog
+// [runs]
 #include "catalog/ApplicationCatalog.h"
 #include "desktopfile/DesktopEntry.h"
 #include "desktopfile/InstalledApplications.h"
@@ -18,15 +19,14 @@
 
 namespace {
 
-const char* const languages[] = {"ar", "bg", "ca", "cs", "da", "de", "el", "en_GB", "es", "et",
-                                 "eu", "fi", "fr", "gl", "he", "hr", "hu", "id", "it", "ja",
-                                 "ko", "lt", "lv", "nb", "nl", "pl", "pt", "pt_BR", "ro", "ru",
-                                 "sk", "sl", "sr", "sr@latin", "sv", "th", "tr", "uk", "vi", "zh_CN"};
+const char* const languages[] = {"ar", "bg", "ca", "cs",       "da", "de", "el", "en_GB", "es", "et",
+                                 "eu", "fi", "fr", "gl",       "he", "hr", "hu", "id",    "it", "ja",
+                                 "ko", "lt", "lv", "nb",       "nl", "pl", "pt", "pt_BR", "ro", "ru",
+                                 "sk", "sl", "sr", "sr@latin", "sv", "th", "tr", "uk",    "vi", "zh_CN"};
 
 // Shaped like a packaged application's entry: translated Name, GenericName, Comment and
 // Keywords, about 6 KB.
-QByteArray entryFor(int n)
-{
+QByteArray entryFor(int n) {
     QByteArray b = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
     b += "Name=Application " + QByteArray::number(n) + "\n";
     b += "GenericName=Tool\nComment=Does useful things with files and folders\n";
@@ -51,8 +51,7 @@ QByteArray entryFor(int n)
     return b;
 }
 
-double bestMs(int runs, const std::function<void()>& work)
-{
+double bestMs(int runs, const std::function<void()>& work) {
     double best = std::numeric_limits<double>::max();
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
@@ -63,10 +62,9 @@ double bestMs(int runs, const std::function<void()>& work)
     return best;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
@@ -117,8 +115,7 @@ int main(int argc, char** argv)
     // What the main thread does with each background scan: build the windows' catalog from it.
     const QList<DesktopAppInfo> infos = installedApplicationInfos(folders);
     const double catalogMs = bestMs(runs, [&] { ApplicationCatalog catalog(infos); });
-    std::printf("generated tree: %lld files, %.1f MB, best of %d runs\n", qlonglong(readCount),
-                totalBytes / 1e6, runs);
+    std::printf("generated tree: %lld files, %.1f MB, best of %d runs\n", qlonglong(readCount), totalBytes / 1e6, runs);
     std::printf("  list + read bytes : %8.2f ms\n", readMs);
     std::printf("  scan              : %8.2f ms  (%lld applications listed)\n", scanMs, qlonglong(scanCount));
     std::printf("  ratio scan / read : %8.2f x\n", scanMs / readMs);
@@ -138,8 +135,7 @@ int main(int argc, char** argv)
     for (const QString& folder : folders.folders())
         entryCount += folders.entries(folder).size();
     std::printf("this machine (%s): %.2f ms, %lld folder entries, %lld applications listed\n",
-                qPrintable(folders.folders().join(':')), realMs, qlonglong(entryCount),
-                qlonglong(real.size()));
+                qPrintable(folders.folders().join(':')), realMs, qlonglong(entryCount), qlonglong(real.size()));
     for (const AppModel& app : std::as_const(real).first(std::min<qsizetype>(real.size(), 20)))
         std::printf("  %s  (%s)\n", qPrintable(app.name), qPrintable(app.id));
     return 0;

@@ -66,7 +66,7 @@ struct Frame {
     bool shows;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -94,8 +94,9 @@ int main(int argc, char** argv) {
     // Started and guarding: it holds its bus name once its window exists.
     QElapsedTimer waited;
     waited.start();
-    while (!QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("com.orrinvale.Velmora")).value()
-           && waited.elapsed() < 20000)
+    while (
+        !QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("com.orrinvale.Velmora")).value()
+        && waited.elapsed() < 20000)
         QThread::msleep(50);
     QThread::msleep(1000);
 

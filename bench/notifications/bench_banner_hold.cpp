@@ -29,7 +29,9 @@ QDBusMessage notificationsCall(const QString& interface, const QString& method, 
 uint dunstCount(const QString& property) {
     const QDBusMessage reply = QDBusConnection::sessionBus().call(
         notificationsCall("org.freedesktop.DBus.Properties", "Get", {"org.dunstproject.cmd0", property}));
-    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).value<QDBusVariant>().variant().toUInt() : 0;
+    return reply.type() == QDBusMessage::ReplyMessage
+               ? reply.arguments().value(0).value<QDBusVariant>().variant().toUInt()
+               : 0;
 }
 
 void pause(int ms) {
@@ -55,7 +57,7 @@ double percentile(std::vector<double> v, double p) {
     return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
     QDBusConnection sender = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "guarded-app");
 
     NotificationBannerHold hold(QDBusConnection::sessionBus(), dir.filePath("banner-hold.json"));
-    if (!waitFor([&] { return hold.form() != BannerHold::Form::Unknown; }) || hold.form() == BannerHold::Form::Unavailable) {
+    if (!waitFor([&] { return hold.form() != BannerHold::Form::Unknown; })
+        || hold.form() == BannerHold::Form::Unavailable) {
         std::fprintf(stderr, "no notification server that Velmora can hold\n");
         return 1;
     }
@@ -94,10 +97,10 @@ int main(int argc, char** argv) {
         hold.setHold(true, {"org.example.Chat"});
         std::vector<QDBusPendingCall> calls;
         for (int i = 0; i < burst; ++i)
-            calls.push_back(sender.asyncCall(notificationsCall(
-                "org.freedesktop.Notifications", "Notify",
-                {"Chat", 0u, "", QString("message %1").arg(i), "private", QStringList(),
-                 QVariantMap{{"desktop-entry", "org.example.Chat"}}, 10000})));
+            calls.push_back(sender.asyncCall(
+                notificationsCall("org.freedesktop.Notifications", "Notify",
+                                  {"Chat", 0u, "", QString("message %1").arg(i), "private", QStringList(),
+                                   QVariantMap{{"desktop-entry", "org.example.Chat"}}, 10000})));
         waitFor([&] { return hold.isHeld(); });
         for (QDBusPendingCall& c : calls) {
             c.waitForFinished();
@@ -128,8 +131,8 @@ int main(int argc, char** argv) {
     std::printf("hold in place, asked alone: median %.2f ms, p90 %.2f ms, max %.2f ms\n", percentile(holdMs, 0.5),
                 percentile(holdMs, 0.9), percentile(holdMs, 1.0));
     if (dunst)
-        std::printf("banners slipped through: %d of %d (worst round %d); notifications lost: %d\n",
-                    slippedTotal, rounds * burst, slippedWorst, lost);
+        std::printf("banners slipped through: %d of %d (worst round %d); notifications lost: %d\n", slippedTotal,
+                    rounds * burst, slippedWorst, lost);
     std::printf("notifications the server refused: %d\n", refused);
     return 0;
 }

@@ -19,7 +19,8 @@ QList<DesktopAppInfo> installed(int count) {
     QList<DesktopAppInfo> apps;
     for (int n = 0; n < count; ++n) {
         DesktopAppInfo app;
-        app.id = n % 50 == 1 ? QStringLiteral("ORG.example.App%1").arg(n - 1) : QStringLiteral("org.example.App%1").arg(n);
+        app.id =
+            n % 50 == 1 ? QStringLiteral("ORG.example.App%1").arg(n - 1) : QStringLiteral("org.example.App%1").arg(n);
         if (n % 2 == 0)
             app.startupWMClass = QStringLiteral("AppClass%1").arg(n % 300 == 0 ? 0 : n);
         app.execProgram = QStringLiteral("app%1").arg(n);
@@ -56,7 +57,7 @@ double bestMs(int runs, const std::function<void()>& work) {
     return best;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;

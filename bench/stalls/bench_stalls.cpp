@@ -94,7 +94,7 @@ private:
     qint64 worstAsleep_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -109,24 +109,30 @@ int main(int argc, char** argv) {
     std::unique_ptr<OneTimeTipWindowCard> tip;
     double buildMs = 0;
     const std::vector<Phase> phases{
-        {"start", [&] {
+        {"start",
+         [&] {
              QElapsedTimer built;
              built.start();
              velmora = std::make_unique<VelmoraApp>();
              velmora->shell().launch();
              buildMs = double(built.nsecsElapsed()) / 1e6;
-         }, settleMs},
+         },
+         settleMs},
         {"Guard on", [&] { velmora->service().setGuardEnabled(true); }, settleMs},
-        {"list change", [&] { velmora->service().addGuardedBundleID(QStringLiteral("org.example.BenchMail")); }, settleMs},
-        {"list change back", [&] { velmora->service().removeGuardedBundleID(QStringLiteral("org.example.BenchMail")); }, settleMs},
+        {"list change", [&] { velmora->service().addGuardedBundleID(QStringLiteral("org.example.BenchMail")); },
+         settleMs},
+        {"list change back", [&] { velmora->service().removeGuardedBundleID(QStringLiteral("org.example.BenchMail")); },
+         settleMs},
         {"Guard off", [&] { velmora->service().setGuardEnabled(false); }, settleMs},
-        {"tip open", [&] {
+        {"tip open",
+         [&] {
              SupportConfig config = SupportConfig::standard();
              config.tipService = QUrl(QStringLiteral("http://127.0.0.1:9"));  // nothing listens: no network needed
              tip = std::make_unique<OneTimeTipWindowCard>(nullptr, config, [](const QUrl&) {});
              tip->process()->setHelper(QStringLiteral(TIP_PAGE_HELPER));
              tip->show();
-         }, settleMs * 2},
+         },
+         settleMs * 2},
         {"tip close", [&] { tip.reset(); }, settleMs},
         {"Install (GNOME)", [&] { velmora->service().installHidingSupport(); }, settleMs * 2},
         {"quit", [&] { velmora.reset(); }, 200},

@@ -51,7 +51,7 @@ private:
     int delayMs_;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -33,8 +33,10 @@ bool titledWindowViewable(xcb_connection_t* c, xcb_window_t root, xcb_atom_t cli
     bool found = false;
     for (int i = 0; i < n && !found; ++i) {
         auto* name = xcb_get_property_reply(c, xcb_get_property(c, 0, ws[i], netName, utf8, 0, 256), nullptr);
-        if (name && std::string(static_cast<const char*>(xcb_get_property_value(name)),
-                                size_t(xcb_get_property_value_length(name))) == title) {
+        if (name
+            && std::string(static_cast<const char*>(xcb_get_property_value(name)),
+                           size_t(xcb_get_property_value_length(name)))
+                   == title) {
             auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, ws[i]), nullptr);
             found = attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE;
             free(attrs);
@@ -45,7 +47,7 @@ bool titledWindowViewable(xcb_connection_t* c, xcb_window_t root, xcb_atom_t cli
     return found;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {

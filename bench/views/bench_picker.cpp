@@ -16,18 +16,18 @@ namespace {
 
 QList<AppModel> generated(int n) {
     static const char* const words[] = {"Office", "Photo", "Mail", "Chat", "Music", "Video", "Code", "Note",
-                                        "Map", "Game", "Draw", "Scan", "Term", "Disk", "Web", "Book"};
+                                        "Map",    "Game",  "Draw", "Scan", "Term",  "Disk",  "Web",  "Book"};
     QList<AppModel> apps;
     for (int i = 0; i < n; ++i) {
         const QString word = QString::fromLatin1(words[i % 16]);
         const QString id = QString("org.vendor%1.%2%3").arg(i % 50).arg(word).arg(i);
-        apps.append(AppModel{id, QString("%1 Studio %2").arg(word).arg(i), {},
-                             QString("/usr/share/applications/%1.desktop").arg(id)});
+        apps.append(AppModel{
+            id, QString("%1 Studio %2").arg(word).arg(i), {}, QString("/usr/share/applications/%1.desktop").arg(id)});
     }
     return apps;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -81,8 +81,9 @@ std::optional<bool> storedGuard() {
 
 // The measuring extension's minimise times of the app (µs, CLOCK_MONOTONIC).
 QList<qint64> minimised(const QString& appId) {
-    QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/example/VelmoraBench"),
-                                                    QStringLiteral("org.example.VelmoraBench"), QStringLiteral("Minimised"));
+    QDBusMessage m =
+        QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/example/VelmoraBench"),
+                                       QStringLiteral("org.example.VelmoraBench"), QStringLiteral("Minimised"));
     m << appId;
     const QDBusMessage reply = QDBusConnection::sessionBus().call(m);
     QList<qint64> times;
@@ -148,7 +149,7 @@ void openShellViews(GnomeProbe& probe, int times, const QString& prefix) {
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -187,8 +188,10 @@ int main(int argc, char** argv) {
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.setStandardOutputFile(QProcess::nullDevice());
     program.start(QStringLiteral(VELMORA_PATH), {});
-    if (!waitUntil([] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(
-                           QStringLiteral("com.orrinvale.Velmora")); })) {
+    if (!waitUntil([] {
+            return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                QStringLiteral("com.orrinvale.Velmora"));
+        })) {
         std::fprintf(stderr, "Velmora did not start\n");
         return 1;
     }
@@ -220,8 +223,9 @@ int main(int argc, char** argv) {
         framesShowing += frames.showing;
         framesAll += frames.frames;
         const bool off = waitUntil([] { return storedGuard() == false; });
-        std::printf("  run %2d: frames %3ld, showing the guarded colour %ld; Start to minimised %.2f ms; Guard %s, %s after\n",
-                    run, frames.frames, frames.showing, ms, on ? "on" : "NOT on", off ? "off" : "NOT off");
+        std::printf(
+            "  run %2d: frames %3ld, showing the guarded colour %ld; Start to minimised %.2f ms; Guard %s, %s after\n",
+            run, frames.frames, frames.showing, ms, on ? "on" : "NOT on", off ? "off" : "NOT off");
         std::fflush(stdout);
     }
     std::printf("  all runs: %ld of %ld frames showing; Start to minimised median %.2f ms, p90 %.2f ms, max %.2f ms\n",

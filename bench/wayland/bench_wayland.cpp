@@ -64,12 +64,15 @@ public:
     int announced = 0;
 
     bool load() {
-        QDBusConnection::sessionBus().registerObject(QStringLiteral("/bench"), this, QDBusConnection::ExportScriptableSlots);
+        QDBusConnection::sessionBus().registerObject(QStringLiteral("/bench"), this,
+                                                     QDBusConnection::ExportScriptableSlots);
         const QString path = dir_.filePath(QStringLiteral("measure.js"));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly))
             return false;
-        f.write("var svc = '" + QDBusConnection::sessionBus().baseService().toUtf8() + "';\n" R"JS(
+        f.write("var svc = '" + QDBusConnection::sessionBus().baseService().toUtf8()
+                + "';\n"
+                  R"JS(
 function watch(w) {
   if (String(w.desktopFileName) !== 'org.example.Bench') return;
   var t0 = Date.now();
@@ -121,33 +124,37 @@ public:
     };
 
     static bool enable() {
-        QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
-                                                        QStringLiteral("org.gnome.Shell.Extensions"),
-                                                        QStringLiteral("EnableExtension"));
+        QDBusMessage m = QDBusMessage::createMethodCall(
+            QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+            QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("EnableExtension"));
         m << QStringLiteral("velmora-bench@example.org");
         const QDBusMessage reply = QDBusConnection::sessionBus().call(m);
         return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
     }
 
     bool focus(const QString& appId) const {
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(call(QStringLiteral("Focus")) << appId, QDBus::Block, 2000);
+        const QDBusMessage reply =
+            QDBusConnection::sessionBus().call(call(QStringLiteral("Focus")) << appId, QDBus::Block, 2000);
         return reply.arguments().value(0).toBool();
     }
     QList<double> focusCosts() const {
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(call(QStringLiteral("FocusCosts")), QDBus::Block, 2000);
+        const QDBusMessage reply =
+            QDBusConnection::sessionBus().call(call(QStringLiteral("FocusCosts")), QDBus::Block, 2000);
         QList<double> out;
         for (const qlonglong us : qdbus_cast<QList<qlonglong>>(reply.arguments().value(0)))
             out.append(double(us));
         return out;
     }
     static QDBusMessage call(const QString& method) {
-        return QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/example/VelmoraBench"),
+        return QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"),
+                                              QStringLiteral("/org/example/VelmoraBench"),
                                               QStringLiteral("org.example.VelmoraBench"), method);
     }
 
     QList<Window> results() const {
-        QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/example/VelmoraBench"),
-                                                        QStringLiteral("org.example.VelmoraBench"), QStringLiteral("Results"));
+        QDBusMessage m = QDBusMessage::createMethodCall(
+            QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/example/VelmoraBench"),
+            QStringLiteral("org.example.VelmoraBench"), QStringLiteral("Results"));
         m << bench;
         const QDBusMessage reply = QDBusConnection::sessionBus().call(m, QDBus::Block, 2000);
         QList<Window> out;
@@ -209,7 +216,7 @@ private:
     QHash<qint64, qint64> started_;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -262,16 +269,20 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "client %d did not start\n", i);
             return 1;
         }
-        waitUntil([&] {
-            switch (backend) {
-            case WorkspaceBackend::KWin: return kwin.latencies.size() > i;
-            case WorkspaceBackend::GnomeShell: {
-                const auto windows = gnome.results();
-                return windows.size() > i && (unguarded ? windows.last().shown : windows.last().minimised);
-            }
-            default: return sway.latencies.size() > i;
-            }
-        }, 3000);
+        waitUntil(
+            [&] {
+                switch (backend) {
+                case WorkspaceBackend::KWin:
+                    return kwin.latencies.size() > i;
+                case WorkspaceBackend::GnomeShell: {
+                    const auto windows = gnome.results();
+                    return windows.size() > i && (unguarded ? windows.last().shown : windows.last().minimised);
+                }
+                default:
+                    return sway.latencies.size() > i;
+                }
+            },
+            3000);
         if (backend == WorkspaceBackend::GnomeShell)
             waitUntil([] { return false; }, 50);  // time to be shown, were it going to be
         client.reset();
@@ -280,7 +291,8 @@ int main(int argc, char** argv) {
 
     if (backend == WorkspaceBackend::KWin) {
         std::printf("KWin: %d launches, %d windows announced, %d already minimised when KWin announced them "
-                    "(in the same announcement: zero frames), announcement to minimised: median %.0f ms, p95 %.0f ms, max %.0f ms\n",
+                    "(in the same announcement: zero frames), announcement to minimised: median %.0f ms, p95 %.0f ms, "
+                    "max %.0f ms\n",
                     launches, kwin.announced, kwin.minimizedAtAnnouncement, percentile(kwin.latencies, 0.5),
                     percentile(kwin.latencies, 0.95), percentile(kwin.latencies, 1.0));
     } else if (backend == WorkspaceBackend::GnomeShell) {
@@ -305,7 +317,8 @@ int main(int argc, char** argv) {
             waitUntil([] { return false; }, 500);
             int moved = 0;
             for (int i = 0; i < changes; ++i)
-                moved += gnome.focus(i % 2 ? QStringLiteral("org.example.FocusA") : QStringLiteral("org.example.FocusB"));
+                moved +=
+                    gnome.focus(i % 2 ? QStringLiteral("org.example.FocusA") : QStringLiteral("org.example.FocusB"));
             const QList<double> costs = gnome.focusCosts();
             std::printf("GNOME Shell: %d focus changes asked, %d took, %lld measured; time in the agent's handlers "
                         "per change: median %.0f us, p95 %.0f us, max %.0f us\n",

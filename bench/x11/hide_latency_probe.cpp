@@ -43,7 +43,7 @@ xcb_generic_event_t* nextEvent(int timeoutMs) {
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     const int count = argc > 1 ? atoi(argv[1]) : 100;
@@ -60,11 +60,13 @@ int main(int argc, char** argv) {
     int neverShown = 0, timeouts = 0;
     for (int i = 0; i < count; ++i) {
         const xcb_window_t w = xcb_generate_id(conn);
-        const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
+        const uint32_t values[] = {screen->white_pixel,
+                                   XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
         xcb_create_window(conn, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 200, 150, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                           screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
         const char wmClass[] = "benchwin\0BenchWin";
-        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
+        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass,
+                            wmClass);
         const uint32_t pid = getpid();
         xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, netPid, XCB_ATOM_CARDINAL, 32, 1, &pid);
         xcb_map_window(conn, w);
@@ -86,7 +88,8 @@ int main(int argc, char** argv) {
                 m.window = w;
                 m.type = changeState;
                 m.data.data32[0] = 3;  // IconicState
-                xcb_send_event(conn, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                xcb_send_event(conn, 0, screen->root,
+                               XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                                reinterpret_cast<const char*>(&m));
                 xcb_flush(conn);
             } else if (type == XCB_MAP_NOTIFY && !wasMapped) {
@@ -96,8 +99,10 @@ int main(int argc, char** argv) {
                 const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
                 if (p->atom == wmState && p->state == XCB_PROPERTY_NEW_VALUE) {
                     const auto at = Clock::now();
-                    xcb_get_property_reply_t* r = xcb_get_property_reply(conn, xcb_get_property(conn, 0, w, wmState, wmState, 0, 2), nullptr);
-                    if (r && xcb_get_property_value_length(r) >= 4 && *static_cast<uint32_t*>(xcb_get_property_value(r)) == 3) {
+                    xcb_get_property_reply_t* r =
+                        xcb_get_property_reply(conn, xcb_get_property(conn, 0, w, wmState, wmState, 0, 2), nullptr);
+                    if (r && xcb_get_property_value_length(r) >= 4
+                        && *static_cast<uint32_t*>(xcb_get_property_value(r)) == 3) {
                         if (wasMapped) {
                             latencies.push_back(ms(at - mapped));
                         } else {
@@ -119,10 +124,12 @@ int main(int argc, char** argv) {
     }
     std::sort(latencies.begin(), latencies.end());
     auto pct = [&](double p) {
-        return latencies.empty() ? -1.0 : latencies[std::min(latencies.size() - 1, size_t(p * double(latencies.size() - 1) + 0.5))];
+        return latencies.empty()
+                   ? -1.0
+                   : latencies[std::min(latencies.size() - 1, size_t(p * double(latencies.size() - 1) + 0.5))];
     };
-    printf("hidden %zu/%d  never shown %d  timeouts %d  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", latencies.size(), count,
-           neverShown, timeouts, pct(0.5), pct(0.99), latencies.empty() ? -1.0 : latencies.back());
+    printf("hidden %zu/%d  never shown %d  timeouts %d  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", latencies.size(),
+           count, neverShown, timeouts, pct(0.5), pct(0.99), latencies.empty() ? -1.0 : latencies.back());
     xcb_disconnect(conn);
     return 0;
 }

@@ -96,7 +96,8 @@ public:
         int n = 0;
         for (auto c : cookies) {
             auto r = adoptReply(xcb_get_property_reply(conn_->raw(), c, nullptr));
-            if (r && xcb_get_property_value_length(r.get()) >= 4 && *static_cast<quint32*>(xcb_get_property_value(r.get())) == 3)
+            if (r && xcb_get_property_value_length(r.get()) >= 4
+                && *static_cast<quint32*>(xcb_get_property_value(r.get())) == 3)
                 ++n;
         }
         return n;
@@ -184,8 +185,10 @@ int hideAllMode(int n) {
     quint64 trips = 0;
     for (int rep = 0; rep < 5; ++rep) {
         watcher.restore(windows.ids);
-        waitUntil([&] { return watcher.countIconic(windows.ids) == 0 && workspace->runningApplications("benchmany").size() == 1
-                               && !workspace->isHidden(workspace->runningApplications("benchmany").first()); });
+        waitUntil([&] {
+            return watcher.countIconic(windows.ids) == 0 && workspace->runningApplications("benchmany").size() == 1
+                   && !workspace->isHidden(workspace->runningApplications("benchmany").first());
+        });
         const quint64 before = workspace->roundTrips();
         QElapsedTimer t;
         t.start();
@@ -204,7 +207,8 @@ int hideAllMode(int n) {
     }
     printf("hide %d windows (median of 5, until all iconic): Velmora hideAll %.2f ms (the call itself %.3f ms, "
            "%llu round trips per call), xdotool %.2f ms, ratio %.1fx\n",
-           n, median(ours), median(call), (unsigned long long)(trips / 5), median(xdotool), median(xdotool) / median(ours));
+           n, median(ours), median(call), (unsigned long long)(trips / 5), median(xdotool),
+           median(xdotool) / median(ours));
     return 0;
 }
 
@@ -213,7 +217,8 @@ int countMode(const QList<int>& sizes) {
         auto workspace = makeWorkspace();
         WindowGuardService guard(*workspace);
         Windows windows(n, "BenchMany");
-        waitUntil([&] { return guard.countVisible({"benchmany"}) == 1 && workspace->onScreenWindows()->size() >= n; }, 120000);
+        waitUntil([&] { return guard.countVisible({"benchmany"}) == 1 && workspace->onScreenWindows()->size() >= n; },
+                  120000);
         settle(*workspace);
         for (bool cold : {true, false}) {
             const int reps = 20;
@@ -226,9 +231,10 @@ int countMode(const QList<int>& sizes) {
                     workspace->invalidateCache();
                 result = guard.countVisible({"benchmany"});
             }
-            printf("countVisible over %3d windows, %s cache: %.3f ms per call, %.1f X round trips per call (result %d)\n", n,
-                   cold ? "cold" : "warm", t.nsecsElapsed() / 1e6 / reps, double(workspace->roundTrips() - before) / reps,
-                   result);
+            printf(
+                "countVisible over %3d windows, %s cache: %.3f ms per call, %.1f X round trips per call (result %d)\n",
+                n, cold ? "cold" : "warm", t.nsecsElapsed() / 1e6 / reps,
+                double(workspace->roundTrips() - before) / reps, result);
         }
     }
     return 0;
@@ -291,7 +297,8 @@ struct FloodClient {
     QList<xcb_window_t> ids;
     FloodClient(int n, const QStringList& extra) {
         process.start(QStringLiteral(VELMORA_BENCH_CLIENT),
-                      QStringList{"--class", "benchwin,BenchWin", "--windows", QString::number(n), "--no-wait"} + extra);
+                      QStringList{"--class", "benchwin,BenchWin", "--windows", QString::number(n), "--no-wait"}
+                          + extra);
         process.waitForStarted();
         while (!process.canReadLine() && process.state() == QProcess::Running)
             process.waitForReadyRead(100);
@@ -363,7 +370,8 @@ int floodMode(const QList<int>& sizes) {
         };
         {
             std::unique_ptr<GuardProcess> guard;
-            openThenHide("open before the guard starts:", [&](FloodClient&) { guard = std::make_unique<GuardProcess>(); });
+            openThenHide("open before the guard starts:",
+                         [&](FloodClient&) { guard = std::make_unique<GuardProcess>(); });
         }
         openThenHide("floor, the client iconifies all:", [](FloodClient& client) {
             client.process.write("iconify\n");
@@ -375,8 +383,10 @@ int floodMode(const QList<int>& sizes) {
 
 // WM_STATE of one window, read fresh.
 quint32 wmStateOf(X11Connection& c, xcb_window_t w) {
-    auto r = adoptReply(xcb_get_property_reply(c.raw(), xcb_get_property(c.raw(), 0, w, c.wmState, c.wmState, 0, 2), nullptr));
-    return r && xcb_get_property_value_length(r.get()) >= 4 ? *static_cast<quint32*>(xcb_get_property_value(r.get())) : 0;
+    auto r = adoptReply(
+        xcb_get_property_reply(c.raw(), xcb_get_property(c.raw(), 0, w, c.wmState, c.wmState, 0, 2), nullptr));
+    return r && xcb_get_property_value_length(r.get()) >= 4 ? *static_cast<quint32*>(xcb_get_property_value(r.get()))
+                                                            : 0;
 }
 
 // Polls until the window's WM_STATE is `state`; false after timeoutMs.
@@ -451,8 +461,10 @@ int xtermLaunchesMode(int n, const QString& colour, bool self) {
 int compositingMode() {
     auto conn = X11Connection::open();
     const QByteArray name = "_NET_WM_CM_S0";
-    auto atom = adoptReply(xcb_intern_atom_reply(conn->raw(), xcb_intern_atom(conn->raw(), 0, name.size(), name.data()), nullptr));
-    auto owner = adoptReply(xcb_get_selection_owner_reply(conn->raw(), xcb_get_selection_owner(conn->raw(), atom->atom), nullptr));
+    auto atom = adoptReply(
+        xcb_intern_atom_reply(conn->raw(), xcb_intern_atom(conn->raw(), 0, name.size(), name.data()), nullptr));
+    auto owner = adoptReply(
+        xcb_get_selection_owner_reply(conn->raw(), xcb_get_selection_owner(conn->raw(), atom->atom), nullptr));
     printf("%s\n", owner && owner->owner != XCB_NONE ? "compositing" : "not compositing");
     return 0;
 }
@@ -530,12 +542,12 @@ int idleMode(int n, int seconds) {
     getrusage(RUSAGE_SELF, &after);
     auto us = [](const timeval& tv) { return tv.tv_sec * 1e6 + tv.tv_usec; };
     const double cpuMs = (us(after.ru_utime) - us(before.ru_utime) + us(after.ru_stime) - us(before.ru_stime)) / 1000;
-    printf("idle guarding %d windows for %d s: %.1f ms CPU (%.4f%% of one core), %llu X round trips\n", n, seconds, cpuMs,
-           100.0 * cpuMs / wall.elapsed(), (unsigned long long)workspace->roundTrips());
+    printf("idle guarding %d windows for %d s: %.1f ms CPU (%.4f%% of one core), %llu X round trips\n", n, seconds,
+           cpuMs, 100.0 * cpuMs / wall.elapsed(), (unsigned long long)workspace->roundTrips());
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -569,6 +581,7 @@ int main(int argc, char** argv) {
         return compositingMode();
     if (mode == "idle")
         return idleMode(args.value(1, "50").toInt(), args.value(2, "60").toInt());
-    fprintf(stderr, "usage: x11_bench guard | hideall N | count N... | idle N SECONDS | flood N... | launches|activations N RRGGBB [self]\n");
+    fprintf(stderr, "usage: x11_bench guard | hideall N | count N... | idle N SECONDS | flood N... | "
+                    "launches|activations N RRGGBB [self]\n");
     return 2;
 }

@@ -13,11 +13,9 @@
 namespace {
 
 // Draws a neutral window shape: the generic icon where the icon theme has none.
-void drawGeneric(QPainter* painter, const QRectF& rect)
-{
+void drawGeneric(QPainter* painter, const QRectF& rect) {
     const qreal side = qMin(rect.width(), rect.height());
-    const QRectF box(rect.center().x() - side * 0.42, rect.center().y() - side * 0.36,
-                     side * 0.84, side * 0.72);
+    const QRectF box(rect.center().x() - side * 0.42, rect.center().y() - side * 0.36, side * 0.84, side * 0.72);
     const qreal radius = side * 0.08;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -35,8 +33,7 @@ class LazyAppIconEngine final : public QIconEngine {
 public:
     LazyAppIconEngine(QString source, AppIconLoader* loader) : source_(std::move(source)), loader_(loader) {}
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
-    {
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
         QPaintDevice* device = painter->device();
         const qreal dpr = device ? device->devicePixelRatioF() : 1.0;
         const int pixels = qCeil(qMin(rect.width(), rect.height()) * dpr);
@@ -50,16 +47,14 @@ public:
         }
         const QSizeF logical = QSizeF(loaded.image.size()) / dpr;
         const QRectF target(rect.x() + (rect.width() - logical.width()) / 2,
-                            rect.y() + (rect.height() - logical.height()) / 2, logical.width(),
-                            logical.height());
+                            rect.y() + (rect.height() - logical.height()) / 2, logical.width(), logical.height());
         painter->save();
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawImage(target, loaded.image);
         painter->restore();
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
-    {
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         const AppIconLoader::Image loaded = this->image(qMin(size.width(), size.height()), nullptr);
@@ -69,10 +64,9 @@ public:
         } else if (loaded.ready) {
             const QSize fitted = loaded.image.size().scaled(size, Qt::KeepAspectRatio);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(QRect(QPoint((size.width() - fitted.width()) / 2,
-                                           (size.height() - fitted.height()) / 2),
-                                    fitted),
-                              loaded.image);
+            painter.drawImage(
+                QRect(QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted),
+                loaded.image);
         }
         painter.end();
         return QPixmap::fromImage(std::move(image));
@@ -80,17 +74,13 @@ public:
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
 
-    QString iconName() override
-    {
-        return source_.startsWith(u'/') ? QString() : source_;
-    }
+    QString iconName() override { return source_.startsWith(u'/') ? QString() : source_; }
     bool isNull() override { return false; }
     QString key() const override { return QStringLiteral("VelmoraAppIcon"); }
     QIconEngine* clone() const override { return new LazyAppIconEngine(source_, loader_); }
 
 private:
-    AppIconLoader::Image image(int pixels, QObject* waiter) const
-    {
+    AppIconLoader::Image image(int pixels, QObject* waiter) const {
         if (!loader_)
             return {true, {}};
         return loader_->image(source_, pixels, waiter);
@@ -100,14 +90,10 @@ private:
     QPointer<AppIconLoader> loader_;
 };
 
-} // namespace
+}  // namespace
 
-QIcon appIcon(const QString& iconValue, AppIconLoader* loader)
-{
+QIcon appIcon(const QString& iconValue, AppIconLoader* loader) {
     return QIcon(new LazyAppIconEngine(iconValue.trimmed(), loader));
 }
 
-QIcon genericAppIcon(AppIconLoader* loader)
-{
-    return QIcon(new LazyAppIconEngine(QString(), loader));
-}
+QIcon genericAppIcon(AppIconLoader* loader) { return QIcon(new LazyAppIconEngine(QString(), loader)); }

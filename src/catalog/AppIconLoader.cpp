@@ -11,8 +11,7 @@ namespace {
 
 const QString genericThemeName = QStringLiteral("application-x-executable");
 
-QImage decode(const QString& path, const QByteArray& bytes, int pixels)
-{
+QImage decode(const QString& path, const QByteArray& bytes, int pixels) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -35,8 +34,7 @@ QImage decode(const QString& path, const QByteArray& bytes, int pixels)
     return image;
 }
 
-QImage readIcon(const QString& path, int pixels, const ApplicationFolders& files)
-{
+QImage readIcon(const QString& path, int pixels, const ApplicationFolders& files) {
     const auto bytes = files.read(path, AppIconLoader::maxFileSize);
     if (!bytes) {
         // The folders' reader says why, where it knows.
@@ -47,8 +45,7 @@ QImage readIcon(const QString& path, int pixels, const ApplicationFolders& files
 }
 
 // A theme name as entries often give it, with a file extension menus tolerate.
-QString themeName(const QString& source)
-{
+QString themeName(const QString& source) {
     for (const auto suffix : {u".png", u".svg", u".xpm"}) {
         if (source.endsWith(suffix))
             return source.chopped(4);
@@ -56,11 +53,9 @@ QString themeName(const QString& source)
     return source;
 }
 
-} // namespace
+}  // namespace
 
-QImage loadAppIconImage(const QString& source, int pixels, IconThemeLookup& lookup,
-                        const ApplicationFolders& files)
-{
+QImage loadAppIconImage(const QString& source, int pixels, IconThemeLookup& lookup, const ApplicationFolders& files) {
     if (source.startsWith(u'/')) {
         QImage image = readIcon(source, pixels, files);
         if (!image.isNull())
@@ -82,20 +77,16 @@ QImage loadAppIconImage(const QString& source, int pixels, IconThemeLookup& look
     return {};
 }
 
-AppIconLoader::AppIconLoader(const ApplicationFolders& files, QObject* parent)
-    : QObject(parent), files_(files)
-{
+AppIconLoader::AppIconLoader(const ApplicationFolders& files, QObject* parent) : QObject(parent), files_(files) {
     pool_.setMaxThreadCount(1);
 }
 
-AppIconLoader::~AppIconLoader()
-{
+AppIconLoader::~AppIconLoader() {
     pool_.clear();
     pool_.waitForDone();
 }
 
-AppIconLoader::Image AppIconLoader::image(const QString& source, int pixels, QObject* waiter)
-{
+AppIconLoader::Image AppIconLoader::image(const QString& source, int pixels, QObject* waiter) {
     pixels = qBound(1, pixels, maxSide);
     const Key key{source, pixels};
     if (const auto it = images_.constFind(key); it != images_.constEnd())
@@ -119,8 +110,7 @@ AppIconLoader::Image AppIconLoader::image(const QString& source, int pixels, QOb
     return {};
 }
 
-void AppIconLoader::finish(const Key& key, const QImage& image)
-{
+void AppIconLoader::finish(const Key& key, const QImage& image) {
     const QList<QPointer<QObject>> waiters = pending_.take(key);
     images_.insert(key, image);
     for (const QPointer<QObject>& waiter : waiters) {
@@ -130,7 +120,4 @@ void AppIconLoader::finish(const Key& key, const QImage& image)
     emit loaded();
 }
 
-void AppIconLoader::rereadThemes()
-{
-    lookup_.reset();
-}
+void AppIconLoader::rereadThemes() { lookup_.reset(); }

@@ -65,5 +65,4 @@ private:
 // The decoded icon: reads `source` (an absolute path, or a theme name found through `lookup`),
 // falls back to the theme's generic application icon, and gives a null image when neither can
 // be read. Failures are logged. Runs on any thread that owns `lookup`.
-QImage loadAppIconImage(const QString& source, int pixels, IconThemeLookup& lookup,
-                        const ApplicationFolders& files);
+QImage loadAppIconImage(const QString& source, int pixels, IconThemeLookup& lookup, const ApplicationFolders& files);

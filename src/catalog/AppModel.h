@@ -16,10 +16,7 @@ struct AppModel {
     friend bool operator==(const AppModel& a, const AppModel& b) noexcept { return a.id == b.id; }
 };
 
-inline size_t qHash(const AppModel& app, size_t seed = 0) noexcept
-{
-    return qHash(app.id, seed);
-}
+inline size_t qHash(const AppModel& app, size_t seed = 0) noexcept { return qHash(app.id, seed); }
 
 template <>
 struct std::hash<AppModel> {

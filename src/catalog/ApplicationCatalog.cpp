@@ -18,23 +18,19 @@
 
 namespace {
 
-QCollator catalogCollator()
-{
+QCollator catalogCollator() {
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;
 }
 
-AppModel modelOf(const DesktopAppInfo& info, AppIconLoader* icons)
-{
+AppModel modelOf(const DesktopAppInfo& info, AppIconLoader* icons) {
     return AppModel{info.id, info.name, appIcon(info.icon, icons), info.path};
 }
 
-} // namespace
+}  // namespace
 
-ApplicationCatalog::ApplicationCatalog(const QList<DesktopAppInfo>& installed, AppIconLoader* icons)
-    : icons_(icons)
-{
+ApplicationCatalog::ApplicationCatalog(const QList<DesktopAppInfo>& installed, AppIconLoader* icons) : icons_(icons) {
     for (const DesktopAppInfo& info : installed) {
         // Only the record of an ID's deciding entry has a name, and only when it is an application.
         if (info.name.isEmpty() || known_.contains(info.id))
@@ -47,8 +43,7 @@ ApplicationCatalog::ApplicationCatalog(const QList<DesktopAppInfo>& installed, A
     sortIntoCatalogOrder(listed_);
 }
 
-QList<AppModel> ApplicationCatalog::resolve(const QStringList& ids) const
-{
+QList<AppModel> ApplicationCatalog::resolve(const QStringList& ids) const {
     QList<AppModel> rows;
     rows.reserve(ids.size());
     for (const QString& id : ids) {
@@ -58,21 +53,18 @@ QList<AppModel> ApplicationCatalog::resolve(const QStringList& ids) const
     return rows;
 }
 
-void ApplicationCatalog::add(const AppModel& app)
-{
+void ApplicationCatalog::add(const AppModel& app) {
     if (app.id.isEmpty() || known_.contains(app.id))
         return;
     known_.insert(app.id, app);
     listed_.insert(catalogInsertionIndex(listed_, app), app);
 }
 
-QList<AppModel> scanInstalledApplications(const ApplicationFolders& folders)
-{
+QList<AppModel> scanInstalledApplications(const ApplicationFolders& folders) {
     return ApplicationCatalog(installedApplicationInfos(folders)).listed();
 }
 
-std::optional<DesktopAppInfo> entryFileInfo(const QUrl& url, const ApplicationFolders& folders)
-{
+std::optional<DesktopAppInfo> entryFileInfo(const QUrl& url, const ApplicationFolders& folders) {
     if (!url.isLocalFile())
         return std::nullopt;
     const QString path = QDir::cleanPath(url.toLocalFile());
@@ -92,9 +84,7 @@ std::optional<DesktopAppInfo> entryFileInfo(const QUrl& url, const ApplicationFo
     return info;
 }
 
-std::optional<AppModel> appModelForEntryFile(const QUrl& url, const ApplicationFolders& folders,
-                                             AppIconLoader* icons)
-{
+std::optional<AppModel> appModelForEntryFile(const QUrl& url, const ApplicationFolders& folders, AppIconLoader* icons) {
     const auto info = entryFileInfo(url, folders);
     if (!info)
         return std::nullopt;
@@ -102,21 +92,17 @@ std::optional<AppModel> appModelForEntryFile(const QUrl& url, const ApplicationF
 }
 
 EntryFileReader::EntryFileReader(const ApplicationFolders& folders, QObject* parent)
-    : QObject(parent), folders_(folders)
-{
+    : QObject(parent), folders_(folders) {
     // One at a time: answers come in request order.
     pool_.setMaxThreadCount(1);
 }
 
-EntryFileReader::~EntryFileReader()
-{
+EntryFileReader::~EntryFileReader() {
     pool_.clear();
     pool_.waitForDone();
 }
 
-void EntryFileReader::read(const QUrl& url, AppIconLoader* icons,
-                           std::function<void(std::optional<AppModel>)> done)
-{
+void EntryFileReader::read(const QUrl& url, AppIconLoader* icons, std::function<void(std::optional<AppModel>)> done) {
     ++outstanding_;
     QPointer<AppIconLoader> loader(icons);
     pool_.start([this, url, done = std::move(done), loader] {
@@ -132,17 +118,15 @@ void EntryFileReader::read(const QUrl& url, AppIconLoader* icons,
     });
 }
 
-void sortIntoCatalogOrder(QList<AppModel>& apps)
-{
+void sortIntoCatalogOrder(QList<AppModel>& apps) {
     if (apps.size() < 2)
         return;
     // compare() rather than sort keys: the C locale's sort keys ignore the case setting.
     const QCollator collator = catalogCollator();
     std::vector<qsizetype> order(size_t(apps.size()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return collator.compare(apps.at(a).name, apps.at(b).name) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return collator.compare(apps.at(a).name, apps.at(b).name) < 0; });
     QList<AppModel> sorted;
     sorted.reserve(apps.size());
     for (qsizetype i : order)
@@ -150,17 +134,14 @@ void sortIntoCatalogOrder(QList<AppModel>& apps)
     apps = std::move(sorted);
 }
 
-qsizetype catalogInsertionIndex(const QList<AppModel>& sorted, const AppModel& app)
-{
+qsizetype catalogInsertionIndex(const QList<AppModel>& sorted, const AppModel& app) {
     const QCollator collator = catalogCollator();
-    const auto it = std::upper_bound(sorted.begin(), sorted.end(), app,
-                                     [&](const AppModel& a, const AppModel& b) {
-                                         return collator.compare(a.name, b.name) < 0;
-                                     });
+    const auto it = std::upper_bound(sorted.begin(), sorted.end(), app, [&](const AppModel& a, const AppModel& b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
     return it - sorted.begin();
 }
 
-AppModel placeholderAppModel(const QString& id, AppIconLoader* icons)
-{
+AppModel placeholderAppModel(const QString& id, AppIconLoader* icons) {
     return AppModel{id, id, genericAppIcon(icons), id};
 }

@@ -10,15 +10,13 @@ namespace {
 
 const QString hicolor = QStringLiteral("hicolor");
 
-int intValue(const DesktopEntry& group, const char* key, int fallback)
-{
+int intValue(const DesktopEntry& group, const char* key, int fallback) {
     bool ok = false;
     const int value = group.string(key).value_or(QString()).trimmed().toInt(&ok);
     return ok ? value : fallback;
 }
 
-QStringList commaList(const std::optional<QString>& value)
-{
+QStringList commaList(const std::optional<QString>& value) {
     QStringList out;
     for (const QString& part : value.value_or(QString()).split(u',', Qt::SkipEmptyParts)) {
         const QString trimmed = part.trimmed();
@@ -29,31 +27,29 @@ QStringList commaList(const std::optional<QString>& value)
 }
 
 // A theme or folder name that stays inside the folder it is appended to.
-bool isPlainName(const QString& name)
-{
+bool isPlainName(const QString& name) {
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/');
 }
 
-} // namespace
+}  // namespace
 
-IconThemeSettings IconThemeSettings::current()
-{
-    return {QIcon::themeName(), QIcon::fallbackThemeName(), QIcon::themeSearchPaths(),
-            QIcon::fallbackSearchPaths()};
+IconThemeSettings IconThemeSettings::current() {
+    return {QIcon::themeName(), QIcon::fallbackThemeName(), QIcon::themeSearchPaths(), QIcon::fallbackSearchPaths()};
 }
 
-bool IconThemeLookup::Directory::matches(int pixels) const
-{
+bool IconThemeLookup::Directory::matches(int pixels) const {
     switch (type) {
-    case Type::Fixed: return size * scale == pixels;
-    case Type::Scalable: return minSize * scale <= pixels && pixels <= maxSize * scale;
-    case Type::Threshold: return (size - threshold) * scale <= pixels && pixels <= (size + threshold) * scale;
+    case Type::Fixed:
+        return size * scale == pixels;
+    case Type::Scalable:
+        return minSize * scale <= pixels && pixels <= maxSize * scale;
+    case Type::Threshold:
+        return (size - threshold) * scale <= pixels && pixels <= (size + threshold) * scale;
     }
     return false;
 }
 
-int IconThemeLookup::Directory::distance(int pixels) const
-{
+int IconThemeLookup::Directory::distance(int pixels) const {
     const auto below = [&](int low, int high) {
         if (pixels < low)
             return low - pixels;
@@ -62,20 +58,20 @@ int IconThemeLookup::Directory::distance(int pixels) const
         return 0;
     };
     switch (type) {
-    case Type::Fixed: return qAbs(size * scale - pixels);
-    case Type::Scalable: return below(minSize * scale, maxSize * scale);
-    case Type::Threshold: return below((size - threshold) * scale, (size + threshold) * scale);
+    case Type::Fixed:
+        return qAbs(size * scale - pixels);
+    case Type::Scalable:
+        return below(minSize * scale, maxSize * scale);
+    case Type::Threshold:
+        return below((size - threshold) * scale, (size + threshold) * scale);
     }
     return std::numeric_limits<int>::max();
 }
 
 IconThemeLookup::IconThemeLookup(const ApplicationFolders& files, IconThemeSettings settings)
-    : files_(files), settings_(std::move(settings))
-{
-}
+    : files_(files), settings_(std::move(settings)) {}
 
-const QSet<QString>& IconThemeLookup::listing(const QString& folder)
-{
+const QSet<QString>& IconThemeLookup::listing(const QString& folder) {
     auto it = listings_.find(folder);
     if (it == listings_.end()) {
         QSet<QString> names;
@@ -87,8 +83,7 @@ const QSet<QString>& IconThemeLookup::listing(const QString& folder)
     return *it;
 }
 
-std::optional<QString> IconThemeLookup::inFolder(const QString& folder, const QString& icon)
-{
+std::optional<QString> IconThemeLookup::inFolder(const QString& folder, const QString& icon) {
     const QSet<QString>& names = listing(folder);
     for (const char* suffix : {".png", ".svg", ".xpm"}) {
         const QString file = icon + QLatin1String(suffix);
@@ -98,8 +93,7 @@ std::optional<QString> IconThemeLookup::inFolder(const QString& folder, const QS
     return std::nullopt;
 }
 
-const IconThemeLookup::Theme& IconThemeLookup::theme(const QString& name)
-{
+const IconThemeLookup::Theme& IconThemeLookup::theme(const QString& name) {
     if (const auto it = themes_.constFind(name); it != themes_.constEnd())
         return *it;
     Theme theme;
@@ -122,8 +116,8 @@ const IconThemeLookup::Theme& IconThemeLookup::theme(const QString& name)
             continue;
         described = true;
         theme.inherits = commaList(header->string("Inherits"));
-        for (const QString& dir : commaList(header->string("Directories"))
-                 + commaList(header->string("ScaledDirectories"))) {
+        for (const QString& dir :
+             commaList(header->string("Directories")) + commaList(header->string("ScaledDirectories"))) {
             const auto group = DesktopEntry::parseGroup(*bytes, dir.toUtf8());
             if (!group || dir.contains(u"..") || dir.startsWith(u'/'))
                 continue;
@@ -147,8 +141,7 @@ const IconThemeLookup::Theme& IconThemeLookup::theme(const QString& name)
 }
 
 std::optional<QString> IconThemeLookup::inTheme(const QString& themeName, const QString& icon, int pixels,
-                                                QSet<QString>& visited)
-{
+                                                QSet<QString>& visited) {
     if (!isPlainName(themeName) || visited.contains(themeName))
         return std::nullopt;
     visited.insert(themeName);
@@ -179,8 +172,7 @@ std::optional<QString> IconThemeLookup::inTheme(const QString& themeName, const 
     return std::nullopt;
 }
 
-std::optional<QString> IconThemeLookup::find(const QString& name, int pixels)
-{
+std::optional<QString> IconThemeLookup::find(const QString& name, int pixels) {
     if (!isPlainName(name))
         return std::nullopt;
     QSet<QString> visited;

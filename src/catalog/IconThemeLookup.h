@@ -56,8 +56,7 @@ private:
     };
 
     const Theme& theme(const QString& name);
-    std::optional<QString> inTheme(const QString& themeName, const QString& icon, int pixels,
-                                   QSet<QString>& visited);
+    std::optional<QString> inTheme(const QString& themeName, const QString& icon, int pixels, QSet<QString>& visited);
     std::optional<QString> inFolder(const QString& folder, const QString& icon);
     const QSet<QString>& listing(const QString& folder);
 

@@ -17,5 +17,5 @@ struct DesktopAppInfo {
     // the record of the entry that decides the ID, and only when that entry is an application
     // (not Hidden=true): empty on every other record. The windows list applications from this.
     QString name = {};
-    QString path = {};       // the desktop entry file this record was read from
+    QString path = {};  // the desktop entry file this record was read from
 };

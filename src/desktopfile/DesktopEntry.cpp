@@ -15,8 +15,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 struct KeyCharTable {
     bool allowed[256] = {};
-    constexpr KeyCharTable()
-    {
+    constexpr KeyCharTable() {
         for (int c = 0; c < 256; ++c)
             allowed[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
     }
@@ -25,10 +24,9 @@ constexpr KeyCharTable keyChars;
 
 bool isKeyChar(char c) { return keyChars.allowed[static_cast<unsigned char>(c)]; }
 
-} // namespace
+}  // namespace
 
-bool isUtf8Text(QByteArrayView bytes)
-{
+bool isUtf8Text(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
@@ -88,18 +86,13 @@ bool isUtf8Text(QByteArrayView bytes)
     return true;
 }
 
-std::optional<DesktopEntry> DesktopEntry::parse(QByteArray bytes)
-{
-    return read(std::move(bytes), mainGroup, true);
-}
+std::optional<DesktopEntry> DesktopEntry::parse(QByteArray bytes) { return read(std::move(bytes), mainGroup, true); }
 
-std::optional<DesktopEntry> DesktopEntry::parseGroup(QByteArray bytes, QByteArrayView group)
-{
+std::optional<DesktopEntry> DesktopEntry::parseGroup(QByteArray bytes, QByteArrayView group) {
     return read(std::move(bytes), group, false);
 }
 
-std::optional<DesktopEntry> DesktopEntry::read(QByteArray bytes, QByteArrayView group, bool groupFirst)
-{
+std::optional<DesktopEntry> DesktopEntry::read(QByteArray bytes, QByteArrayView group, bool groupFirst) {
     if (bytes.size() > maxFileSize || !isUtf8Text(bytes))
         return std::nullopt;
 
@@ -164,8 +157,7 @@ std::optional<DesktopEntry> DesktopEntry::read(QByteArray bytes, QByteArrayView 
     return entry;
 }
 
-std::optional<QByteArrayView> DesktopEntry::raw(QByteArrayView key) const
-{
+std::optional<QByteArrayView> DesktopEntry::raw(QByteArrayView key) const {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         if (it->first == key)
             return it->second;
@@ -173,20 +165,15 @@ std::optional<QByteArrayView> DesktopEntry::raw(QByteArrayView key) const
     return std::nullopt;
 }
 
-bool DesktopEntry::hasKey(QByteArrayView key) const
-{
-    return raw(key).has_value();
-}
+bool DesktopEntry::hasKey(QByteArrayView key) const { return raw(key).has_value(); }
 
-std::optional<QString> DesktopEntry::string(QByteArrayView key) const
-{
+std::optional<QString> DesktopEntry::string(QByteArrayView key) const {
     if (const auto v = raw(key))
         return unescapeDesktopValue(*v);
     return std::nullopt;
 }
 
-std::optional<QString> DesktopEntry::localeString(QByteArrayView key, QStringView locale) const
-{
+std::optional<QString> DesktopEntry::localeString(QByteArrayView key, QStringView locale) const {
     const QStringList variants = localeFallbacks(locale);
     for (const QString& variant : variants) {
         QByteArray localized;
@@ -198,8 +185,7 @@ std::optional<QString> DesktopEntry::localeString(QByteArrayView key, QStringVie
     return string(key);
 }
 
-QStringList DesktopEntry::stringList(QByteArrayView key) const
-{
+QStringList DesktopEntry::stringList(QByteArrayView key) const {
     QStringList out;
     const auto v = raw(key);
     if (!v)
@@ -218,8 +204,7 @@ QStringList DesktopEntry::stringList(QByteArrayView key) const
     return out;
 }
 
-bool DesktopEntry::boolean(QByteArrayView key, bool fallback) const
-{
+bool DesktopEntry::boolean(QByteArrayView key, bool fallback) const {
     const auto v = raw(key);
     if (!v)
         return fallback;
@@ -231,8 +216,7 @@ bool DesktopEntry::boolean(QByteArrayView key, bool fallback) const
     return fallback;
 }
 
-QString unescapeDesktopValue(QByteArrayView raw, bool forList)
-{
+QString unescapeDesktopValue(QByteArrayView raw, bool forList) {
     if (!raw.contains('\\'))
         return QString::fromUtf8(raw);
     QByteArray out;
@@ -246,13 +230,26 @@ QString unescapeDesktopValue(QByteArrayView raw, bool forList)
         const char n = raw[i + 1];
         char r = 0;
         switch (n) {
-        case 's': r = ' '; break;
-        case 'n': r = '\n'; break;
-        case 't': r = '\t'; break;
-        case 'r': r = '\r'; break;
-        case '\\': r = '\\'; break;
-        case ';': r = forList ? ';' : 0; break;
-        default: break;
+        case 's':
+            r = ' ';
+            break;
+        case 'n':
+            r = '\n';
+            break;
+        case 't':
+            r = '\t';
+            break;
+        case 'r':
+            r = '\r';
+            break;
+        case '\\':
+            r = '\\';
+            break;
+        case ';':
+            r = forList ? ';' : 0;
+            break;
+        default:
+            break;
         }
         if (r) {
             out.append(r);
@@ -264,8 +261,7 @@ QString unescapeDesktopValue(QByteArrayView raw, bool forList)
     return QString::fromUtf8(out);
 }
 
-QStringList localeFallbacks(QStringView locale)
-{
+QStringList localeFallbacks(QStringView locale) {
     if (locale.isEmpty() || locale == u"C" || locale == u"POSIX" || locale.startsWith(u"C."))
         return {};
     QStringView rest = locale;

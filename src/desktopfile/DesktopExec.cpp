@@ -19,7 +19,7 @@ bool isCarriable(QChar c) {
     return u >= 0x20 && u != 0x7f;
 }
 
-} // namespace
+}  // namespace
 
 QString quoteExecArgument(const QString& argument) {
     QString out;
@@ -44,14 +44,23 @@ QString escapeDesktopStringValue(const QString& value) {
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
         switch (c.unicode()) {
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\t': out += QLatin1String("\\t"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
         case u' ':
             out += i == 0 ? QLatin1String("\\s") : QLatin1String(" ");
             break;
-        default: out += c;
+        default:
+            out += c;
         }
     }
     return out;
@@ -67,8 +76,7 @@ std::optional<QString> execValue(const QStringList& programAndArguments) {
     return escapeDesktopStringValue(quoted.join(u' '));
 }
 
-std::optional<QStringList> splitExecArguments(const QString& exec)
-{
+std::optional<QStringList> splitExecArguments(const QString& exec) {
     QStringList args;
     QString current;
     bool inQuotes = false;
@@ -76,8 +84,7 @@ std::optional<QStringList> splitExecArguments(const QString& exec)
     for (qsizetype i = 0; i < exec.size(); ++i) {
         const QChar c = exec[i];
         if (inQuotes) {
-            if (c == u'\\' && i + 1 < exec.size()
-                && QStringView(u"\"`$\\").contains(exec[i + 1])) {
+            if (c == u'\\' && i + 1 < exec.size() && QStringView(u"\"`$\\").contains(exec[i + 1])) {
                 current += exec[++i];
             } else if (c == u'"') {
                 inQuotes = false;
@@ -106,8 +113,7 @@ std::optional<QStringList> splitExecArguments(const QString& exec)
 namespace {
 
 // Where the program stands among the arguments: after "env" and its assignments, if any.
-qsizetype programIndex(const QStringList& args)
-{
+qsizetype programIndex(const QStringList& args) {
     if (args.isEmpty() || !(args.at(0) == u"env" || args.at(0).endsWith(u"/env")))
         return 0;
     qsizetype i = 1;
@@ -116,15 +122,14 @@ qsizetype programIndex(const QStringList& args)
     return i == args.size() ? 0 : i;
 }
 
-bool setsIdentity(const QString& arg)
-{
+bool setsIdentity(const QString& arg) {
     // Options of browsers (app ids, app mode, profiles), of Firefox (-P), and of X toolkits and
     // terminals that set WM_CLASS; "--opt value" and "--opt=value" alike.
     static const QStringList options = {
-        QStringLiteral("--app-id"),  QStringLiteral("--app"),     QStringLiteral("-P"),
-        QStringLiteral("-profile"),  QStringLiteral("--profile"), QStringLiteral("--profile-directory"),
-        QStringLiteral("--user-data-dir"), QStringLiteral("-class"), QStringLiteral("--class"),
-        QStringLiteral("-name"),     QStringLiteral("--name"),
+        QStringLiteral("--app-id"),        QStringLiteral("--app"),     QStringLiteral("-P"),
+        QStringLiteral("-profile"),        QStringLiteral("--profile"), QStringLiteral("--profile-directory"),
+        QStringLiteral("--user-data-dir"), QStringLiteral("-class"),    QStringLiteral("--class"),
+        QStringLiteral("-name"),           QStringLiteral("--name"),
     };
     const QString name = arg.section(u'=', 0, 0);
     if (options.contains(name))
@@ -134,18 +139,16 @@ bool setsIdentity(const QString& arg)
     return url.match(arg).hasMatch();
 }
 
-} // namespace
+}  // namespace
 
-QString execProgram(const QString& exec)
-{
+QString execProgram(const QString& exec) {
     const auto args = splitExecArguments(exec);
     if (!args || args->isEmpty())
         return {};
     return args->at(programIndex(*args));
 }
 
-bool execMakesDistinctApplication(const QString& exec)
-{
+bool execMakesDistinctApplication(const QString& exec) {
     const auto args = splitExecArguments(exec);
     if (!args || args->isEmpty())
         return false;

@@ -3,13 +3,11 @@
 #include "desktopfile/DesktopEntry.h"
 #include "platform/ApplicationFolders.h"
 
-bool isApplicationEntry(const DesktopEntry& entry)
-{
+bool isApplicationEntry(const DesktopEntry& entry) {
     return entry.string("Type") == QStringLiteral("Application") && !entry.boolean("Hidden");
 }
 
-bool isShownOnDesktops(const DesktopEntry& entry, const QStringList& currentDesktops)
-{
+bool isShownOnDesktops(const DesktopEntry& entry, const QStringList& currentDesktops) {
     const bool hasOnlyShowIn = entry.hasKey("OnlyShowIn");
     const QStringList onlyShowIn = entry.stringList("OnlyShowIn");
     const QStringList notShowIn = entry.stringList("NotShowIn");
@@ -23,8 +21,7 @@ bool isShownOnDesktops(const DesktopEntry& entry, const QStringList& currentDesk
 }
 
 bool isListedApplication(const DesktopEntry& entry, const QStringList& currentDesktops,
-                         const ApplicationFolders& folders)
-{
+                         const ApplicationFolders& folders) {
     if (!isApplicationEntry(entry) || entry.boolean("NoDisplay"))
         return false;
     if (!isShownOnDesktops(entry, currentDesktops))

@@ -1,24 +1,18 @@
 #include "desktopfile/FileNames.h"
 
-bool isPlainFileName(QStringView name)
-{
+bool isPlainFileName(QStringView name) {
     return !name.isEmpty() && !name.startsWith(u'.') && !name.contains(u'/') && !name.contains(QChar(0));
 }
 
-bool isDesktopFileName(QStringView name)
-{
-    return name.size() > desktopSuffix.size() && name.endsWith(desktopSuffix);
-}
+bool isDesktopFileName(QStringView name) { return name.size() > desktopSuffix.size() && name.endsWith(desktopSuffix); }
 
-QString withoutDesktopSuffix(QString name)
-{
+QString withoutDesktopSuffix(QString name) {
     if (name.endsWith(desktopSuffix))
         name.chop(desktopSuffix.size());
     return name;
 }
 
-QString desktopFileId(const QString& path, const QStringList& folders)
-{
+QString desktopFileId(const QString& path, const QStringList& folders) {
     const QString file = path.section(u'/', -1);
     if (!isDesktopFileName(file))
         return {};

@@ -16,26 +16,24 @@ struct InfoCollector {
     QStringList desktops;
     QString locale;
     QList<DesktopAppInfo> infos;
-    QSet<QString> claimed;                  // IDs whose first entry has been seen
-    QMultiHash<QString, qsizetype> records; // ID -> its records in infos
+    QSet<QString> claimed;                             // IDs whose first entry has been seen
+    QMultiHash<QString, qsizetype> records;            // ID -> its records in infos
     QSet<ApplicationFolders::FolderIdentity> visited;  // real folders already read
 
     // A masked entry is worth keeping only for evidence the ID's records do not have yet.
-    bool addsEvidence(const DesktopAppInfo& info) const
-    {
+    bool addsEvidence(const DesktopAppInfo& info) const {
         bool newClass = !info.startupWMClass.isEmpty();
         bool newProgram = !info.execProgram.isEmpty();
         for (auto it = records.constFind(info.id); it != records.constEnd() && it.key() == info.id; ++it) {
             const DesktopAppInfo& known = infos.at(*it);
             newClass = newClass && known.startupWMClass != info.startupWMClass;
-            newProgram = newProgram
-                && (known.execProgram != info.execProgram || known.execDistinct != info.execDistinct);
+            newProgram =
+                newProgram && (known.execProgram != info.execProgram || known.execDistinct != info.execDistinct);
         }
         return newClass || newProgram;
     }
 
-    void collect(const QString& dir, const QString& idPrefix, int depth)
-    {
+    void collect(const QString& dir, const QString& idPrefix, int depth) {
         // Each real folder once: links that lead back up (or to another folder already read)
         // add nothing but time.
         if (const auto identity = folders.folderIdentity(dir)) {
@@ -78,10 +76,9 @@ struct InfoCollector {
     }
 };
 
-} // namespace
+}  // namespace
 
-QString applicationDisplayName(const DesktopEntry& entry, const QString& fileName, const QString& locale)
-{
+QString applicationDisplayName(const DesktopEntry& entry, const QString& fileName, const QString& locale) {
     for (const char* key : {"Name", "GenericName"}) {
         const QString name = entry.localeString(key, locale).value_or(QString()).trimmed();
         if (!name.isEmpty())
@@ -90,8 +87,7 @@ QString applicationDisplayName(const DesktopEntry& entry, const QString& fileNam
     return withoutDesktopSuffix(fileName);
 }
 
-std::optional<DesktopEntry> readDesktopEntry(const ApplicationFolders& folders, const QString& path)
-{
+std::optional<DesktopEntry> readDesktopEntry(const ApplicationFolders& folders, const QString& path) {
     auto bytes = folders.read(path, DesktopEntry::maxFileSize);
     if (!bytes)
         return std::nullopt;
@@ -101,8 +97,7 @@ std::optional<DesktopEntry> readDesktopEntry(const ApplicationFolders& folders, 
     return entry;
 }
 
-QList<DesktopAppInfo> installedApplicationInfos(const ApplicationFolders& folders)
-{
+QList<DesktopAppInfo> installedApplicationInfos(const ApplicationFolders& folders) {
     InfoCollector collector{folders, folders.currentDesktops(), folders.messagesLocale(), {}, {}, {}, {}};
     for (const QString& folder : folders.folders())
         collector.collect(folder, QString(), 0);

@@ -22,6 +22,6 @@ inline void logMatchDecision(const QString& evidenceKey, const QStringList& ids,
         logged.clear();
     logged.insert(evidenceKey, outcome);
     qCDebug(lcGuard).noquote() << description << "matched"
-                               << (ids.isEmpty() ? QStringLiteral("nothing") : ids.join(QStringLiteral(", ")))
-                               << "-" << reason;
+                               << (ids.isEmpty() ? QStringLiteral("nothing") : ids.join(QStringLiteral(", "))) << "-"
+                               << reason;
 }

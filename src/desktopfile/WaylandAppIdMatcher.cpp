@@ -17,9 +17,7 @@ QString withoutDesktopSuffix(QString id) {
 // Lower case as both agents' engines give it: JavaScript's toLowerCase() alone also writes a
 // final sigma where a word ends (SpiderMonkey does, Qt's engine does not), so every sigma is
 // written one way.
-QString agentLower(const QString& id) {
-    return id.toLower().replace(QChar(0x03C2), QChar(0x03C3));
-}
+QString agentLower(const QString& id) { return id.toLower().replace(QChar(0x03C2), QChar(0x03C3)); }
 
 // Several entries may claim one StartupWMClass: all of them fit, the one whose ID is the class
 // itself first, then those shown in menus, then the rest (as for X11 windows).
@@ -43,7 +41,7 @@ QStringList byFoldedId(const QList<DesktopAppInfo>& apps, const QString& id) {
     return shown + rest;
 }
 
-} // namespace
+}  // namespace
 
 QString waylandWindowAppId(const QString& appId, const QString& windowClass) {
     return appId.isEmpty() ? windowClass : appId;
@@ -95,9 +93,9 @@ AgentRules agentRules(const QStringList& guardedBundleIDs, const QList<DesktopAp
             removed.append(id);
         }
 
-    QSet<QString> exact;          // the ids an exact lookup settles
-    QSet<QString> guardedClasses; // StartupWMClass values a guarded entry claims
-    QSet<QString> guardedFolds;   // case-folded IDs of guarded entries
+    QSet<QString> exact;           // the ids an exact lookup settles
+    QSet<QString> guardedClasses;  // StartupWMClass values a guarded entry claims
+    QSet<QString> guardedFolds;    // case-folded IDs of guarded entries
     exact.reserve(ids.size() + apps.size());
     guardedFolds.reserve(guarded.size());
     const auto add = [&](const QString& id, const QString& startupWMClass) {

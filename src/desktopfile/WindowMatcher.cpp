@@ -62,9 +62,8 @@ QStringList byExecutable(const QList<DesktopAppInfo>& apps, const QString& execu
             continue;
         // An absolute Exec program names one file; a bare name is looked up on PATH, so only
         // its base name can be compared.
-        const bool same = app.execProgram.startsWith(QLatin1Char('/'))
-            ? app.execProgram == executable
-            : app.execProgram == base;
+        const bool same =
+            app.execProgram.startsWith(QLatin1Char('/')) ? app.execProgram == executable : app.execProgram == base;
         if (same)
             (app.shown ? shown : rest).append(app.id);
     }
@@ -93,16 +92,15 @@ Decision decide(const WindowEvidence& w, const QList<DesktopAppInfo>& apps) {
         if (QStringList ids = byStartupWMClass(apps, cls); !ids.isEmpty())
             return {std::move(ids), "WM_CLASS is its StartupWMClass"};
 
-    for (const QString& id : {w.wmClassInstance, w.wmClassClass, normalisedClass(w.wmClassInstance),
-                              normalisedClass(w.wmClassClass)})
+    for (const QString& id :
+         {w.wmClassInstance, w.wmClassClass, normalisedClass(w.wmClassInstance), normalisedClass(w.wmClassClass)})
         if (const DesktopAppInfo* app = byId(apps, id))
             return {{app->id}, "WM_CLASS is its desktop file ID"};
 
     // Only GLib launchers that name the entry as well as the process set this; GLib 2.74's own
     // launcher sets the process alone, and then it says nothing.
     if (!w.launchedDesktopFile.isEmpty() && w.pid != 0 && w.launchedDesktopFilePid == w.pid)
-        if (const DesktopAppInfo* app =
-                byId(apps, withoutDesktopSuffix(QFileInfo(w.launchedDesktopFile).fileName())))
+        if (const DesktopAppInfo* app = byId(apps, withoutDesktopSuffix(QFileInfo(w.launchedDesktopFile).fileName())))
             return {{app->id}, "launched from its entry"};
 
     if (QStringList ids = byExecutable(apps, w.executable); !ids.isEmpty())
@@ -113,14 +111,17 @@ Decision decide(const WindowEvidence& w, const QList<DesktopAppInfo>& apps) {
 void logDecision(const WindowEvidence& w, const Decision& d) {
     if (!lcGuard().isDebugEnabled())
         return;
-    const QString key = QStringLiteral("x|%1|%2|%3|%4|%5|%6").arg(w.pid).arg(w.wmClassInstance, w.wmClassClass,
-        w.gtkApplicationId, w.kdeDesktopFile, w.transientParentMatch.value_or(QString()));
+    const QString key = QStringLiteral("x|%1|%2|%3|%4|%5|%6")
+                            .arg(w.pid)
+                            .arg(w.wmClassInstance, w.wmClassClass, w.gtkApplicationId, w.kdeDesktopFile,
+                                 w.transientParentMatch.value_or(QString()));
     const QString description = QStringLiteral("window of pid %1 (WM_CLASS \"%2\", \"%3\"; executable %4)")
-                                    .arg(w.pid).arg(w.wmClassInstance, w.wmClassClass, w.executable);
+                                    .arg(w.pid)
+                                    .arg(w.wmClassInstance, w.wmClassClass, w.executable);
     logMatchDecision(key, d.ids, d.reason, description);
 }
 
-} // namespace
+}  // namespace
 
 QStringList matchWindowCandidates(const WindowEvidence& w, const QList<DesktopAppInfo>& apps) {
     Decision d = decide(w, apps);

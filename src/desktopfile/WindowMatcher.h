@@ -11,15 +11,15 @@
 // Empty strings and absent values mean "not known" (not set, or not readable).
 struct WindowEvidence {
     std::optional<QString> transientParentMatch;  // the match of the window it is transient for
-    QString gtkApplicationId;                      // _GTK_APPLICATION_ID
-    QString kdeDesktopFile;                        // _KDE_NET_WM_DESKTOP_FILE
-    QString sandboxId;                             // flatpak or snap application id of the process
-    QString wmClassInstance;                       // WM_CLASS, first string
-    QString wmClassClass;                          // WM_CLASS, second string
-    QString launchedDesktopFile;                   // GIO_LAUNCHED_DESKTOP_FILE of the process
-    qint64 launchedDesktopFilePid = 0;             // GIO_LAUNCHED_DESKTOP_FILE_PID of the process
-    qint64 pid = 0;                                // the window's process, 0 when unknown
-    QString executable;                            // the process's executable path
+    QString gtkApplicationId;                     // _GTK_APPLICATION_ID
+    QString kdeDesktopFile;                       // _KDE_NET_WM_DESKTOP_FILE
+    QString sandboxId;                            // flatpak or snap application id of the process
+    QString wmClassInstance;                      // WM_CLASS, first string
+    QString wmClassClass;                         // WM_CLASS, second string
+    QString launchedDesktopFile;                  // GIO_LAUNCHED_DESKTOP_FILE of the process
+    qint64 launchedDesktopFilePid = 0;            // GIO_LAUNCHED_DESKTOP_FILE_PID of the process
+    qint64 pid = 0;                               // the window's process, 0 when unknown
+    QString executable;                           // the process's executable path
 };
 
 // The desktop file IDs of the applications the window may belong to, the likeliest first; empty

@@ -17,7 +17,7 @@ QByteArrayView upToNul(QByteArrayView bytes) {
     return nul >= 0 ? bytes.first(nul) : bytes;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<quint32> propertyCardinal(int format, QByteArrayView bytes) {
     if (format != 32 || bytes.size() < 4)

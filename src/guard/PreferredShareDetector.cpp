@@ -9,9 +9,7 @@ PreferredShareDetector::PreferredShareDetector(ShareDetector& preferred, ShareDe
 
 PreferredShareDetector::~PreferredShareDetector() = default;
 
-bool PreferredShareDetector::preferredHeard() const {
-    return preferred_.detector->coverage() == Coverage::Everything;
-}
+bool PreferredShareDetector::preferredHeard() const { return preferred_.detector->coverage() == Coverage::Everything; }
 
 void PreferredShareDetector::setGuardOnShareStart(bool on, const QStringList& guardedBundleIDs) {
     preferred_.detector->setGuardOnShareStart(on, guardedBundleIDs);
@@ -19,8 +17,10 @@ void PreferredShareDetector::setGuardOnShareStart(bool on, const QStringList& gu
 }
 
 void PreferredShareDetector::listen(Source& source) {
-    connect(source.detector, &ShareDetector::shareStarted, this, [this, &source](const QString& id) { started(source, id); });
-    connect(source.detector, &ShareDetector::shareEnded, this, [this, &source](const QString& id) { ended(source, id); });
+    connect(source.detector, &ShareDetector::shareStarted, this,
+            [this, &source](const QString& id) { started(source, id); });
+    connect(source.detector, &ShareDetector::shareEnded, this,
+            [this, &source](const QString& id) { ended(source, id); });
     connect(source.detector, &ShareDetector::coverageChanged, this, &PreferredShareDetector::heardCoverageChanged);
 }
 

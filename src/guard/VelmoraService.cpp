@@ -12,7 +12,7 @@ namespace {
 
 QList<uint> codePoints(const QString& s) { return s.normalized(QString::NormalizationForm_C).toUcs4(); }
 
-} // namespace
+}  // namespace
 
 bool bundleIDsEqual(const QString& a, const QString& b) {
     return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
@@ -325,8 +325,7 @@ void VelmoraService::visibilityTick() {
 }
 
 void VelmoraService::replaceGuardedBundleIDs(const QStringList& list) {
-    if (std::equal(list.cbegin(), list.cend(), guardedBundleIDs_.cbegin(), guardedBundleIDs_.cend(),
-                   bundleIDsEqual))
+    if (std::equal(list.cbegin(), list.cend(), guardedBundleIDs_.cbegin(), guardedBundleIDs_.cend(), bundleIDsEqual))
         return;
     if (!persist([&list](SharedState& r) { r.guardedBundleIDs = list; }))
         return;

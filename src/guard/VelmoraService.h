@@ -41,13 +41,13 @@ class VelmoraService : public QObject, public GuardState {
     Q_PROPERTY(bool appQuitProtectionEnabled READ appQuitProtectionEnabled NOTIFY appQuitProtectionEnabledChanged)
     Q_PROPERTY(bool enableGuardOnLaunch READ enableGuardOnLaunch NOTIFY enableGuardOnLaunchChanged)
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY launchAtLoginChanged)
-    Q_PROPERTY(bool launchAtLoginRequiresApproval READ launchAtLoginRequiresApproval
-                   NOTIFY launchAtLoginRequiresApprovalChanged)
+    Q_PROPERTY(bool launchAtLoginRequiresApproval READ launchAtLoginRequiresApproval NOTIFY
+                   launchAtLoginRequiresApprovalChanged)
     // Absent error: hasLastError false and an empty text.
     Q_PROPERTY(QString lastError READ lastErrorText NOTIFY lastErrorChanged)
     Q_PROPERTY(bool hasLastError READ hasLastError NOTIFY lastErrorChanged)
-    Q_PROPERTY(bool showDisableConfirmation READ showDisableConfirmation WRITE setShowDisableConfirmation
-                   NOTIFY showDisableConfirmationChanged)
+    Q_PROPERTY(bool showDisableConfirmation READ showDisableConfirmation WRITE setShowDisableConfirmation NOTIFY
+                   showDisableConfirmationChanged)
     // What the user must know about the stored settings (a record that could not be read and
     // where its copy was kept, a folder that cannot be written); empty when all is well. Shown in
     // the main window's error banner while lastError is absent.
@@ -76,7 +76,6 @@ public:
     VelmoraService(AppGroupStore& store, WindowGuardService& windowGuard, LoginItem& loginItem,
                    MainThreadScheduler& scheduler, QObject* parent = nullptr);
     ~VelmoraService() override;
-
 
     bool guardEnabled() const override { return guardEnabled_; }
     QStringList guardedBundleIDs() const override { return guardedBundleIDs_; }

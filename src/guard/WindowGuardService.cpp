@@ -109,8 +109,7 @@ int WindowGuardService::countVisible(const QStringList& bundleIDs) {
         // The window's application, where the desktop knows it, whether or not its process is
         // known (a client may set no _NET_WM_PID, and the X server knows local clients only).
         std::optional<RunningApplication> app = window.owner;
-        if (!app && window.ownerPID && *window.ownerPID > 0
-            && *window.ownerPID <= std::numeric_limits<qint32>::max())
+        if (!app && window.ownerPID && *window.ownerPID > 0 && *window.ownerPID <= std::numeric_limits<qint32>::max())
             app = workspace_.runningApplication(*window.ownerPID);
         if (!app || app->bundleIdentifier.isEmpty())
             continue;

@@ -17,7 +17,6 @@ public:
     explicit WindowGuardService(Workspace& workspace);
     ~WindowGuardService() override;
 
-
     // Launches and activations of applications the state guards are hidden until
     // stopObserving(). The state must outlive the observation.
     void startObserving(const GuardState& state);
@@ -27,7 +26,6 @@ public:
     void hideApplication(const QString& bundleID);
     void hideAll(const QStringList& bundleIDs);
     int countVisible(const QStringList& bundleIDs);
-
 
     bool canHideWindows() const { return workspace_.canHideWindows(); }
     QString cannotHideReason() const { return workspace_.cannotHideReason(); }
@@ -45,7 +43,6 @@ private:
     void handleWorkspaceEvent(const std::optional<RunningApplication>& app);
     void handleReassign(const std::optional<RunningApplication>& app);
     void handleShownChanged(const std::optional<RunningApplication>& app);
-
 
     Workspace& workspace_;
     const GuardState* state_ = nullptr;

@@ -38,8 +38,7 @@ public:
     virtual std::optional<QByteArray> read(const QString& path, qsizetype maxBytes) const = 0;
 
     // The folder's identity; nothing when it cannot be told (then every path counts as its own).
-    virtual std::optional<FolderIdentity> folderIdentity(const QString& path) const
-    {
+    virtual std::optional<FolderIdentity> folderIdentity(const QString& path) const {
         Q_UNUSED(path);
         return std::nullopt;
     }
@@ -52,7 +51,6 @@ public:
     virtual bool isExecutableProgram(const QString& program) const = 0;
 };
 
-inline size_t qHash(const ApplicationFolders::FolderIdentity& id, size_t seed = 0)
-{
+inline size_t qHash(const ApplicationFolders::FolderIdentity& id, size_t seed = 0) {
     return qHashMulti(seed, id.device, id.inode);
 }

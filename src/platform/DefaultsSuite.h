@@ -29,11 +29,17 @@ public:
 
     // Something is stored under the key that dataForKey does not hand out (not a plain value,
     // too large, not permitted to read).
-    virtual bool holdsUnreadableValue(const QString& key) const { Q_UNUSED(key); return false; }
+    virtual bool holdsUnreadableValue(const QString& key) const {
+        Q_UNUSED(key);
+        return false;
+    }
     // Keeps what the key holds now beside it, once, readable by the user alone, so a later write
     // cannot destroy it. Returns where the copy is (for the user to find), the same place when
     // the same value was kept before; nothing when no copy could be made.
-    virtual std::optional<QString> keepCopy(const QString& key) { Q_UNUSED(key); return std::nullopt; }
+    virtual std::optional<QString> keepCopy(const QString& key) {
+        Q_UNUSED(key);
+        return std::nullopt;
+    }
     // Whether writes can succeed at all (a folder the user cannot write: no).
     virtual bool isWritable() const { return true; }
     // Where the suite lives, as the user would look for it.

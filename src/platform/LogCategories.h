@@ -9,11 +9,10 @@
 //
 // Defined inline here (not with Q_LOGGING_CATEGORY) because the interfaces are header-only and
 // every layer may log.
-#define VELMORA_LOG_CATEGORY(function, name)                                                     \
-    inline const QLoggingCategory &function()                                                    \
-    {                                                                                            \
-        static const QLoggingCategory category(name, QtInfoMsg);                                 \
-        return category;                                                                         \
+#define VELMORA_LOG_CATEGORY(function, name)                                                                           \
+    inline const QLoggingCategory& function() {                                                                        \
+        static const QLoggingCategory category(name, QtInfoMsg);                                                       \
+        return category;                                                                                               \
     }
 
 VELMORA_LOG_CATEGORY(lcX11, "velmora.x11")

@@ -12,11 +12,11 @@ class ShareDetector : public QObject {
 public:
     // What this session lets us see.
     enum class Coverage {
-        Unknown,      // still asking the desktop; treated as Everything until it answers
-        None,         // nothing: sharing cannot be detected here
-        Everything,   // every capture of the screen goes through what we watch
-        PortalOnly,   // captures through the desktop's portal only: on X11, capture by XShm or
-                      // XComposite (an X11 grabber) reads the screen without telling anyone
+        Unknown,     // still asking the desktop; treated as Everything until it answers
+        None,        // nothing: sharing cannot be detected here
+        Everything,  // every capture of the screen goes through what we watch
+        PortalOnly,  // captures through the desktop's portal only: on X11, capture by XShm or
+                     // XComposite (an X11 grabber) reads the screen without telling anyone
     };
 
     explicit ShareDetector(QObject* parent = nullptr) : QObject(parent) {}

@@ -10,17 +10,17 @@
 // One running instance of an application: on Linux the managed windows of one process,
 // identified by the desktop file ID of the application they were matched to.
 struct RunningApplication {
-    quint64 instanceKey = 0;        // stable while the instance runs; unique among running instances
-    qint64 pid = 0;                 // 0 when unknown
-    QString bundleIdentifier;       // empty when no application matched
+    quint64 instanceKey = 0;   // stable while the instance runs; unique among running instances
+    qint64 pid = 0;            // 0 when unknown
+    QString bundleIdentifier;  // empty when no application matched
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };
 
 // One on-screen window, front to back, as the window list reports it.
 struct OnScreenWindow {
-    std::optional<qint64> layer;     // 0 = ordinary application window
+    std::optional<qint64> layer;  // 0 = ordinary application window
     std::optional<qint64> ownerPID;
-    std::optional<double> alpha;     // absent when the window sets no opacity
+    std::optional<double> alpha;  // absent when the window sets no opacity
     // The instance the window belongs to, where the desktop knows it: one process may show
     // windows of several applications (an office suite, a browser's web apps). Absent: the
     // owner is the running application of ownerPID.

@@ -40,7 +40,7 @@ bool isMainWindow(const QWidget* closing, const QWidget* recordedMainWindow, boo
     return closingIsVisible;
 }
 
-} // namespace delegate_rules
+}  // namespace delegate_rules
 
 using namespace delegate_rules;
 

@@ -35,7 +35,7 @@ bool shouldRefuseQuit(const SharedState& stored);
 // any visible window.
 bool isMainWindow(const QWidget* closing, const QWidget* recordedMainWindow, bool closingIsVisible);
 
-} // namespace delegate_rules
+}  // namespace delegate_rules
 
 // Receives the program's application-level events and makes its process-level decisions.
 // Keeps no state of its own: the quit decisions read the stored record afresh every time.
@@ -48,8 +48,8 @@ public:
         QT_TRANSLATE_NOOP("AppDelegate", "App Quit Protection is on. Turn off Guard before quitting Velmora.");
 
     // launchedAsLoginItem: the memoised answer; first read in applicationDidFinishLaunching.
-    AppDelegate(AppGroupStore& store, VelmoraService& service, WindowLifecycleManager& windows,
-                ShellPlatform& platform, MainThreadScheduler& scheduler, std::function<bool()> launchedAsLoginItem);
+    AppDelegate(AppGroupStore& store, VelmoraService& service, WindowLifecycleManager& windows, ShellPlatform& platform,
+                MainThreadScheduler& scheduler, std::function<bool()> launchedAsLoginItem);
 
     void applicationDidFinishLaunching();
     bool applicationShouldTerminateAfterLastWindowClosed();

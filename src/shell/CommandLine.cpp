@@ -35,6 +35,4 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     return line;
 }
 
-QString commandLineUsage() {
-    return QStringLiteral("usage: velmora [--action prep|guard-on|guard-off]\n");
-}
+QString commandLineUsage() { return QStringLiteral("usage: velmora [--action prep|guard-on|guard-off]\n"); }

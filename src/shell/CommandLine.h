@@ -6,8 +6,8 @@
 // The program's command line: `velmora [--action NAME]`, plus the marker only the autostart
 // entry passes. Anything else is refused, so a typo does not start a second, different program.
 struct CommandLine {
-    QString action;           // empty: none
-    QString error;            // empty: the line is good
+    QString action;  // empty: none
+    QString error;   // empty: the line is good
 };
 
 // arguments: as the application object leaves them, the program's path first.

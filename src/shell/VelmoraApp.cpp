@@ -97,7 +97,8 @@ VelmoraApp::VelmoraApp(std::function<QList<DesktopAppInfo>()> firstScan, QObject
     // a crashed run left behind is put back (or kept, for a Guard still on) as it starts.
     // On GNOME Shell the hold is Velmora's Shell extension's, per application.
     if (sessionBusExists())
-        bannerHold_ = std::make_unique<NotificationBannerHold>(QDBusConnection::sessionBus(), HoldRecord::defaultPath());
+        bannerHold_ =
+            std::make_unique<NotificationBannerHold>(QDBusConnection::sessionBus(), HoldRecord::defaultPath());
 
     ShareDetector* shares = shareDetector_.get();
     if (auto* gnome = dynamic_cast<GnomeShellWorkspace*>(workspace_.get())) {
@@ -113,8 +114,7 @@ VelmoraApp::VelmoraApp(std::function<QList<DesktopAppInfo>()> firstScan, QObject
     VelmoraService& service = *service_;
     shell_ = std::make_unique<DesktopShell>(DesktopShell::Dependencies{
         *store_, service, *scheduler_, *shellPlatform_, *desktopNotifier_, [] { return launchedAsLoginItem(); },
-        [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
-        [this] { return makeMainWindowContent(); }});
+        [] { return QSystemTrayIcon::isSystemTrayAvailable(); }, [this] { return makeMainWindowContent(); }});
 
     // Before any window: a Guard stored on is applied at once.
     service_->start();

@@ -74,8 +74,8 @@ private:
     std::unique_ptr<MainThreadScheduler> scheduler_;
     std::unique_ptr<ApplicationFoldersWatcher> foldersWatcher_;
     std::unique_ptr<PipeWireShareDetector> shareDetector_;  // outlives the service that listens
-    std::unique_ptr<BannerHold> bannerHold_;  // outlives the service that drives it
-    std::unique_ptr<ShareDetector> combinedShares_;          // on GNOME Shell: its and the graph's
+    std::unique_ptr<BannerHold> bannerHold_;                // outlives the service that drives it
+    std::unique_ptr<ShareDetector> combinedShares_;         // on GNOME Shell: its and the graph's
     std::unique_ptr<VelmoraService> service_;
     std::unique_ptr<ShellPlatform> shellPlatform_;
     std::unique_ptr<DesktopNotifier> desktopNotifier_;

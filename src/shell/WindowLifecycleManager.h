@@ -24,12 +24,10 @@ public:
     // Weak: empties itself when the window is destroyed; closing the window keeps it.
     QPointer<QWidget> mainWindow;
 
-
     // Always leaves the program a regular, active application, then puts the main window in
     // front, opening it again when it was closed.
     void showMainWindow();
 
 private:
-
     ShellPlatform& platform_;
 };

@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
     DesktopShell& shell = velmora.shell();
     running = &shell;
     shell.launch();
-    instance->serve({[&shell] { shell.reopen(); }, [&shell](const QString& name) { return shell.performAction(name); }});
+    instance->serve(
+        {[&shell] { shell.reopen(); }, [&shell](const QString& name) { return shell.performAction(name); }});
     if (!line.action.isEmpty())
         shell.performAction(line.action);
 

@@ -14,7 +14,8 @@ AppGroupStore::AppGroupStore(std::unique_ptr<DefaultsSuite> defaults, std::uniqu
     problem_.location = defaults_ ? defaults_->location() : location;
     problem_.cannotWrite = defaults_ ? !defaults_->isWritable() : true;
     if (!defaults_)
-        qCWarning(lcStore) << "Cannot open the settings folder" << (location.isEmpty() ? QStringLiteral("(no home folder)") : location)
+        qCWarning(lcStore) << "Cannot open the settings folder"
+                           << (location.isEmpty() ? QStringLiteral("(no home folder)") : location)
                            << "- changes last until Velmora quits";
 }
 

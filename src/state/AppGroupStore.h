@@ -39,7 +39,6 @@ public:
                   const QString& location = {});
     ~AppGroupStore() override;
 
-
     SharedState load();
     // Writes the record unless it is what is stored already (nothing written, nothing announced)
     // or larger than the suite hands back (refused: see fits).

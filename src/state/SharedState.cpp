@@ -11,13 +11,27 @@ void appendJsonString(QByteArray& out, const QString& text) {
     for (const char ch : text.toUtf8()) {
         const auto byte = static_cast<unsigned char>(ch);
         switch (byte) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (byte < 0x20) {
                 out += "\\u00";
@@ -74,7 +88,7 @@ QStringList readStringList(const QJsonValue& value, bool& ok) {
     return list;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray encodeSharedState(const SharedState& record) {
     QByteArray out;
@@ -109,13 +123,12 @@ std::optional<SharedState> decodeSharedState(const QByteArray& bytes) {
 
     // Earlier versions wrote "enabled" and "blockedBundleIDs"; they are only looked at when the
     // current member is missing.
-    const QString guardKey = isMissing(object, QStringLiteral("guardEnabled")) ? QStringLiteral("enabled")
-                                                                              : QStringLiteral("guardEnabled");
+    const QString guardKey =
+        isMissing(object, QStringLiteral("guardEnabled")) ? QStringLiteral("enabled") : QStringLiteral("guardEnabled");
     record.guardEnabled = readBool(object, guardKey, ok);
 
-    const QString listKey = isMissing(object, QStringLiteral("guardedBundleIDs"))
-                                ? QStringLiteral("blockedBundleIDs")
-                                : QStringLiteral("guardedBundleIDs");
+    const QString listKey = isMissing(object, QStringLiteral("guardedBundleIDs")) ? QStringLiteral("blockedBundleIDs")
+                                                                                  : QStringLiteral("guardedBundleIDs");
     if (!isMissing(object, listKey))
         record.guardedBundleIDs = readStringList(object.value(listKey), ok);
 

@@ -28,8 +28,8 @@ OneTimeTipWindowCard::OneTimeTipWindowCard(QWidget* parent, SupportConfig config
     title->setPalette(p);
     stack->addWidget(title);
 
-    auto* note = new QLabel(tr("Ko-fi is open in its own window. Close it, or choose Done here, when you are finished."),
-                            this);
+    auto* note =
+        new QLabel(tr("Ko-fi is open in its own window. Close it, or choose Done here, when you are finished."), this);
     note->setWordWrap(true);
     note->setFont(Theme::font(12));
     p.setColor(QPalette::WindowText, Theme::textSecondary());

@@ -43,11 +43,9 @@ bool isWebScheme(const std::optional<QString>& scheme) {
     return lower == QLatin1String("http") || lower == QLatin1String("https");
 }
 
-bool isAboutAsWritten(const std::optional<QString>& scheme) {
-    return scheme && *scheme == QLatin1String("about");
-}
+bool isAboutAsWritten(const std::optional<QString>& scheme) { return scheme && *scheme == QLatin1String("about"); }
 
-} // namespace
+}  // namespace
 
 TipHosts TipHosts::from(const SupportConfig& config) {
     const QString scheme = config.tipService.scheme().toLower();
@@ -76,7 +74,7 @@ bool showsInView(const ParsedRequest& r, const TipHosts& hosts) {
     return r.scheme && r.scheme->toLower() == hosts.scheme.toLower() && isAllowedTipHost(r.host, hosts);
 }
 
-} // namespace
+}  // namespace
 
 NavigationDecision navigationDecision(const std::optional<QString>& url, NavigationKind kind, bool isMainFrame,
                                       const TipHosts& hosts) {

@@ -19,7 +19,7 @@ void killAfterGrace(QProcess* process) {
     });
 }
 
-} // namespace
+}  // namespace
 
 TipPageProcess::TipPageProcess(SupportConfig config, UrlOpener openURL, QObject* parent)
     : QObject(parent), config_(std::move(config)), openURL_(std::move(openURL)), process_(new QProcess) {
@@ -29,15 +29,18 @@ TipPageProcess::TipPageProcess(SupportConfig config, UrlOpener openURL, QObject*
         readLines();
         emit finished();
     });
-    connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        qCWarning(lcShell) << "Cannot start the tip page:" << process_->errorString();
-        // As in a build without the sheet: the page opens in the default browser.
-        if (openURL_)
-            openURL_(VelmoraTipJar::tipPageURL(config_));
-        emit finished();
-    }, Qt::QueuedConnection);  // never inside start(): its caller may be mid-show
+    connect(
+        process_, &QProcess::errorOccurred, this,
+        [this](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            qCWarning(lcShell) << "Cannot start the tip page:" << process_->errorString();
+            // As in a build without the sheet: the page opens in the default browser.
+            if (openURL_)
+                openURL_(VelmoraTipJar::tipPageURL(config_));
+            emit finished();
+        },
+        Qt::QueuedConnection);  // never inside start(): its caller may be mid-show
 }
 
 TipPageProcess::~TipPageProcess() {
@@ -61,8 +64,8 @@ TipPageProcess::~TipPageProcess() {
 
 QString TipPageProcess::helperPath() {
     const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {dir + QStringLiteral("/velmora-tip-page"),
-                                     dir + QStringLiteral("/../libexec/velmora/velmora-tip-page")}) {
+    for (const QString& candidate :
+         {dir + QStringLiteral("/velmora-tip-page"), dir + QStringLiteral("/../libexec/velmora/velmora-tip-page")}) {
         const QFileInfo info(candidate);
         if (info.isFile() && info.isExecutable())
             return info.canonicalFilePath();
@@ -74,9 +77,9 @@ bool TipPageProcess::start(WId transientFor) {
     const QString helper = helper_;
     if (helper.isEmpty() || isRunning())
         return false;
-    QStringList args{QStringLiteral("--service"), config_.tipService.toString(QUrl::FullyEncoded),
+    QStringList args{QStringLiteral("--service"),        config_.tipService.toString(QUrl::FullyEncoded),
                      QStringLiteral("--challenge-host"), config_.challengeHost,
-                     QStringLiteral("--page-name"), config_.tipPageName};
+                     QStringLiteral("--page-name"),      config_.tipPageName};
     if (transientFor)
         args << QStringLiteral("--transient-for") << QString::number(transientFor);
     // Whether it runs is told later, by started or errorOccurred.

@@ -20,7 +20,7 @@ void install(QCoreApplication& app, const QLocale& locale, const QString& name, 
     }
 }
 
-} // namespace
+}  // namespace
 
 void installTranslations(QCoreApplication& app) {
     const QLocale locale;

@@ -14,7 +14,7 @@ QUrl tierPage(const SupportConfig& config, const QString& tierID) {
     return servicePage(config, QStringLiteral("/summary/") + tierID);
 }
 
-} // namespace
+}  // namespace
 
 namespace VelmoraTipJar {
 
@@ -44,4 +44,4 @@ const QUrl& tipPageURL() {
     return url;
 }
 
-} // namespace VelmoraTipJar
+}  // namespace VelmoraTipJar

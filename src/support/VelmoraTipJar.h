@@ -27,4 +27,4 @@ QUrl tipPageURL(const SupportConfig& config);
 const QList<Membership>& memberships();
 const QUrl& tipPageURL();
 
-} // namespace VelmoraTipJar
+}  // namespace VelmoraTipJar

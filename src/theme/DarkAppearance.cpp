@@ -46,4 +46,4 @@ void apply() {
     QApplication::setPalette(palette());
 }
 
-} // namespace DarkAppearance
+}  // namespace DarkAppearance

@@ -10,4 +10,4 @@ QPalette palette();
 // Applies the style and palette to the whole application; call once, before any window.
 void apply();
 
-} // namespace DarkAppearance
+}  // namespace DarkAppearance

@@ -34,10 +34,18 @@ QPainterPath stroked(const QPainterPath& centreLine, qreal width) {
 QPainterPath corners(qreal inset, qreal arm) {
     const qreal lo = inset, hi = kDesign - inset;
     QPainterPath p;
-    p.moveTo(lo, lo + arm); p.lineTo(lo, lo); p.lineTo(lo + arm, lo);
-    p.moveTo(hi - arm, lo); p.lineTo(hi, lo); p.lineTo(hi, lo + arm);
-    p.moveTo(hi, hi - arm); p.lineTo(hi, hi); p.lineTo(hi - arm, hi);
-    p.moveTo(lo + arm, hi); p.lineTo(lo, hi); p.lineTo(lo, hi - arm);
+    p.moveTo(lo, lo + arm);
+    p.lineTo(lo, lo);
+    p.lineTo(lo + arm, lo);
+    p.moveTo(hi - arm, lo);
+    p.lineTo(hi, lo);
+    p.lineTo(hi, lo + arm);
+    p.moveTo(hi, hi - arm);
+    p.lineTo(hi, hi);
+    p.lineTo(hi - arm, hi);
+    p.moveTo(lo + arm, hi);
+    p.lineTo(lo, hi);
+    p.lineTo(lo, hi - arm);
     return p;
 }
 
@@ -53,14 +61,15 @@ QPainterPath viewfinder(qreal w) {
 }
 
 QPainterPath viewfinderCircleFill(qreal w) {
-    return circle(12, 12, 11).subtracted(stroked(corners(7, 3.6), w * 0.85))
-        .subtracted(circle(12, 12, 1.2 + w * 0.2));
+    return circle(12, 12, 11).subtracted(stroked(corners(7, 3.6), w * 0.85)).subtracted(circle(12, 12, 1.2 + w * 0.2));
 }
 
 QPainterPath xmark(qreal w) {
     QPainterPath p;
-    p.moveTo(6, 6); p.lineTo(18, 18);
-    p.moveTo(18, 6); p.lineTo(6, 18);
+    p.moveTo(6, 6);
+    p.lineTo(18, 18);
+    p.moveTo(18, 6);
+    p.lineTo(6, 18);
     return stroked(p, w * 1.1);
 }
 
@@ -82,7 +91,8 @@ QPainterPath gearshape(qreal w) {
     QPainterPath body = circle(12, 12, 8).united(teeth);
     // An outlined gear: the body less a ring-shaped inside, with a hub hole.
     const qreal wall = 1.4 + w;
-    return body.subtracted(circle(12, 12, 8 - wall)).united(circle(12, 12, 3.6 + w * 0.5).subtracted(circle(12, 12, 3.6 + w * 0.5 - w)));
+    return body.subtracted(circle(12, 12, 8 - wall))
+        .united(circle(12, 12, 3.6 + w * 0.5).subtracted(circle(12, 12, 3.6 + w * 0.5 - w)));
 }
 
 QPainterPath exclamationTriangle(qreal w) {
@@ -93,7 +103,8 @@ QPainterPath exclamationTriangle(qreal w) {
     tri.closeSubpath();
     QPainterPath body = stroked(tri, 2.4).united(tri);
     QPainterPath bar;
-    bar.moveTo(12, 8.5); bar.lineTo(12, 13.5);
+    bar.moveTo(12, 8.5);
+    bar.lineTo(12, 13.5);
     return body.subtracted(stroked(bar, w * 1.05)).subtracted(circle(12, 17, w * 0.62));
 }
 
@@ -117,30 +128,43 @@ QPainterPath lockShield(qreal w) {
 
 QPainterPath arrowUpRight(qreal w) {
     QPainterPath p;
-    p.moveTo(6, 18); p.lineTo(18, 6);
-    p.moveTo(8.5, 6); p.lineTo(18, 6); p.lineTo(18, 15.5);
+    p.moveTo(6, 18);
+    p.lineTo(18, 6);
+    p.moveTo(8.5, 6);
+    p.lineTo(18, 6);
+    p.lineTo(18, 15.5);
     return stroked(p, w);
 }
 
 QPainterPath magnifyingglass(qreal w) {
     QPainterPath p;
     p.addEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
-    p.moveTo(15.3, 15.3); p.lineTo(20.5, 20.5);
+    p.moveTo(15.3, 15.3);
+    p.lineTo(20.5, 20.5);
     return stroked(p, w);
 }
 
 QPainterPath designPath(Symbol symbol, QFont::Weight weight) {
     const qreal w = strokeWidth(weight);
     switch (symbol) {
-    case Symbol::Viewfinder: return viewfinder(w);
-    case Symbol::ViewfinderCircleFill: return viewfinderCircleFill(w);
-    case Symbol::Xmark: return xmark(w);
-    case Symbol::RecordCircle: return recordCircle(w);
-    case Symbol::Gearshape: return gearshape(w);
-    case Symbol::ExclamationmarkTriangleFill: return exclamationTriangle(w);
-    case Symbol::LockShieldFill: return lockShield(w);
-    case Symbol::ArrowUpRight: return arrowUpRight(w);
-    case Symbol::Magnifyingglass: return magnifyingglass(w);
+    case Symbol::Viewfinder:
+        return viewfinder(w);
+    case Symbol::ViewfinderCircleFill:
+        return viewfinderCircleFill(w);
+    case Symbol::Xmark:
+        return xmark(w);
+    case Symbol::RecordCircle:
+        return recordCircle(w);
+    case Symbol::Gearshape:
+        return gearshape(w);
+    case Symbol::ExclamationmarkTriangleFill:
+        return exclamationTriangle(w);
+    case Symbol::LockShieldFill:
+        return lockShield(w);
+    case Symbol::ArrowUpRight:
+        return arrowUpRight(w);
+    case Symbol::Magnifyingglass:
+        return magnifyingglass(w);
     }
     return {};
 }
@@ -179,7 +203,7 @@ private:
     QFont::Weight weight_;
 };
 
-} // namespace
+}  // namespace
 
 namespace Symbols {
 
@@ -201,4 +225,4 @@ QIcon icon(Symbol symbol, const QColor& tint, QFont::Weight weight) {
     return QIcon(new SymbolIconEngine(symbol, tint, weight));
 }
 
-} // namespace Symbols
+}  // namespace Symbols

@@ -34,4 +34,4 @@ QIcon icon(Symbol symbol, const QColor& tint, QFont::Weight weight = QFont::Norm
 // The edge of the square a symbol takes beside text of this pixel size.
 inline qreal boxForFontSize(qreal fontSize) { return fontSize * 1.25; }
 
-} // namespace Symbols
+}  // namespace Symbols

@@ -40,7 +40,7 @@ QFont systemFont(qreal size, QFont::Weight weight) {
     return font;
 }
 
-} // namespace
+}  // namespace
 
 namespace Theme {
 
@@ -110,4 +110,4 @@ QColor withOpacity(const QColor& colour, qreal opacity) {
     return out;
 }
 
-} // namespace Theme
+}  // namespace Theme

@@ -33,4 +33,4 @@ QColor withOpacity(const QColor& colour, qreal opacity);
 // One of the named colours, read from the theme's resource; invalid when the name is unknown.
 QColor namedColour(const QString& name);
 
-} // namespace Theme
+}  // namespace Theme

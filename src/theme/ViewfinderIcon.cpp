@@ -35,7 +35,7 @@ QImage blank(int size) {
     return image;
 }
 
-} // namespace
+}  // namespace
 
 namespace ViewfinderIcon {
 
@@ -89,10 +89,18 @@ QImage applicationImage(int size) {
     p.setPen(QPen(QColor(0xf5, 0xf5, 0xf7), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     QPainterPath path;
-    path.moveTo(34, 53); path.lineTo(34, 34); path.lineTo(53, 34);
-    path.moveTo(75, 34); path.lineTo(94, 34); path.lineTo(94, 53);
-    path.moveTo(94, 75); path.lineTo(94, 94); path.lineTo(75, 94);
-    path.moveTo(53, 94); path.lineTo(34, 94); path.lineTo(34, 75);
+    path.moveTo(34, 53);
+    path.lineTo(34, 34);
+    path.lineTo(53, 34);
+    path.moveTo(75, 34);
+    path.lineTo(94, 34);
+    path.lineTo(94, 53);
+    path.moveTo(94, 75);
+    path.lineTo(94, 94);
+    path.lineTo(75, 94);
+    path.moveTo(53, 94);
+    path.lineTo(34, 94);
+    path.lineTo(34, 75);
     p.drawPath(path);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x34, 0xc7, 0x59));
@@ -110,10 +118,10 @@ QIcon applicationIconOf(const int (&sizes)[N]) {
     return icon;
 }
 
-} // namespace
+}  // namespace
 
 QIcon applicationIcon() { return applicationIconOf(applicationSizes); }
 
 QIcon windowIcon() { return applicationIconOf(windowSizes); }
 
-} // namespace ViewfinderIcon
+}  // namespace ViewfinderIcon

@@ -22,4 +22,4 @@ QImage applicationImage(int size);
 QIcon applicationIcon();
 QIcon windowIcon();
 
-} // namespace ViewfinderIcon
+}  // namespace ViewfinderIcon

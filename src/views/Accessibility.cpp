@@ -107,7 +107,7 @@ void mark(QWidget* widget, const char* key) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
 }
 
-} // namespace
+}  // namespace
 
 namespace Accessibility {
 
@@ -128,4 +128,4 @@ void setCovered(QWidget* widget, bool covered) {
 
 bool isCovered(const QWidget* widget) { return widget->property(coveredKey).toBool(); }
 
-} // namespace Accessibility
+}  // namespace Accessibility

@@ -22,4 +22,4 @@ void makeSheetContainer(QWidget* widget);
 void setCovered(QWidget* widget, bool covered);
 bool isCovered(const QWidget* widget);
 
-} // namespace Accessibility
+}  // namespace Accessibility

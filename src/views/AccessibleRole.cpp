@@ -44,7 +44,7 @@ QAccessibleInterface* roleFactory(const QString&, QObject* object) {
     return new RoleAccessible(widget, QAccessible::Role(role.toInt()));
 }
 
-} // namespace
+}  // namespace
 
 void setAccessibleRole(QWidget* widget, QAccessible::Role role) {
     static const bool installed = [] {

@@ -56,7 +56,7 @@ constexpr int rowVPad = 8;
 constexpr int iconSide = 32;
 constexpr int rowSpacing = 12;
 
-} // namespace
+}  // namespace
 
 // The picker's rows: the scanned records with their search forms made once, and the indices
 // of the rows shown now. Typing refilters the indices only, so it stays instant with thousands
@@ -66,7 +66,8 @@ public:
     static constexpr int PathRole = Qt::UserRole + 1;
     static constexpr int IdRole = Qt::UserRole + 2;
 
-    explicit AppPickerModel(QList<AppModel> scanned, QObject* parent) : QAbstractListModel(parent), scanned_(std::move(scanned)) {
+    explicit AppPickerModel(QList<AppModel> scanned, QObject* parent)
+        : QAbstractListModel(parent), scanned_(std::move(scanned)) {
         folded_.reserve(scanned_.size());
         for (const AppModel& app : scanned_)
             folded_.append({searchFold(app.name), searchFold(app.path)});
@@ -103,13 +104,18 @@ public:
         const AppModel& a = app(index.row());
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole: return a.name;
+        case Qt::AccessibleTextRole:
+            return a.name;
         case Qt::AccessibleDescriptionRole:
         case Qt::ToolTipRole:
-        case PathRole: return a.path;
-        case IdRole: return a.id;
-        case Qt::DecorationRole: return a.icon;
-        default: return {};
+        case PathRole:
+            return a.path;
+        case IdRole:
+            return a.id;
+        case Qt::DecorationRole:
+            return a.icon;
+        default:
+            return {};
         }
     }
 
@@ -178,9 +184,9 @@ public:
                           title.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textWidth));
         painter->setFont(Theme::rowSubtitleFont());
         painter->setPen(Theme::textSecondary());
-        painter->drawText(QRect(textLeft, top + title.height() + 2, textWidth, subtitle.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          subtitle.elidedText(index.data(AppPickerModel::PathRole).toString(), Qt::ElideMiddle, textWidth));
+        painter->drawText(
+            QRect(textLeft, top + title.height() + 2, textWidth, subtitle.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            subtitle.elidedText(index.data(AppPickerModel::PathRole).toString(), Qt::ElideMiddle, textWidth));
         painter->restore();
     }
 };
@@ -204,14 +210,13 @@ QString colourCss(const QColor& c) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
 }
 
-} // namespace
+}  // namespace
 
 AppSelectionView::AppSelectionView(VelmoraService& service, const ApplicationFolders& folders,
                                    QList<AppModel> scannedApps, QWidget* parent)
     : QWidget(parent), service_(service), folders_(folders), entryReader_(new EntryFileReader(folders, this)),
-      model_(new AppPickerModel(std::move(scannedApps), this)),
-      search_(new SearchField(this)), list_(new QListView(this)),
-      other_(new TextButton(tr("Other…"), Theme::accent(), Theme::font(13), this)),
+      model_(new AppPickerModel(std::move(scannedApps), this)), search_(new SearchField(this)),
+      list_(new QListView(this)), other_(new TextButton(tr("Other…"), Theme::accent(), Theme::font(13), this)),
       done_(new TextButton(tr("Done"), Theme::accent(), Theme::font(13, QFont::DemiBold), this)) {
     chooseFile = &AppSelectionView::runFileDialog;
     setAccessibleName(tr("Add Sensitive App"));
@@ -273,7 +278,8 @@ AppSelectionView::AppSelectionView(VelmoraService& service, const ApplicationFol
     selection->onChosen = [this](const QModelIndex& index) {
         // After the selection call returns: choosing closes the sheet.
         const QString id = index.data(AppPickerModel::IdRole).toString();
-        QMetaObject::invokeMethod(this, [this, id] { choose(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, id] { choose(id); }, Qt::QueuedConnection);
     };
     QItemSelectionModel* standard = list_->selectionModel();
     list_->setSelectionModel(selection);
@@ -302,9 +308,8 @@ AppSelectionView::AppSelectionView(VelmoraService& service, const ApplicationFol
     setTabOrder(other_, done_);
 
     connect(search_, &QLineEdit::textChanged, this, [this] { refresh(); });
-    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        choose(index.data(AppPickerModel::IdRole).toString());
-    });
+    connect(list_, &QListView::clicked, this,
+            [this](const QModelIndex& index) { choose(index.data(AppPickerModel::IdRole).toString()); });
     connect(other_, &QAbstractButton::clicked, this, [this] { chooseOtherApplication(); });
     connect(done_, &QAbstractButton::clicked, this, [this] { close(); });
     connect(&service_, &VelmoraService::guardedBundleIDsChanged, this, [this] { refresh(); });
@@ -428,7 +433,8 @@ bool AppSelectionView::eventFilter(QObject* watched, QEvent* event) {
             QCoreApplication::sendEvent(list_, &copy);
             return true;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return QWidget::eventFilter(watched, event);

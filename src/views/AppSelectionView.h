@@ -29,11 +29,11 @@ QString searchFold(const QString& text);
 
 // How the "Other…" file dialog is set up.
 struct AppFileDialogSettings {
-    QString startFolder;       // the first system application folder that exists
+    QString startFolder;         // the first system application folder that exists
     QStringList sidebarFolders;  // the user's own application folders
-    QString acceptLabel;       // "Add"
-    QString message;           // shown as the dialog's title
-    QString nameFilter;        // desktop entries only
+    QString acceptLabel;         // "Add"
+    QString message;             // shown as the dialog's title
+    QString nameFilter;          // desktop entries only
 };
 
 // The sheet that adds an application to the guarded list: a searchable list of the installed

@@ -29,9 +29,7 @@ QSize CommandButton::sizeHint() const {
     return {w, m.height() + 2 * look_.verticalPadding};
 }
 
-QSize CommandButton::minimumSizeHint() const {
-    return {QFontMetrics(look_.font).height(), sizeHint().height()};
-}
+QSize CommandButton::minimumSizeHint() const { return {QFontMetrics(look_.font).height(), sizeHint().height()}; }
 
 void CommandButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -77,7 +77,7 @@ QLabel* makeLabel(const QString& text, const QFont& font, const QColor& colour, 
     return label;
 }
 
-} // namespace
+}  // namespace
 
 ConfirmationCard::ConfirmationCard(Symbol symbol, const QString& title, const QString& message, const ButtonSpec& first,
                                    const ButtonSpec& second, int defaultButton, QWidget* parent)
@@ -119,14 +119,12 @@ ConfirmationCard::ConfirmationCard(Symbol symbol, const QString& title, const QS
     // full height and no stray space opens between the rows.
     // (A first estimate summed by hand: the layout counts its rows only once they are shown.)
     const int textWidth = cardWidth - 2 * padding;
-    card_->setFixedHeight(2 * padding + icon->height() + 20 + title_->heightForWidth(textWidth) + 8 +
-                          message_->heightForWidth(textWidth) + 20 +
-                          qMax(first_->sizeHint().height(), second_->sizeHint().height()));
+    card_->setFixedHeight(2 * padding + icon->height() + 20 + title_->heightForWidth(textWidth) + 8
+                          + message_->heightForWidth(textWidth) + 20
+                          + qMax(first_->sizeHint().height(), second_->sizeHint().height()));
 }
 
-QSize ConfirmationCard::sizeHint() const {
-    return {cardWidth + 2 * padding, card_->minimumHeight() + 2 * padding};
-}
+QSize ConfirmationCard::sizeHint() const { return {cardWidth + 2 * padding, card_->minimumHeight() + 2 * padding}; }
 
 void ConfirmationCard::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

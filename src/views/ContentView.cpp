@@ -78,7 +78,8 @@ protected:
         // Focus starts on the panel's first control, as in a sheet.
         QWidget* panel = scroll_->widget();
         for (QWidget* w = panel ? panel->nextInFocusChain() : nullptr; w && w != panel; w = w->nextInFocusChain()) {
-            if (panel->isAncestorOf(w) && w->isVisibleTo(panel) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            if (panel->isAncestorOf(w) && w->isVisibleTo(panel) && w->isEnabled()
+                && (w->focusPolicy() & Qt::TabFocus)) {
                 w->setFocus(Qt::OtherFocusReason);
                 break;
             }
@@ -103,7 +104,7 @@ private:
     QScrollArea* scroll_;
 };
 
-} // namespace
+}  // namespace
 
 ContentView::ContentView(VelmoraService& service, const ApplicationFolders& folders, QWidget* parent)
     : QWidget(parent), service_(service), folders_(folders), entryReader_(new EntryFileReader(folders, this)) {
@@ -298,31 +299,35 @@ void ContentView::syncSheets() {
             host = nullptr;
         }
     };
-    sync(disableSheet_, service_.showDisableConfirmation(), SheetHost::Fit::Card,
-         [this]() -> QWidget* {
-             return new DisableGuardConfirmationSheet([this] { service_.setShowDisableConfirmation(false); },
-                                                      [this] { service_.setGuardEnabled(false); });
-         },
-         [this] { service_.setShowDisableConfirmation(false); });
-    sync(quitProtectionSheet_, showAppQuitProtectionConfirmation_, SheetHost::Fit::Card,
-         [this]() -> QWidget* {
-             return new AppQuitProtectionConfirmationSheet([this] { setShowAppQuitProtectionConfirmation(false); },
-                                                           [this] {
-                                                               service_.setAppQuitProtectionEnabled(true);
-                                                               setShowAppQuitProtectionConfirmation(false);
-                                                           });
-         },
-         [this] { setShowAppQuitProtectionConfirmation(false); });
-    sync(tipSheet_, showOneTimeTip_ && bool(makeTipSheet_), SheetHost::Fit::Card,
-         [this]() -> QWidget* { return makeTipSheet_([this] { setShowOneTimeTip(false); }); },
-         [this] { setShowOneTimeTip(false); });
-    sync(pickerSheet_, showAppPicker_, SheetHost::Fit::Fill,
-         [this]() -> QWidget* {
-             auto* picker = new AppSelectionView(service_, folders_, catalog_.listed());
-             picker->dismiss = [this] { setShowAppPicker(false); };
-             return picker;
-         },
-         [this] { setShowAppPicker(false); });
+    sync(
+        disableSheet_, service_.showDisableConfirmation(), SheetHost::Fit::Card,
+        [this]() -> QWidget* {
+            return new DisableGuardConfirmationSheet([this] { service_.setShowDisableConfirmation(false); },
+                                                     [this] { service_.setGuardEnabled(false); });
+        },
+        [this] { service_.setShowDisableConfirmation(false); });
+    sync(
+        quitProtectionSheet_, showAppQuitProtectionConfirmation_, SheetHost::Fit::Card,
+        [this]() -> QWidget* {
+            return new AppQuitProtectionConfirmationSheet([this] { setShowAppQuitProtectionConfirmation(false); },
+                                                          [this] {
+                                                              service_.setAppQuitProtectionEnabled(true);
+                                                              setShowAppQuitProtectionConfirmation(false);
+                                                          });
+        },
+        [this] { setShowAppQuitProtectionConfirmation(false); });
+    sync(
+        tipSheet_, showOneTimeTip_ && bool(makeTipSheet_), SheetHost::Fit::Card,
+        [this]() -> QWidget* { return makeTipSheet_([this] { setShowOneTimeTip(false); }); },
+        [this] { setShowOneTimeTip(false); });
+    sync(
+        pickerSheet_, showAppPicker_, SheetHost::Fit::Fill,
+        [this]() -> QWidget* {
+            auto* picker = new AppSelectionView(service_, folders_, catalog_.listed());
+            picker->dismiss = [this] { setShowAppPicker(false); };
+            return picker;
+        },
+        [this] { setShowAppPicker(false); });
 }
 
 void ContentView::syncPopover() {

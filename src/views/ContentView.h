@@ -25,8 +25,8 @@ class ContentView : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool showAppPicker READ showAppPicker WRITE setShowAppPicker NOTIFY showAppPickerChanged)
     Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
-    Q_PROPERTY(bool showAppQuitProtectionConfirmation READ showAppQuitProtectionConfirmation
-                   WRITE setShowAppQuitProtectionConfirmation NOTIFY showAppQuitProtectionConfirmationChanged)
+    Q_PROPERTY(bool showAppQuitProtectionConfirmation READ showAppQuitProtectionConfirmation WRITE
+                   setShowAppQuitProtectionConfirmation NOTIFY showAppQuitProtectionConfirmationChanged)
     Q_PROPERTY(bool showOneTimeTip READ showOneTimeTip WRITE setShowOneTimeTip NOTIFY showOneTimeTipChanged)
 
 public:
@@ -73,10 +73,10 @@ public:
     void setOneTimeTipSheetFactory(std::function<QWidget*(std::function<void()> dismiss)> make);
 
     // What the settings view's callbacks do.
-    void appQuitProtectionChangeRequested(bool on);   // on: popover closes, confirmation sheet opens
+    void appQuitProtectionChangeRequested(bool on);  // on: popover closes, confirmation sheet opens
     void enableGuardOnLaunchChangeRequested(bool on);
     void launchAtLoginChangeRequested(bool on);
-    void oneTimeTipRequested();                       // popover closes, tip sheet opens
+    void oneTimeTipRequested();  // popover closes, tip sheet opens
 
     // The open overlay of a presented sheet (for tests and screenshots), or null.
     SheetHost* disableGuardSheet() const { return disableSheet_; }

@@ -5,9 +5,8 @@
 
 #include <QKeyEvent>
 
-
-DisableGuardConfirmationSheet::DisableGuardConfirmationSheet(std::function<void()> keepOn, std::function<void()> confirm,
-                                                             QWidget* parent)
+DisableGuardConfirmationSheet::DisableGuardConfirmationSheet(std::function<void()> keepOn,
+                                                             std::function<void()> confirm, QWidget* parent)
     : ConfirmationCard(Symbol::Viewfinder, tr("Turn Guard off?"),
                        tr("Guarded apps will become visible on your desktop until you turn Guard on again. "
                           "Closing the window will quit Velmora once Guard is off."),

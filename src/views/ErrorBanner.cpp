@@ -16,7 +16,7 @@ constexpr qreal fontSize = 11;
 
 qreal symbolBox() { return Symbols::boxForFontSize(fontSize); }
 
-} // namespace
+}  // namespace
 
 ErrorBanner::ErrorBanner(QWidget* parent) : QWidget(parent) {
     setFont(Theme::font(fontSize));
@@ -31,7 +31,9 @@ void ErrorBanner::setText(const QString& text) {
     update();
 }
 
-int ErrorBanner::textWidth(int width) const { return qMax(20, width - 2 * hPad - spacing - int(std::ceil(symbolBox()))); }
+int ErrorBanner::textWidth(int width) const {
+    return qMax(20, width - 2 * hPad - spacing - int(std::ceil(symbolBox())));
+}
 
 QStringList ErrorBanner::lines(int width) const {
     // Wrap at word boundaries; the last allowed line takes the rest, elided.
@@ -84,7 +86,8 @@ void ErrorBanner::paintEvent(QPaintEvent*) {
     qreal y = cy - textHeight / 2;
     const qreal x = hPad + box + spacing;
     for (const QString& line : shown) {
-        painter.drawText(QRectF(x, y, textWidth(width()), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        painter.drawText(QRectF(x, y, textWidth(width()), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
+                         line);
         y += metrics.lineSpacing();
     }
 }

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-
 // The service's last error between the header and the list: a warning symbol and the text,
 // verbatim, at most two lines, on an orange wash. It has no close control; it goes when the
 // service clears the error.

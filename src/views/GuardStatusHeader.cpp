@@ -11,7 +11,8 @@ QString GuardStatusTexts::title(bool isGuardActive, bool guardEnabled, bool shar
     if (sharing) {
         if (!guardEnabled)
             return GuardStatusHeader::tr("Guard Off · Sharing");
-        return isGuardActive ? GuardStatusHeader::tr("Guard On · Sharing") : GuardStatusHeader::tr("Guard Pending · Sharing");
+        return isGuardActive ? GuardStatusHeader::tr("Guard On · Sharing")
+                             : GuardStatusHeader::tr("Guard Pending · Sharing");
     }
     if (!guardEnabled)
         return GuardStatusHeader::tr("Guard Off");
@@ -48,9 +49,7 @@ QColor GuardStatusTexts::countColour(bool isGuardActive, bool guardEnabled, int 
     return Theme::withOpacity(Theme::textSecondary(), isGuardActive ? 0.9 : 0.8);
 }
 
-QString GuardStatusTexts::cannotHideTitle() {
-    return GuardStatusHeader::tr("Can't hide windows on this desktop");
-}
+QString GuardStatusTexts::cannotHideTitle() { return GuardStatusHeader::tr("Can't hide windows on this desktop"); }
 
 QString GuardStatusTexts::cannotHideReason(const QString& desktopReason) {
     if (!desktopReason.isEmpty())
@@ -68,11 +67,10 @@ void setColour(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
-} // namespace
+}  // namespace
 
 GuardStatusHeader::GuardStatusHeader(QWidget* parent)
-    : QWidget(parent), icon_(new GuardStatusIcon(false, this)), title_(new QLabel(this)),
-      count_(new QLabel(this)) {
+    : QWidget(parent), icon_(new GuardStatusIcon(false, this)), title_(new QLabel(this)), count_(new QLabel(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 20, 0, 8);
     layout->setSpacing(6);
@@ -92,9 +90,8 @@ GuardStatusHeader::GuardStatusHeader(QWidget* parent)
     setState(false, false, 0, 0);
 }
 
-void GuardStatusHeader::setState(bool isGuardActive, bool guardEnabled, int guardedAppCount,
-                                 int visibleGuardedCount, bool canHideWindows, const QString& cannotHideReason,
-                                 bool sharing) {
+void GuardStatusHeader::setState(bool isGuardActive, bool guardEnabled, int guardedAppCount, int visibleGuardedCount,
+                                 bool canHideWindows, const QString& cannotHideReason, bool sharing) {
     const auto count = GuardStatusTexts::count(guardEnabled, guardedAppCount, visibleGuardedCount);
     icon_->setGuardActive(isGuardActive && canHideWindows);
     if (!canHideWindows) {
@@ -114,8 +111,8 @@ void GuardStatusHeader::setState(bool isGuardActive, bool guardEnabled, int guar
     count_->setText(count.value_or(QString()));
     setColour(count_, GuardStatusTexts::countColour(isGuardActive, guardEnabled, visibleGuardedCount));
     count_->setVisible(count.has_value());
-    setAccessibleName(GuardStatusTexts::accessibility(isGuardActive, guardEnabled, guardedAppCount,
-                                                      visibleGuardedCount, sharing));
+    setAccessibleName(
+        GuardStatusTexts::accessibility(isGuardActive, guardEnabled, guardedAppCount, visibleGuardedCount, sharing));
     setAccessibleDescription(QString());
 }
 

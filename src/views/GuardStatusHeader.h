@@ -14,8 +14,8 @@ struct GuardStatusTexts {
     static QString title(bool isGuardActive, bool guardEnabled, bool sharing = false);
     // Absent when the Guard is off or nothing is guarded.
     static std::optional<QString> count(bool guardEnabled, int guardedAppCount, int visibleGuardedCount);
-    static QString accessibility(bool isGuardActive, bool guardEnabled, int guardedAppCount,
-                                 int visibleGuardedCount, bool sharing = false);
+    static QString accessibility(bool isGuardActive, bool guardEnabled, int guardedAppCount, int visibleGuardedCount,
+                                 bool sharing = false);
     static QColor titleColour(bool isGuardActive);
     static QColor countColour(bool isGuardActive, bool guardEnabled, int visibleGuardedCount);
 

@@ -20,7 +20,7 @@ void drawState(QPainter& painter, const QRectF& area, bool active, qreal scale, 
     painter.restore();
 }
 
-} // namespace
+}  // namespace
 
 GuardStatusIcon::GuardStatusIcon(bool isGuardActive, QWidget* parent)
     : QWidget(parent), isGuardActive_(isGuardActive), animation_(new QVariantAnimation(this)) {

@@ -14,9 +14,9 @@ constexpr int vPad = 8;
 constexpr int spacing = 6;
 
 QColor mix(const QColor& a, const QColor& b, qreal t) {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 QFont labelFont() { return Theme::font(12, QFont::Bold); }
@@ -27,7 +27,7 @@ int labelWidth() {
     return qMax(m.horizontalAdvance(QStringLiteral("ON")), m.horizontalAdvance(QStringLiteral("OFF")));
 }
 
-} // namespace
+}  // namespace
 
 GuardToggle::GuardToggle(bool isOn, QWidget* parent)
     : PlainButton(parent), isOn_(isOn), position_(isOn ? 1 : 0), animation_(new QVariantAnimation(this)) {
@@ -100,7 +100,8 @@ void GuardToggle::paintEvent(QPaintEvent*) {
     const QRectF labelRect(content.left(), content.top(), labelWidth(), content.height());
     painter.setFont(labelFont());
     painter.setPen(showsOn ? Theme::textPrimary() : Theme::textSecondary());
-    painter.drawText(labelRect, Qt::AlignRight | Qt::AlignVCenter, showsOn ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    painter.drawText(labelRect, Qt::AlignRight | Qt::AlignVCenter,
+                     showsOn ? QStringLiteral("ON") : QStringLiteral("OFF"));
 
     const QRectF track(labelRect.right() + spacing, content.center().y() - trackHeight / 2.0, trackWidth, trackHeight);
     painter.setPen(Qt::NoPen);

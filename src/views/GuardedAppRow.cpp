@@ -24,8 +24,8 @@ void RemoveButton::paintEvent(QPaintEvent*) {
         painter.drawEllipse(r);
     }
     const qreal box = Symbols::boxForFontSize(11) * labelScale();
-    Symbols::paint(painter, QRectF(r.center().x() - box / 2, r.center().y() - box / 2, box, box),
-                   Symbol::Xmark, Theme::textSecondary(), QFont::DemiBold);
+    Symbols::paint(painter, QRectF(r.center().x() - box / 2, r.center().y() - box / 2, box, box), Symbol::Xmark,
+                   Theme::textSecondary(), QFont::DemiBold);
     if (showsFocusRing()) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Theme::withOpacity(Theme::accent(), 0.85), 2));
@@ -81,8 +81,9 @@ QRect GuardedAppRow::textRect() const {
 QRect GuardedAppRow::pathRect() const {
     const QRect t = textRect();
     const int titleHeight = QFontMetrics(Theme::rowTitleFont()).height();
-    return QRect(t.left(), t.top() + (t.height() - titleHeight - 2 - QFontMetrics(Theme::rowSubtitleFont()).height()) / 2
-                              + titleHeight + 2,
+    return QRect(t.left(),
+                 t.top() + (t.height() - titleHeight - 2 - QFontMetrics(Theme::rowSubtitleFont()).height()) / 2
+                     + titleHeight + 2,
                  t.width(), QFontMetrics(Theme::rowSubtitleFont()).height());
 }
 
@@ -100,7 +101,7 @@ QString withVisibleSeparators(QString text) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
 QString GuardedAppRow::shownPath() const {
     return QFontMetrics(Theme::rowSubtitleFont())

@@ -60,7 +60,7 @@ const char* scrollBarStyle =
     "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }";
 
-} // namespace
+}  // namespace
 
 // The scrolled content: as tall as every row and separator together; rows exist only where
 // the viewport has been.

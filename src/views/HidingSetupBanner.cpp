@@ -25,7 +25,7 @@ QLabel* makeLabel(QWidget* parent, const QFont& font) {
     return label;
 }
 
-} // namespace
+}  // namespace
 
 HidingSetupBanner::HidingSetupBanner(QWidget* parent)
     : QWidget(parent), message_(makeLabel(this, Theme::font(11, QFont::Medium))),

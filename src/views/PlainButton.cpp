@@ -20,12 +20,17 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
-        case QEvent::KeyPress: keyboard = true; break;
+        case QEvent::KeyPress:
+            keyboard = true;
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::TouchBegin:
-        case QEvent::TabletPress: keyboard = false; break;
-        default: break;
+        case QEvent::TabletPress:
+            keyboard = false;
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -40,16 +45,18 @@ InputModality* modality() {
     return watcher;
 }
 
-} // namespace
+}  // namespace
 
 bool PlainButton::focusRingFor(Qt::FocusReason reason) {
     switch (reason) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason: return true;
+    case Qt::ShortcutFocusReason:
+        return true;
     case Qt::MouseFocusReason:
     case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason: return false;
+    case Qt::MenuBarFocusReason:
+        return false;
     default: {
         const InputModality* m = modality();
         return m && m->keyboard;

@@ -29,6 +29,6 @@ void SettingsMenuButton::paintEvent(QPaintEvent*) {
     paintFocusRing(painter, box, 6);
     const qreal side = Symbols::boxForFontSize(14);
     const QRectF symbolBox((28 - side) / 2, (28 - side) / 2, side, side);
-    Symbols::paint(painter, symbolBox, Symbol::Gearshape,
-                   isHovered() ? Theme::textPrimary() : Theme::textSecondary(), QFont::Medium);
+    Symbols::paint(painter, symbolBox, Symbol::Gearshape, isHovered() ? Theme::textPrimary() : Theme::textSecondary(),
+                   QFont::Medium);
 }

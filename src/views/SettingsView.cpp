@@ -41,7 +41,7 @@ QWidget* divider(QWidget* parent) {
     return line;
 }
 
-} // namespace
+}  // namespace
 
 QUrl SettingsView::privacyPolicyURL(const SupportConfig& config) {
     QUrl url = config.makerSite;
@@ -105,7 +105,8 @@ SettingsView::SettingsView(const Values& values, QWidget* parent, const SupportC
     auto* privacy = new PlainRowButton(this);
     auto* privacyRow = new QHBoxLayout(privacy);
     privacyRow->setContentsMargins(0, 0, 0, 0);
-    privacyRow->addWidget(privacy->makeLabel(tr("Privacy Policy"), Theme::font(12, QFont::Medium), Theme::textPrimary()));
+    privacyRow->addWidget(
+        privacy->makeLabel(tr("Privacy Policy"), Theme::font(12, QFont::Medium), Theme::textPrimary()));
     privacyRow->addStretch(1);
     privacy->setAccessibleName(tr("Privacy Policy"));
     privacy->setAccessibleDescription(tr("Opens the Velmora Privacy Policy"));

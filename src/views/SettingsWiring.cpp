@@ -19,7 +19,7 @@ SettingsView::Values valuesOf(const VelmoraService& service) {
     return values;
 }
 
-} // namespace
+}  // namespace
 
 void wireSettings(ContentView& content, VelmoraService& service, UrlOpener openURL, const SupportConfig& config) {
     ContentView* view = &content;

@@ -20,7 +20,7 @@ QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWid
     return l;
 }
 
-} // namespace
+}  // namespace
 
 QString SharingSettingsRow::subtitle(ShareDetector::Coverage coverage) {
     switch (coverage) {

@@ -15,7 +15,7 @@ constexpr qreal radius = 12;
 // Set on a child the overlay disabled, so that only those are enabled again.
 const char* const disabledBySheet = "velmoraDisabledBySheet";
 
-} // namespace
+}  // namespace
 
 SheetHost* SheetHost::present(QWidget* content, QWidget* sheet, Fit fit, std::function<QPoint()> anchor) {
     auto* host = new SheetHost(content, sheet, fit, std::move(anchor));
@@ -105,7 +105,9 @@ void SheetHost::resizeEvent(QResizeEvent*) { placeSheet(); }
 
 void SheetHost::placeSheet() {
     switch (fit_) {
-    case Fit::Fill: sheet_->setGeometry(rect()); return;
+    case Fit::Fill:
+        sheet_->setGeometry(rect());
+        return;
     case Fit::Card: {
         const int w = qMin(sheet_->sizeHint().width(), width() - 2 * margin);
         const int h = qMin(sheet_->hasHeightForWidth() ? sheet_->heightForWidth(w) : sheet_->sizeHint().height(),
@@ -178,8 +180,8 @@ bool SheetHost::focusNextPrevChild(bool next) {
     QList<QWidget*> chain;
     QWidget* w = sheet_;
     do {
-        if (w != sheet_ && sheet_->isAncestorOf(w) && w->isVisibleTo(sheet_) && w->isEnabled() &&
-            (w->focusPolicy() & Qt::TabFocus))
+        if (w != sheet_ && sheet_->isAncestorOf(w) && w->isVisibleTo(sheet_) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus))
             chain.append(w);
         w = w->nextInFocusChain();
     } while (w && w != sheet_);

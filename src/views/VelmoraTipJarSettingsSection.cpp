@@ -43,7 +43,7 @@ QVBoxLayout* twoLines(PlainRowButton* row, const QString& title, const QString& 
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 bool VelmoraTipJarSettingsSection::tipOpensInApp() { return !TipPageProcess::helperPath().isEmpty(); }
 
@@ -64,7 +64,8 @@ VelmoraTipJarSettingsSection::VelmoraTipJarSettingsSection(QWidget* parent, cons
     stack->addWidget(heading);
 
     stack->addWidget(wrappedText(
-        QStringLiteral("Optional thank-you. Nothing in the app is locked. Supports Velmora, Nimbrel, and Brisklet."), this));
+        QStringLiteral("Optional thank-you. Nothing in the app is locked. Supports Velmora, Nimbrel, and Brisklet."),
+        this));
 
     for (const Membership& tier : VelmoraTipJar::memberships(config)) {
         auto* row = new PlainRowButton(this);

@@ -23,7 +23,7 @@ namespace {
 struct Case {
     QString name;
     QStringList guarded;
-    QString appId;   // a Wayland window's app id (or the id an X window names itself by)
+    QString appId;  // a Wayland window's app id (or the id an X window names itself by)
     QString windowClass;
     bool expected = false;
 };
@@ -79,7 +79,7 @@ QJsonArray sortedArray(const QSet<QString>& set) {
     return QJsonArray::fromStringList(list);
 }
 
-} // namespace
+}  // namespace
 
 class TestGuardRuleCases : public QObject {
     Q_OBJECT
@@ -126,14 +126,15 @@ private slots:
         m.version = QStringLiteral(":1.5#1/1");
         m.enabled = true;
         m.rules = agentRules(c.guarded, installed());
-        engine.globalObject().setProperty(QStringLiteral("answer"),
-                                          kwinSignedAnswer(key, run(QStringLiteral("policyCalls[0].nonce")).toString(),
-                                                           kwinAgentMessage(m)));
+        engine.globalObject().setProperty(
+            QStringLiteral("answer"),
+            kwinSignedAnswer(key, run(QStringLiteral("policyCalls[0].nonce")).toString(), kwinAgentMessage(m)));
         engine.globalObject().setProperty(QStringLiteral("appId"), c.appId);
         engine.globalObject().setProperty(QStringLiteral("windowClass"), c.windowClass);
         QVERIFY(!run(QStringLiteral("policyCalls[0].callback(answer);"
                                     "var win = makeWindow(7, appId, false); win.resourceClass = windowClass;"
-                                    "added.fire(win);")).isError());
+                                    "added.fire(win);"))
+                     .isError());
         QCOMPARE(run(QStringLiteral("win.minimized")).toBool(), c.expected);
     }
 
@@ -146,8 +147,11 @@ private slots:
         QJsonArray input;
         for (const Case& c : all) {
             const AgentRules rules = agentRules(c.guarded, installed());
-            input.append(QJsonObject{{"name", c.name}, {"hide", sortedArray(rules.hide)}, {"keep", sortedArray(rules.keep)},
-                                     {"folded", sortedArray(rules.folded)}, {"appId", c.appId},
+            input.append(QJsonObject{{"name", c.name},
+                                     {"hide", sortedArray(rules.hide)},
+                                     {"keep", sortedArray(rules.keep)},
+                                     {"folded", sortedArray(rules.folded)},
+                                     {"appId", c.appId},
                                      {"class", c.windowClass}});
         }
         QTemporaryFile file;
@@ -157,8 +161,8 @@ private slots:
 
         QProcess process;
         process.start(gjs, {QStringLiteral("-m"), QStringLiteral(VELMORA_GNOME_RULE_RUNNER),
-                            QStringLiteral(VELMORA_SHELL_DIR "/legacy"), QStringLiteral(VELMORA_SHELL_DIR "/module/agent.js"),
-                            file.fileName()});
+                            QStringLiteral(VELMORA_SHELL_DIR "/legacy"),
+                            QStringLiteral(VELMORA_SHELL_DIR "/module/agent.js"), file.fileName()});
         QVERIFY(process.waitForFinished(60000));
         const QByteArray err = process.readAllStandardError();
         QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, err.constData());

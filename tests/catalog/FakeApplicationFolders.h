@@ -22,8 +22,7 @@ public:
 
     QStringList folders() const override { return folderList; }
 
-    QList<Entry> entries(const QString& folder) const override
-    {
+    QList<Entry> entries(const QString& folder) const override {
         ++listings;
         QList<Entry> result;
         const QString prefix = folder + '/';
@@ -41,8 +40,7 @@ public:
         return result;  // QMap keeps names sorted
     }
 
-    Kind kind(const QString& path) const override
-    {
+    Kind kind(const QString& path) const override {
         if (files.contains(path))
             return Kind::File;
         const QString prefix = path + '/';
@@ -53,8 +51,7 @@ public:
         return Kind::Missing;
     }
 
-    std::optional<QByteArray> read(const QString& path, qsizetype maxBytes) const override
-    {
+    std::optional<QByteArray> read(const QString& path, qsizetype maxBytes) const override {
         readPaths << path;
         const auto it = files.constFind(path);
         if (it == files.cend() || it->size() > maxBytes)
@@ -68,8 +65,7 @@ public:
 };
 
 // A minimal application entry, with extra lines appended inside its group.
-inline QByteArray appEntry(const QByteArray& name, const QByteArray& extra = {})
-{
+inline QByteArray appEntry(const QByteArray& name, const QByteArray& extra = {}) {
     QByteArray bytes = "[Desktop Entry]\nType=Application\nExec=app\n";
     if (!name.isNull())
         bytes += "Name=" + name + "\n";

@@ -29,16 +29,14 @@ const QString sys1 = "/sys1/applications";
 const QString sys2 = "/sys2/applications";
 const QString user = "/home/applications";
 
-QStringList names(const QList<AppModel>& apps)
-{
+QStringList names(const QList<AppModel>& apps) {
     QStringList out;
     for (const AppModel& app : apps)
         out << app.name;
     return out;
 }
 
-QStringList ids(const QList<AppModel>& apps)
-{
+QStringList ids(const QList<AppModel>& apps) {
     QStringList out;
     for (const AppModel& app : apps)
         out << app.id;
@@ -46,20 +44,18 @@ QStringList ids(const QList<AppModel>& apps)
 }
 
 // The catalog as the windows get it: from the scan's records.
-ApplicationCatalog catalogOf(const ApplicationFolders& folders)
-{
+ApplicationCatalog catalogOf(const ApplicationFolders& folders) {
     return ApplicationCatalog(installedApplicationInfos(folders));
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
+void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(path.section('/', 0, -2));
     QFile f(path);
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
     f.write(bytes);
 }
 
-} // namespace
+}  // namespace
 
 class TestCatalog : public QObject {
     Q_OBJECT
@@ -95,8 +91,7 @@ private slots:
     void linuxScanOverRealFiles();
 };
 
-void TestCatalog::missingUserFolder()
-{
+void TestCatalog::missingUserFolder() {
     FakeApplicationFolders folders;
     folders.add(sys1 + "/a.desktop", appEntry("A"));
     folders.add(sys2 + "/b.desktop", appEntry("B"));
@@ -105,8 +100,7 @@ void TestCatalog::missingUserFolder()
     QCOMPARE(folders.listings, 3);
 }
 
-void TestCatalog::usersCopyWins()
-{
+void TestCatalog::usersCopyWins() {
     FakeApplicationFolders folders;
     folders.add(user + "/org.x.Editor.desktop", appEntry("Editor (user copy)"));
     folders.add(sys2 + "/org.x.Editor.desktop", appEntry("Editor"));
@@ -118,18 +112,19 @@ void TestCatalog::usersCopyWins()
 }
 
 // The first entry of an id decides even when it takes the application away, as in every menu.
-void TestCatalog::usersCopyMasksTheId_data()
-{
+void TestCatalog::usersCopyMasksTheId_data() {
     QTest::addColumn<QByteArray>("usersCopy");
     QTest::addColumn<QString>("resolvedName");  // what the guarded list shows for the id
     QTest::newRow("Hidden=true") << QByteArray("[Desktop Entry]\nHidden=true\n") << "org.x.Secret";
     QTest::newRow("NoDisplay=true") << appEntry("My Secret", "NoDisplay=true\n") << "My Secret";
     QTest::newRow("not an application") << QByteArray("[Desktop Entry]\nType=Link\nName=Web\n") << "org.x.Secret";
-    QTest::newRow("not a desktop entry") << QByteArray("\x7f" "ELF\x02", 5) << "org.x.Secret";
+    QTest::newRow("not a desktop entry") << QByteArray("\x7f"
+                                                       "ELF\x02",
+                                                       5)
+                                         << "org.x.Secret";
 }
 
-void TestCatalog::usersCopyMasksTheId()
-{
+void TestCatalog::usersCopyMasksTheId() {
     QFETCH(QByteArray, usersCopy);
     QFETCH(QString, resolvedName);
     FakeApplicationFolders folders;
@@ -140,8 +135,7 @@ void TestCatalog::usersCopyMasksTheId()
     QCOMPARE(names(catalogOf(folders).resolve({"org.x.Secret"})), QStringList({resolvedName}));
 }
 
-void TestCatalog::catalogOrder()
-{
+void TestCatalog::catalogOrder() {
     FakeApplicationFolders folders;
     folders.add(sys1 + "/1.desktop", appEntry("banana"));
     folders.add(sys1 + "/2.desktop", appEntry("Apple"));
@@ -149,39 +143,44 @@ void TestCatalog::catalogOrder()
     QCOMPARE(names(scanInstalledApplications(folders)), QStringList({"Apple", "banana", "cherry"}));
 }
 
-void TestCatalog::equalNamesKeepTheirOrder()
-{
-    QList<AppModel> apps{{"3", "zeta", {}, {}}, {"1", "apple", {}, {}}, {"2", "APPLE", {}, {}},
-                         {"4", "Apple", {}, {}}};
+void TestCatalog::equalNamesKeepTheirOrder() {
+    QList<AppModel> apps{{"3", "zeta", {}, {}}, {"1", "apple", {}, {}}, {"2", "APPLE", {}, {}}, {"4", "Apple", {}, {}}};
     sortIntoCatalogOrder(apps);
     QCOMPARE(ids(apps), QStringList({"1", "2", "4", "3"}));
 }
 
-void TestCatalog::insertionIndex()
-{
+void TestCatalog::insertionIndex() {
     const QList<AppModel> sorted{{"a", "Apple", {}, {}}, {"b", "banana", {}, {}}, {"c", "cherry", {}, {}}};
     QCOMPARE(catalogInsertionIndex(sorted, {"x", "BANANA", {}, {}}), 2);  // after its equal
     QCOMPARE(catalogInsertionIndex(sorted, {"x", "aardvark", {}, {}}), 0);
     QCOMPARE(catalogInsertionIndex(sorted, {"x", "date", {}, {}}), 3);
 }
 
-void TestCatalog::naming_data()
-{
+void TestCatalog::naming_data() {
     QTest::addColumn<QByteArray>("group");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("expected");
     const QByteArray head = "[Desktop Entry]\nType=Application\n";
-    QTest::newRow("Name") << head + "Name=Files\nGenericName=File Manager" << "C" << "Files";
-    QTest::newRow("translated Name") << head + "Name=Files\nName[de]=Dateien" << "de_DE.UTF-8" << "Dateien";
-    QTest::newRow("only GenericName") << head + "GenericName=File Manager" << "C" << "File Manager";
-    QTest::newRow("translated GenericName")
-        << head + "GenericName=File Manager\nGenericName[de]=Dateiverwaltung" << "de" << "Dateiverwaltung";
-    QTest::newRow("empty Name") << head + "Name=\nGenericName=File Manager" << "C" << "File Manager";
-    QTest::newRow("neither") << head << "C" << "org.x.Files";
+    QTest::newRow("Name") << head + "Name=Files\nGenericName=File Manager"
+                          << "C"
+                          << "Files";
+    QTest::newRow("translated Name") << head + "Name=Files\nName[de]=Dateien"
+                                     << "de_DE.UTF-8"
+                                     << "Dateien";
+    QTest::newRow("only GenericName") << head + "GenericName=File Manager"
+                                      << "C"
+                                      << "File Manager";
+    QTest::newRow("translated GenericName") << head + "GenericName=File Manager\nGenericName[de]=Dateiverwaltung"
+                                            << "de"
+                                            << "Dateiverwaltung";
+    QTest::newRow("empty Name") << head + "Name=\nGenericName=File Manager"
+                                << "C"
+                                << "File Manager";
+    QTest::newRow("neither") << head << "C"
+                             << "org.x.Files";
 }
 
-void TestCatalog::naming()
-{
+void TestCatalog::naming() {
     QFETCH(QByteArray, group);
     QFETCH(QString, locale);
     QFETCH(QString, expected);
@@ -195,8 +194,7 @@ void TestCatalog::naming()
 }
 
 // Subfolders are read as menus read them: their entries are listed under a dashed ID.
-void TestCatalog::onlyExactExtension()
-{
+void TestCatalog::onlyExactExtension() {
     FakeApplicationFolders folders;
     folders.add(sys1 + "/Notes.DESKTOP", appEntry("Notes"));
     folders.add(sys1 + "/notes.desktop.bak", appEntry("Backup"));
@@ -209,15 +207,13 @@ void TestCatalog::onlyExactExtension()
     QCOMPARE(ids(scanInstalledApplications(folders)), QStringList({"notes", "kde4-okular"}));
 }
 
-void TestCatalog::entryFile_data()
-{
+void TestCatalog::entryFile_data() {
     QTest::addColumn<QUrl>("url");
     QTest::addColumn<QString>("id");  // empty: no record
     QTest::newRow("top level") << QUrl::fromLocalFile(sys1 + "/org.x.App.desktop") << "org.x.App";
     QTest::newRow("subfolder") << QUrl::fromLocalFile(sys1 + "/kde4/okular.desktop") << "kde4-okular";
     QTest::newRow("outside the folders") << QUrl::fromLocalFile("/tmp/drop/tool.desktop") << "tool";
-    QTest::newRow("not listed but an application")
-        << QUrl::fromLocalFile(sys1 + "/helper.desktop") << "helper";
+    QTest::newRow("not listed but an application") << QUrl::fromLocalFile(sys1 + "/helper.desktop") << "helper";
     QTest::newRow("hidden (deleted)") << QUrl::fromLocalFile(sys1 + "/gone.desktop") << "";
     QTest::newRow("link") << QUrl::fromLocalFile(sys1 + "/link.desktop") << "";
     QTest::newRow("missing") << QUrl::fromLocalFile(sys1 + "/nothere.desktop") << "";
@@ -225,8 +221,7 @@ void TestCatalog::entryFile_data()
     QTest::newRow("not a file url") << QUrl("https://example.org/a.desktop") << "";
 }
 
-void TestCatalog::entryFile()
-{
+void TestCatalog::entryFile() {
     QFETCH(QUrl, url);
     QFETCH(QString, id);
     FakeApplicationFolders folders;
@@ -244,24 +239,21 @@ void TestCatalog::entryFile()
 }
 
 // Dropped and chosen files are read off the main thread; the answers come back in order.
-void TestCatalog::entryFileReader()
-{
+void TestCatalog::entryFileReader() {
     FakeApplicationFolders folders;
     folders.add(sys1 + "/org.x.App.desktop", appEntry("App"));
     EntryFileReader reader(folders);
     QStringList answers;
     for (const char* name : {"org.x.App.desktop", "missing.desktop", "org.x.App.desktop"}) {
-        reader.read(QUrl::fromLocalFile(sys1 + '/' + name), nullptr, [&](std::optional<AppModel> app) {
-            answers << (app ? app->name : QString("-"));
-        });
+        reader.read(QUrl::fromLocalFile(sys1 + '/' + name), nullptr,
+                    [&](std::optional<AppModel> app) { answers << (app ? app->name : QString("-")); });
     }
     QVERIFY(answers.isEmpty());  // nothing answers before the event loop runs
     QTRY_VERIFY(reader.isIdle());
     QCOMPARE(answers, QStringList({"App", "-", "App"}));
 }
 
-void TestCatalog::subfolderIdentifiers()
-{
+void TestCatalog::subfolderIdentifiers() {
     FakeApplicationFolders folders;
     folders.add(sys2 + "/kde4/okular.desktop", appEntry("Okular"));
     folders.add(sys2 + "/a/b-c/d.desktop", appEntry("Deep"));
@@ -275,8 +267,7 @@ void TestCatalog::subfolderIdentifiers()
     QCOMPARE(apps[3].path, QString("kde4-nothing"));  // a placeholder
 }
 
-void TestCatalog::resolveKeepsOrderAndRepeats()
-{
+void TestCatalog::resolveKeepsOrderAndRepeats() {
     const auto info = [](const QString& id, const QString& name, const QString& path) {
         DesktopAppInfo i;
         i.id = id;
@@ -285,8 +276,8 @@ void TestCatalog::resolveKeepsOrderAndRepeats()
         return i;
     };
     // The scan names only an ID's deciding record; a record without a name is evidence only.
-    const ApplicationCatalog catalog({info("c", "C", "/c"), info("a", "A", "/a"), info("c", "C2", "/c2"),
-                                      info("e", "", "/e")});
+    const ApplicationCatalog catalog(
+        {info("c", "C", "/c"), info("a", "A", "/a"), info("c", "C2", "/c2"), info("e", "", "/e")});
     const auto apps = catalog.resolve({"c", "missing", "a", "c", "e"});
     QCOMPARE(ids(apps), QStringList({"c", "missing", "a", "c", "e"}));
     QCOMPARE(apps[0].name, QString("C"));  // the first record for an id wins
@@ -298,8 +289,7 @@ void TestCatalog::resolveKeepsOrderAndRepeats()
     QCOMPARE(names(catalog.listed()), QStringList({"A", "C"}));
 }
 
-void TestCatalog::resolveFindsUnlistedEntries()
-{
+void TestCatalog::resolveFindsUnlistedEntries() {
     FakeApplicationFolders folders;
     folders.add(sys1 + "/helper.desktop", appEntry("Helper", "NoDisplay=true\n"));
     folders.add(sys1 + "/gone.desktop", appEntry("Gone", "Hidden=true\n"));
@@ -315,8 +305,7 @@ void TestCatalog::resolveFindsUnlistedEntries()
 
 // An entry from outside the folders joins the list in its sorted place; a known ID stays as the
 // scan read it.
-void TestCatalog::addedEntries()
-{
+void TestCatalog::addedEntries() {
     FakeApplicationFolders folders;
     folders.add(sys1 + "/a.desktop", appEntry("Apple"));
     folders.add(sys1 + "/c.desktop", appEntry("Cherry"));
@@ -328,8 +317,7 @@ void TestCatalog::addedEntries()
     QVERIFY(catalog.contains("b"));
 }
 
-void TestCatalog::resolveRefusesPathLikeIds()
-{
+void TestCatalog::resolveRefusesPathLikeIds() {
     FakeApplicationFolders folders;
     folders.add("/sys1/secret.desktop", appEntry("Secret"));
     folders.add(sys1 + "/.hidden.desktop", appEntry("Hidden file"));
@@ -338,8 +326,7 @@ void TestCatalog::resolveRefusesPathLikeIds()
     QCOMPARE(names(apps), hostile);
 }
 
-void TestCatalog::equalityIsById()
-{
+void TestCatalog::equalityIsById() {
     const AppModel a{"org.x.A", "A", {}, "/one"};
     const AppModel sameId{"org.x.A", "Other", genericAppIcon(), "/two"};
     const AppModel other{"org.x.B", "A", {}, "/one"};
@@ -350,8 +337,7 @@ void TestCatalog::equalityIsById()
     QCOMPARE((std::unordered_set<AppModel>{a, sameId, other}.size()), size_t(2));
 }
 
-void TestCatalog::iconsAreLazy()
-{
+void TestCatalog::iconsAreLazy() {
     // The icon file appears only after the scan: a lazy icon still shows it when drawn.
     QTemporaryDir dir;
     const QString iconPath = dir.filePath("late.png");
@@ -370,10 +356,9 @@ void TestCatalog::iconsAreLazy()
     QTRY_COMPARE(apps[0].icon.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
 }
 
-void TestCatalog::genericIconDraws()
-{
+void TestCatalog::genericIconDraws() {
     for (const QIcon& icon : QList<QIcon>{genericAppIcon(), placeholderAppModel("x").icon,
-                              appIcon("no-such-icon-anywhere"), appIcon("/no/such/file.png")}) {
+                                          appIcon("no-such-icon-anywhere"), appIcon("/no/such/file.png")}) {
         QVERIFY(!icon.isNull());
         const QImage image = icon.pixmap(32, 32).toImage();
         QVERIFY(!image.isNull());
@@ -391,8 +376,7 @@ struct FixtureTheme {
     QStringList savedPaths = QIcon::themeSearchPaths();
     QString savedTheme = QIcon::themeName();
 
-    FixtureTheme()
-    {
+    FixtureTheme() {
         const QString theme = root.filePath("icons/fixture");
         apps = theme + "/32x32/apps";
         writeFile(theme + "/index.theme",
@@ -402,7 +386,7 @@ struct FixtureTheme {
         QDir().mkpath(apps);
         QDir().mkpath(theme + "/16x16/apps");
         writeIcon(apps + "/org.x.Viewer.png", Qt::blue);
-        writeIcon(theme + "/16x16/apps/org.x.Viewer.png", Qt::red);  // the wrong size
+        writeIcon(theme + "/16x16/apps/org.x.Viewer.png", Qt::red);    // the wrong size
         writeIcon(theme + "/16x16/apps/org.x.Small.png", Qt::yellow);  // the only size
         writeIcon(apps + "/application-x-executable.png", Qt::green);
         // Most desktops ship their applications' icons only as SVG.
@@ -412,31 +396,27 @@ struct FixtureTheme {
         QIcon::setThemeSearchPaths({root.filePath("icons")});
         QIcon::setThemeName("fixture");
     }
-    ~FixtureTheme()
-    {
+    ~FixtureTheme() {
         QIcon::setThemeName(savedTheme);
         QIcon::setThemeSearchPaths(savedPaths);
     }
-    static void writeIcon(const QString& path, Qt::GlobalColor colour)
-    {
+    static void writeIcon(const QString& path, Qt::GlobalColor colour) {
         QImage image(32, 32, QImage::Format_ARGB32);
         image.fill(colour);
         QVERIFY(image.save(path));
     }
 };
 
-QColor centreOnceRead(const QIcon& icon, AppIconLoader& loader)
-{
+QColor centreOnceRead(const QIcon& icon, AppIconLoader& loader) {
     icon.pixmap(32, 32);
     if (!QTest::qWaitFor([&] { return loader.isIdle(); }))
         return {};
     return icon.pixmap(32, 32).toImage().pixelColor(16, 16);
 }
 
-} // namespace
+}  // namespace
 
-void TestCatalog::themeIcons()
-{
+void TestCatalog::themeIcons() {
     FixtureTheme theme;
     const LinuxApplicationFolders files;
     AppIconLoader loader(files);
@@ -444,7 +424,7 @@ void TestCatalog::themeIcons()
     QCOMPARE(centreOnceRead(appIcon("org.x.Viewer.png", &loader), loader), QColor(Qt::blue));  // a stray extension
     QCOMPARE(appIcon("org.x.Viewer", &loader).name(), QString("org.x.Viewer"));
     QCOMPARE(centreOnceRead(appIcon("org.x.Small", &loader), loader), QColor(Qt::yellow));  // the closest size
-    QCOMPARE(centreOnceRead(appIcon("org.x.Vector", &loader), loader), QColor(Qt::cyan));  // scalable only
+    QCOMPARE(centreOnceRead(appIcon("org.x.Vector", &loader), loader), QColor(Qt::cyan));   // scalable only
     QCOMPARE(centreOnceRead(appIcon("org.x.Missing", &loader), loader), QColor(Qt::green));
     QCOMPARE(centreOnceRead(placeholderAppModel("x", &loader).icon, loader), QColor(Qt::green));
     QCOMPARE(centreOnceRead(appIcon("../fixture/32x32/apps/org.x.Viewer", &loader), loader), QColor(Qt::green));
@@ -453,8 +433,7 @@ void TestCatalog::themeIcons()
 // What others may have put under an icon's name is read only when it is a regular file within the
 // cap, and never on the main thread: a FIFO cannot stop the program, and every such icon draws
 // as the generic one.
-void TestCatalog::unreadableIconsFallBack_data()
-{
+void TestCatalog::unreadableIconsFallBack_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("inTheme");  // named by the theme rather than by path
     for (const bool inTheme : {false, true}) {
@@ -464,8 +443,7 @@ void TestCatalog::unreadableIconsFallBack_data()
     }
 }
 
-void TestCatalog::unreadableIconsFallBack()
-{
+void TestCatalog::unreadableIconsFallBack() {
     QFETCH(QString, kind);
     QFETCH(bool, inTheme);
     FixtureTheme theme;
@@ -488,8 +466,7 @@ void TestCatalog::unreadableIconsFallBack()
     struct Row : QWidget {
         QIcon icon;
         int paints = 0;
-        void paintEvent(QPaintEvent*) override
-        {
+        void paintEvent(QPaintEvent*) override {
             QPainter painter(this);
             icon.paint(&painter, rect());
             ++paints;
@@ -509,8 +486,7 @@ void TestCatalog::unreadableIconsFallBack()
     QCOMPARE(icon.pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::green));
 }
 
-void TestCatalog::applicationInfos()
-{
+void TestCatalog::applicationInfos() {
     FakeApplicationFolders folders;
     folders.desktops = {"GNOME"};
     folders.add(sys1 + "/org.x.Term.desktop",
@@ -536,7 +512,7 @@ void TestCatalog::applicationInfos()
     QCOMPARE(byId["org.x.Term"].icon, QString("utilities-terminal"));
     QVERIFY(byId["org.x.Term"].shown);
     QVERIFY(!byId["kde"].shown);
-    QVERIFY(!byId["helper"].shown);  // the first entry decides, though a later copy is shown
+    QVERIFY(!byId["helper"].shown);    // the first entry decides, though a later copy is shown
     QCOMPARE(all.count("helper"), 1);  // the later copy knows nothing new
     QVERIFY(byId.contains("kde4-okular"));
     // The masked copy's own evidence is kept, never shown.
@@ -545,8 +521,7 @@ void TestCatalog::applicationInfos()
     QVERIFY(!infos.last().shown);
 }
 
-void TestCatalog::maskedApplicationIsStillRecognised()
-{
+void TestCatalog::maskedApplicationIsStillRecognised() {
     // The user hid a guarded application from the menus with a bare Hidden=true copy: its
     // windows still belong to it.
     FakeApplicationFolders folders;
@@ -565,13 +540,12 @@ void TestCatalog::maskedApplicationIsStillRecognised()
     QVERIFY(scanInstalledApplications(folders).isEmpty());
 }
 
-void TestCatalog::linuxFoldersFromEnvironment()
-{
+void TestCatalog::linuxFoldersFromEnvironment() {
     LinuxApplicationFolders folders;
     qputenv("XDG_DATA_DIRS", "/opt/a:relative/b::/opt/c/:/opt/a");
     qputenv("XDG_DATA_HOME", "/home/u/data");
-    QCOMPARE(folders.folders(), QStringList({"/home/u/data/applications", "/opt/a/applications",
-                                             "/opt/c/applications"}));
+    QCOMPARE(folders.folders(),
+             QStringList({"/home/u/data/applications", "/opt/a/applications", "/opt/c/applications"}));
     qunsetenv("XDG_DATA_DIRS");
     qputenv("XDG_DATA_HOME", "");
     QCOMPARE(folders.folders(), QStringList({QDir::homePath() + "/.local/share/applications",
@@ -593,8 +567,7 @@ void TestCatalog::linuxFoldersFromEnvironment()
     QCOMPARE(folders.messagesLocale(), QString("C"));
 }
 
-void TestCatalog::linuxScanOverRealFiles()
-{
+void TestCatalog::linuxScanOverRealFiles() {
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QString sys = root.filePath("share/applications");
@@ -614,7 +587,9 @@ void TestCatalog::linuxScanOverRealFiles()
     writeFile(bin + "/data", "not a program\n");
     writeFile(home + "/.hidden.desktop", appEntry("Hidden"));
     writeFile(sys + "/huge.desktop", appEntry("Huge") + QByteArray(DesktopEntry::maxFileSize, '#'));
-    writeFile(sys + "/binary.desktop", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10));
+    writeFile(sys + "/binary.desktop", QByteArray("\x7f"
+                                                  "ELF\x02\x01\x01\0\0\0",
+                                                  10));
     writeFile(sys + "/sub/nested.desktop", appEntry("Nested"));
     QDir().mkpath(sys + "/folder.desktop");
     writeFile(bin + "/mytool", "#!/bin/sh\n");

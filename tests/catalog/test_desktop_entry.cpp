@@ -28,8 +28,7 @@ private slots:
     void hostileFilesAreBounded();
 };
 
-void TestDesktopEntry::parse_data()
-{
+void TestDesktopEntry::parse_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("valid");
 
@@ -55,40 +54,53 @@ void TestDesktopEntry::parse_data()
     QTest::newRow("binary") << binary << false;
 }
 
-void TestDesktopEntry::parse()
-{
+void TestDesktopEntry::parse() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, valid);
     QCOMPARE(DesktopEntry::parse(bytes).has_value(), valid);
 }
 
 // A key's value after the reader's line handling and string unescaping.
-void TestDesktopEntry::strings_data()
-{
+void TestDesktopEntry::strings_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");  // value of Key; "<none>" when absent
 
     const QByteArray head = "[Desktop Entry]\n";
-    QTest::newRow("plain") << head + "Key=value" << "value";
-    QTest::newRow("spaces around equals") << head + "Key  =   value" << "value";
-    QTest::newRow("leading space via escape") << head + "Key=\\stwo" << " two";
-    QTest::newRow("escapes") << head + "Key=a\\nb\\tc\\rd\\\\e" << "a\nb\tc\rd\\e";
-    QTest::newRow("unknown escape kept") << head + "Key=a\\xb" << "a\\xb";
-    QTest::newRow("trailing backslash kept") << head + "Key=a\\" << "a\\";
-    QTest::newRow("list escape in a string") << head + "Key=a\\;b" << "a\\;b";
-    QTest::newRow("equals in value") << head + "Key=a=b" << "a=b";
-    QTest::newRow("empty value") << head + "Key=" << "";
-    QTest::newRow("duplicate key, last wins") << head + "Key=first\nKey=second" << "second";
-    QTest::newRow("comment line") << head + "#Key=commented" << "<none>";
-    QTest::newRow("key in another group") << head + "[Other]\nKey=other" << "<none>";
-    QTest::newRow("main group again merges") << head + "[Other]\nKey=x\n[Desktop Entry]\nKey=y" << "y";
-    QTest::newRow("line without equals ignored") << head + "garbage\nKey=v" << "v";
-    QTest::newRow("invalid key chars ignored") << head + "K_ey=v" << "<none>";
-    QTest::newRow("case-sensitive key") << head + "key=v" << "<none>";
+    QTest::newRow("plain") << head + "Key=value"
+                           << "value";
+    QTest::newRow("spaces around equals") << head + "Key  =   value"
+                                          << "value";
+    QTest::newRow("leading space via escape") << head + "Key=\\stwo"
+                                              << " two";
+    QTest::newRow("escapes") << head + "Key=a\\nb\\tc\\rd\\\\e"
+                             << "a\nb\tc\rd\\e";
+    QTest::newRow("unknown escape kept") << head + "Key=a\\xb"
+                                         << "a\\xb";
+    QTest::newRow("trailing backslash kept") << head + "Key=a\\"
+                                             << "a\\";
+    QTest::newRow("list escape in a string") << head + "Key=a\\;b"
+                                             << "a\\;b";
+    QTest::newRow("equals in value") << head + "Key=a=b"
+                                     << "a=b";
+    QTest::newRow("empty value") << head + "Key="
+                                 << "";
+    QTest::newRow("duplicate key, last wins") << head + "Key=first\nKey=second"
+                                              << "second";
+    QTest::newRow("comment line") << head + "#Key=commented"
+                                  << "<none>";
+    QTest::newRow("key in another group") << head + "[Other]\nKey=other"
+                                          << "<none>";
+    QTest::newRow("main group again merges") << head + "[Other]\nKey=x\n[Desktop Entry]\nKey=y"
+                                             << "y";
+    QTest::newRow("line without equals ignored") << head + "garbage\nKey=v"
+                                                 << "v";
+    QTest::newRow("invalid key chars ignored") << head + "K_ey=v"
+                                               << "<none>";
+    QTest::newRow("case-sensitive key") << head + "key=v"
+                                        << "<none>";
 }
 
-void TestDesktopEntry::strings()
-{
+void TestDesktopEntry::strings() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     const auto entry = DesktopEntry::parse(bytes);
@@ -96,8 +108,7 @@ void TestDesktopEntry::strings()
     QCOMPARE(entry->string("Key").value_or("<none>"), expected);
 }
 
-void TestDesktopEntry::localeFallbackOrder_data()
-{
+void TestDesktopEntry::localeFallbackOrder_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("full") << "sr_RS.UTF-8@latin" << QStringList{"sr_RS@latin", "sr_RS", "sr@latin", "sr"};
@@ -110,28 +121,32 @@ void TestDesktopEntry::localeFallbackOrder_data()
     QTest::newRow("empty") << "" << QStringList{};
 }
 
-void TestDesktopEntry::localeFallbackOrder()
-{
+void TestDesktopEntry::localeFallbackOrder() {
     QFETCH(QString, locale);
     QFETCH(QStringList, expected);
     QCOMPARE(localeFallbacks(locale), expected);
 }
 
-void TestDesktopEntry::localisedName_data()
-{
+void TestDesktopEntry::localisedName_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("exact country") << "de_DE.UTF-8" << "Rechner DE";
-    QTest::newRow("language fallback") << "de_AT.UTF-8" << "Rechner";
-    QTest::newRow("modifier kept with country") << "sr_RS.UTF-8@latin" << "Kalkulator RS";
-    QTest::newRow("language with modifier") << "sr_ME@latin" << "Kalkulator";
-    QTest::newRow("unknown modifier drops") << "de_DE@euro" << "Rechner DE";
-    QTest::newRow("untranslated language") << "fr_FR.UTF-8" << "Calculator";
-    QTest::newRow("C") << "C" << "Calculator";
+    QTest::newRow("exact country") << "de_DE.UTF-8"
+                                   << "Rechner DE";
+    QTest::newRow("language fallback") << "de_AT.UTF-8"
+                                       << "Rechner";
+    QTest::newRow("modifier kept with country") << "sr_RS.UTF-8@latin"
+                                                << "Kalkulator RS";
+    QTest::newRow("language with modifier") << "sr_ME@latin"
+                                            << "Kalkulator";
+    QTest::newRow("unknown modifier drops") << "de_DE@euro"
+                                            << "Rechner DE";
+    QTest::newRow("untranslated language") << "fr_FR.UTF-8"
+                                           << "Calculator";
+    QTest::newRow("C") << "C"
+                       << "Calculator";
 }
 
-void TestDesktopEntry::localisedName()
-{
+void TestDesktopEntry::localisedName() {
     QFETCH(QString, locale);
     QFETCH(QString, expected);
     const auto entry = DesktopEntry::parse("[Desktop Entry]\n"
@@ -145,8 +160,7 @@ void TestDesktopEntry::localisedName()
     QCOMPARE(entry->localeString("Name", locale), expected);
 }
 
-void TestDesktopEntry::lists_data()
-{
+void TestDesktopEntry::lists_data() {
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("trailing separator") << QByteArray("GNOME;KDE;") << QStringList{"GNOME", "KDE"};
@@ -158,8 +172,7 @@ void TestDesktopEntry::lists_data()
     QTest::newRow("escapes inside items") << QByteArray("a\\sb;c") << QStringList{"a b", "c"};
 }
 
-void TestDesktopEntry::lists()
-{
+void TestDesktopEntry::lists() {
     QFETCH(QByteArray, value);
     QFETCH(QStringList, expected);
     const auto entry = DesktopEntry::parse("[Desktop Entry]\nKey=" + value + "\n");
@@ -167,8 +180,7 @@ void TestDesktopEntry::lists()
     QCOMPARE(entry->stringList("Key"), expected);
 }
 
-void TestDesktopEntry::booleans_data()
-{
+void TestDesktopEntry::booleans_data() {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<bool>("fallback");
     QTest::addColumn<bool>("expected");
@@ -181,8 +193,7 @@ void TestDesktopEntry::booleans_data()
     QTest::newRow("absent keeps fallback") << QByteArray("Other=true") << true << true;
 }
 
-void TestDesktopEntry::booleans()
-{
+void TestDesktopEntry::booleans() {
     QFETCH(QByteArray, line);
     QFETCH(bool, fallback);
     QFETCH(bool, expected);
@@ -192,17 +203,14 @@ void TestDesktopEntry::booleans()
 }
 
 // Exec as written in the file: string escapes first, then the argument quoting.
-void TestDesktopEntry::execProgram_data()
-{
+void TestDesktopEntry::execProgram_data() {
     QTest::addColumn<QByteArray>("exec");
     QTest::addColumn<QString>("program");
     QTest::newRow("field code") << QByteArray("gedit %U") << "gedit";
     QTest::newRow("absolute") << QByteArray("/usr/bin/foo --new-window") << "/usr/bin/foo";
     QTest::newRow("quoted with space") << QByteArray("\"/opt/My App/app\" %f") << "/opt/My App/app";
-    QTest::newRow("escaped quote inside quotes")
-        << QByteArray("\"/opt/a\\\\\"b/app\"") << "/opt/a\"b/app";
-    QTest::newRow("escaped dollar and backslash")
-        << QByteArray("\"/opt/\\\\$x\\\\\\\\y\"") << "/opt/$x\\y";
+    QTest::newRow("escaped quote inside quotes") << QByteArray("\"/opt/a\\\\\"b/app\"") << "/opt/a\"b/app";
+    QTest::newRow("escaped dollar and backslash") << QByteArray("\"/opt/\\\\$x\\\\\\\\y\"") << "/opt/$x\\y";
     QTest::newRow("leading spaces") << QByteArray("   foo") << "foo";
     QTest::newRow("env assignments skipped") << QByteArray("env A=1 B=2 /usr/bin/app %F") << "/usr/bin/app";
     QTest::newRow("env alone") << QByteArray("env A=1") << "env";
@@ -211,8 +219,7 @@ void TestDesktopEntry::execProgram_data()
     QTest::newRow("quoted empty first") << QByteArray("\"\" foo") << "";
 }
 
-void TestDesktopEntry::execProgram()
-{
+void TestDesktopEntry::execProgram() {
     QFETCH(QByteArray, exec);
     QFETCH(QString, program);
     const auto entry = DesktopEntry::parse("[Desktop Entry]\nExec=" + exec + "\n");
@@ -220,8 +227,7 @@ void TestDesktopEntry::execProgram()
     QCOMPARE(::execProgram(entry->string("Exec").value()), program);
 }
 
-void TestDesktopEntry::listed_data()
-{
+void TestDesktopEntry::listed_data() {
     QTest::addColumn<QByteArray>("extra");
     QTest::addColumn<QString>("desktops");  // as $XDG_CURRENT_DESKTOP
     QTest::addColumn<bool>("listed");
@@ -230,25 +236,37 @@ void TestDesktopEntry::listed_data()
     QTest::newRow("application") << app << "" << true;
     QTest::newRow("link") << QByteArray("Type=Link\n") << "" << false;
     QTest::newRow("no type") << QByteArray() << "" << false;
-    QTest::newRow("NoDisplay") << app + "NoDisplay=true\n" << "" << false;
-    QTest::newRow("NoDisplay false") << app + "NoDisplay=false\n" << "" << true;
-    QTest::newRow("Hidden") << app + "Hidden=true\n" << "" << false;
-    QTest::newRow("OnlyShowIn, other desktop") << app + "OnlyShowIn=GNOME;\n" << "KDE" << false;
-    QTest::newRow("OnlyShowIn, this desktop") << app + "OnlyShowIn=GNOME;\n" << "GNOME" << true;
-    QTest::newRow("OnlyShowIn, no desktop") << app + "OnlyShowIn=GNOME;\n" << "" << false;
-    QTest::newRow("OnlyShowIn, later name") << app + "OnlyShowIn=GNOME;\n" << "ubuntu:GNOME" << true;
-    QTest::newRow("NotShowIn, this desktop") << app + "NotShowIn=KDE;\n" << "KDE" << false;
-    QTest::newRow("NotShowIn, other desktop") << app + "NotShowIn=KDE;\n" << "XFCE" << true;
-    QTest::newRow("first named desktop decides")
-        << app + "OnlyShowIn=B;\nNotShowIn=A;\n" << "A:B" << false;
-    QTest::newRow("case-sensitive names") << app + "OnlyShowIn=gnome;\n" << "GNOME" << false;
-    QTest::newRow("TryExec installed") << app + "TryExec=present\n" << "" << true;
-    QTest::newRow("TryExec missing") << app + "TryExec=absent\n" << "" << false;
-    QTest::newRow("TryExec empty") << app + "TryExec=\n" << "" << true;
+    QTest::newRow("NoDisplay") << app + "NoDisplay=true\n"
+                               << "" << false;
+    QTest::newRow("NoDisplay false") << app + "NoDisplay=false\n"
+                                     << "" << true;
+    QTest::newRow("Hidden") << app + "Hidden=true\n"
+                            << "" << false;
+    QTest::newRow("OnlyShowIn, other desktop") << app + "OnlyShowIn=GNOME;\n"
+                                               << "KDE" << false;
+    QTest::newRow("OnlyShowIn, this desktop") << app + "OnlyShowIn=GNOME;\n"
+                                              << "GNOME" << true;
+    QTest::newRow("OnlyShowIn, no desktop") << app + "OnlyShowIn=GNOME;\n"
+                                            << "" << false;
+    QTest::newRow("OnlyShowIn, later name") << app + "OnlyShowIn=GNOME;\n"
+                                            << "ubuntu:GNOME" << true;
+    QTest::newRow("NotShowIn, this desktop") << app + "NotShowIn=KDE;\n"
+                                             << "KDE" << false;
+    QTest::newRow("NotShowIn, other desktop") << app + "NotShowIn=KDE;\n"
+                                              << "XFCE" << true;
+    QTest::newRow("first named desktop decides") << app + "OnlyShowIn=B;\nNotShowIn=A;\n"
+                                                 << "A:B" << false;
+    QTest::newRow("case-sensitive names") << app + "OnlyShowIn=gnome;\n"
+                                          << "GNOME" << false;
+    QTest::newRow("TryExec installed") << app + "TryExec=present\n"
+                                       << "" << true;
+    QTest::newRow("TryExec missing") << app + "TryExec=absent\n"
+                                     << "" << false;
+    QTest::newRow("TryExec empty") << app + "TryExec=\n"
+                                   << "" << true;
 }
 
-void TestDesktopEntry::listed()
-{
+void TestDesktopEntry::listed() {
     QFETCH(QByteArray, extra);
     QFETCH(QString, desktops);
     QFETCH(bool, listed);
@@ -259,8 +277,7 @@ void TestDesktopEntry::listed()
     QCOMPARE(isListedApplication(*entry, desktops.split(':', Qt::SkipEmptyParts), folders), listed);
 }
 
-void TestDesktopEntry::hostileFilesAreBounded()
-{
+void TestDesktopEntry::hostileFilesAreBounded() {
     // One byte over the cap is refused before any parsing.
     QByteArray huge = "[Desktop Entry]\nType=Application\nName=";
     huge += QByteArray(DesktopEntry::maxFileSize - huge.size() + 1, 'x');

@@ -23,7 +23,7 @@ DesktopAppInfo infoWithId(const QString& id) {
     return info;
 }
 
-} // namespace
+}  // namespace
 
 // Application folders as an attacker (or an unlucky user) may leave them, and a scan that must
 // never stand between a new window and its hide.
@@ -118,8 +118,12 @@ private slots:
         }
         EarlyApplicationScan early;
         int scans = 0;
-        BackgroundApplicationScan scan([&scans] { ++scans; return QList<DesktopAppInfo>{}; },
-                                       [&early] { return early.take(); });
+        BackgroundApplicationScan scan(
+            [&scans] {
+                ++scans;
+                return QList<DesktopAppInfo>{};
+            },
+            [&early] { return early.take(); });
         QCOMPARE(scans, 0);
         QStringList ids;
         for (const DesktopAppInfo& info : scan.current())

@@ -16,11 +16,11 @@ public:
     int writes = 0;
     int removals = 0;
     bool failWrites = false;
-    QSet<QString> unreadable;          // keys holding something that is not to be read
-    QHash<QString, QByteArray> kept;   // copies kept, by where they were kept
+    QSet<QString> unreadable;         // keys holding something that is not to be read
+    QHash<QString, QByteArray> kept;  // copies kept, by where they were kept
     bool failKeeping = false;
     QString where = "/fake/suite";
-    qsizetype maxBytes = 1 << 20;      // larger values are not handed back
+    qsizetype maxBytes = 1 << 20;  // larger values are not handed back
 
     std::optional<QByteArray> dataForKey(const QString& key) const override {
         if (!values.contains(key) || values.value(key).size() > maxBytes)
@@ -49,7 +49,8 @@ public:
         for (auto it = kept.cbegin(); it != kept.cend(); ++it)
             if (it.value() == value)
                 return it.key();
-        const QString place = where + "/" + key + ".unreadable" + (kept.isEmpty() ? QString() : QString::number(kept.size() + 1));
+        const QString place =
+            where + "/" + key + ".unreadable" + (kept.isEmpty() ? QString() : QString::number(kept.size() + 1));
         kept.insert(place, value);
         return place;
     }

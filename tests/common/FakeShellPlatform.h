@@ -13,8 +13,8 @@ class FakeShellPlatform : public ShellPlatform {
 public:
     QList<ActivationPolicy> policies;  // every policy set, in order
     int activations = 0;
-    QList<QWidget*> madeKey;           // every window made key and put in front, in order
-    QStringList alerts;                // message texts of the alerts shown
+    QList<QWidget*> madeKey;  // every window made key and put in front, in order
+    QStringList alerts;       // message texts of the alerts shown
     QStringList alertInformativeTexts;
     QList<QWidget*> windowList;
     QHash<QWidget*, bool> visible;

@@ -10,14 +10,14 @@
 class FakeWorkspace : public Workspace {
 public:
     QList<RunningApplication> apps;
-    QHash<quint64, bool> hidden;                    // by instanceKey
+    QHash<quint64, bool> hidden;  // by instanceKey
     std::optional<QList<OnScreenWindow>> windows = QList<OnScreenWindow>{};
     bool hidingAllowed = true;
-    QString reason;                                  // cannotHideReason()
-    HidingSetup setup = HidingSetup::None;           // offered while hiding is not allowed
-    bool installWorks = true;                        // installHidingSupport() makes hiding allowed
+    QString reason;                         // cannotHideReason()
+    HidingSetup setup = HidingSetup::None;  // offered while hiding is not allowed
+    bool installWorks = true;               // installHidingSupport() makes hiding allowed
     int installs = 0;
-    bool refusesToHide = false;                      // hide requests are ignored
+    bool refusesToHide = false;  // hide requests are ignored
     int windowListCalls = 0;
     QList<quint64> hideRequests;
     QList<quint64> restoreRequests;
@@ -40,10 +40,18 @@ public:
 
     void fire(Event event, const std::optional<RunningApplication>& app) {
         switch (event) {
-        case Event::Launch: emit applicationLaunched(app); break;
-        case Event::Activate: emit applicationActivated(app); break;
-        case Event::Reassign: emit applicationReassigned(app); break;
-        case Event::ShownChanged: emit applicationShownChanged(app); break;
+        case Event::Launch:
+            emit applicationLaunched(app);
+            break;
+        case Event::Activate:
+            emit applicationActivated(app);
+            break;
+        case Event::Reassign:
+            emit applicationReassigned(app);
+            break;
+        case Event::ShownChanged:
+            emit applicationShownChanged(app);
+            break;
         }
     }
 

@@ -17,12 +17,23 @@ inline std::optional<QStringList> readExecValue(const QString& value) {
         if (++i == value.size())
             return std::nullopt;
         switch (value[i].unicode()) {
-        case u's': text += u' '; break;
-        case u'n': text += u'\n'; break;
-        case u't': text += u'\t'; break;
-        case u'r': text += u'\r'; break;
-        case u'\\': text += u'\\'; break;
-        default: return std::nullopt;
+        case u's':
+            text += u' ';
+            break;
+        case u'n':
+            text += u'\n';
+            break;
+        case u't':
+            text += u'\t';
+            break;
+        case u'r':
+            text += u'\r';
+            break;
+        case u'\\':
+            text += u'\\';
+            break;
+        default:
+            return std::nullopt;
         }
     }
 

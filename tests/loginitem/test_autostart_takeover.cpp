@@ -24,7 +24,7 @@ QByteArray read(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
 }
 
-} // namespace
+}  // namespace
 
 class TestAutostartTakeover : public QObject {
     Q_OBJECT

@@ -54,7 +54,7 @@ void addHostileFolders() {
     QTest::newRow("everything") << " \\\"$`%' lead";
 }
 
-} // namespace
+}  // namespace
 
 class TestXdgAutostartLoginItem : public QObject {
     Q_OBJECT
@@ -90,8 +90,8 @@ private slots:
         QCOMPARE(login.status(), LoginItem::Enabled);
         const QByteArray entry = readAll(login.entryPath());
         QVERIFY(entry.startsWith("[Desktop Entry]\n"));
-        for (const char* line : {"Type=Application\n", "Name=Velmora\n", "Hidden=false\n",
-                                 "X-GNOME-Autostart-enabled=true\n"})
+        for (const char* line :
+             {"Type=Application\n", "Name=Velmora\n", "Hidden=false\n", "X-GNOME-Autostart-enabled=true\n"})
             QVERIFY2(entry.contains(line), line);
         QCOMPARE(readExecValue(execOf(entry)), (QStringList{program_, "--login-item"}));
         // Nothing but the entry is left behind in the folder.
@@ -125,10 +125,12 @@ private slots:
         QTest::newRow("Hidden=false") << QByteArray("[Desktop Entry]\nExec=velmora\nHidden=false\n") << 1;
         QTest::newRow("GNOME switch off")
             << QByteArray("[Desktop Entry]\nExec=velmora\nX-GNOME-Autostart-enabled=false\n") << 2;
-        QTest::newRow("GNOME switch on")
-            << QByteArray("[Desktop Entry]\nExec=velmora\nX-GNOME-Autostart-enabled=true\n") << 1;
+        QTest::newRow("GNOME switch on") << QByteArray(
+            "[Desktop Entry]\nExec=velmora\nX-GNOME-Autostart-enabled=true\n")
+                                         << 1;
         QTest::newRow("spaces round =") << QByteArray("[Desktop Entry]\nHidden = true\n") << 2;
-        QTest::newRow("other group") << QByteArray("[Desktop Entry]\nExec=velmora\n[Desktop Action x]\nHidden=true\n") << 1;
+        QTest::newRow("other group") << QByteArray("[Desktop Entry]\nExec=velmora\n[Desktop Action x]\nHidden=true\n")
+                                     << 1;
         QTest::newRow("commented out") << QByteArray("[Desktop Entry]\n# Hidden=true\n") << 1;
         QTest::newRow("localised key is another key") << QByteArray("[Desktop Entry]\nHidden[de]=true\n") << 1;
     }
@@ -247,12 +249,18 @@ private slots:
     void quotingOfSingleArguments_data() {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("quoted");
-        QTest::newRow("plain") << "/usr/bin/velmora" << "/usr/bin/velmora";
-        QTest::newRow("percent outside quotes") << "/a%b" << "/a%%b";
-        QTest::newRow("space") << "/a b" << "\"/a b\"";
-        QTest::newRow("escapes inside quotes") << "/a\"`$\\" << "\"/a\\\"\\`\\$\\\\\"";
-        QTest::newRow("single quote needs no escape") << "it's" << "\"it's\"";
-        QTest::newRow("empty") << "" << "\"\"";
+        QTest::newRow("plain") << "/usr/bin/velmora"
+                               << "/usr/bin/velmora";
+        QTest::newRow("percent outside quotes") << "/a%b"
+                                                << "/a%%b";
+        QTest::newRow("space") << "/a b"
+                               << "\"/a b\"";
+        QTest::newRow("escapes inside quotes") << "/a\"`$\\"
+                                               << "\"/a\\\"\\`\\$\\\\\"";
+        QTest::newRow("single quote needs no escape") << "it's"
+                                                      << "\"it's\"";
+        QTest::newRow("empty") << ""
+                               << "\"\"";
     }
     void quotingOfSingleArguments() {
         QFETCH(QString, argument);

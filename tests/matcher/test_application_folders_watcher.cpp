@@ -20,7 +20,7 @@ bool write(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mod
     return file.open(mode) && file.write(bytes) == bytes.size();
 }
 
-} // namespace
+}  // namespace
 
 class TestApplicationFoldersWatcher : public QObject {
     Q_OBJECT

@@ -32,7 +32,7 @@ private slots:
         const QString d = proc.pidDir(42);
         QFile::link("/usr/bin/env", d + "/exe");
         static const char env[] = "HOME=/home/u\0GIO_LAUNCHED_DESKTOP_FILE=/usr/share/applications/gimp.desktop\0"
-                                      "GIO_LAUNCHED_DESKTOP_FILE_PID=42\0";
+                                  "GIO_LAUNCHED_DESKTOP_FILE_PID=42\0";
         proc.write(d + "/environ", QByteArray(env, sizeof env - 1));
         proc.write(d + "/root/.flatpak-info", "[Instance]\nname=wrong\n[Application]\nname=org.gimp.GIMP\nruntime=x\n");
         const ProcessEvidence e = ProcFsInspector(proc.root()).inspect(42);
@@ -49,9 +49,10 @@ private slots:
         QTest::newRow("uuid") << QByteArray("snap.keepassxc.keepassxc-3f2b6c1e-9a0d-4c6e-8b1a-0c5d2e7f9a41.scope")
                               << "keepassxc_keepassxc";
         QTest::newRow("uuid of digits only")
-            << QByteArray("snap.keepassxc.keepassxc-12345678-1234-1234-1234-123456789012.scope") << "keepassxc_keepassxc";
-        QTest::newRow("dash in the application name") << QByteArray("snap.keepassxc.keepassxc-cli-77.scope")
-                                                      << "keepassxc_keepassxc-cli";
+            << QByteArray("snap.keepassxc.keepassxc-12345678-1234-1234-1234-123456789012.scope")
+            << "keepassxc_keepassxc";
+        QTest::newRow("dash in the application name")
+            << QByteArray("snap.keepassxc.keepassxc-cli-77.scope") << "keepassxc_keepassxc-cli";
         QTest::newRow("not a snap") << QByteArray("app-gnome-org.gnome.Evolution-4242.scope") << "";
     }
     void snapFromCgroup() {

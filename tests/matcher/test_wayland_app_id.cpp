@@ -21,7 +21,7 @@ QList<DesktopAppInfo> installedApps() {
     };
 }
 
-} // namespace
+}  // namespace
 
 class TestWaylandAppId : public QObject {
     Q_OBJECT
@@ -29,21 +29,36 @@ private slots:
     void matches_data() {
         QTest::addColumn<QString>("appId");
         QTest::addColumn<QString>("expected");  // empty: no match
-        QTest::newRow("desktop file ID") << "org.gnome.Evolution" << "org.gnome.Evolution";
-        QTest::newRow("with .desktop") << "org.gnome.Evolution.desktop" << "org.gnome.Evolution";
-        QTest::newRow("StartupWMClass") << "evolution" << "org.gnome.Evolution";
-        QTest::newRow("StartupWMClass shared: shown entry") << "Code" << "visual-studio-code";
-        QTest::newRow("StartupWMClass of another ID") << "okular" << "Okular-Viewer";
-        QTest::newRow("exact file ID before StartupWMClass") << "org.kde.okular" << "org.kde.okular";
-        QTest::newRow("case-insensitive") << "ORG.GNOME.EVOLUTION" << "org.gnome.Evolution";
-        QTest::newRow("case-insensitive prefers shown") << "SIGNAL" << "signal";
-        QTest::newRow("exact case wins over shown") << "Signal" << "Signal";
-        QTest::newRow("Flatpak app id") << "com.spotify.Client" << "com.spotify.Client";
-        QTest::newRow("snap app id") << "keepassxc_keepassxc" << "keepassxc_keepassxc";
-        QTest::newRow("unknown") << "org.example.Unknown" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("only .desktop") << ".desktop" << "";
-        QTest::newRow("StartupWMClass is case-sensitive") << "CODE" << "";
+        QTest::newRow("desktop file ID") << "org.gnome.Evolution"
+                                         << "org.gnome.Evolution";
+        QTest::newRow("with .desktop") << "org.gnome.Evolution.desktop"
+                                       << "org.gnome.Evolution";
+        QTest::newRow("StartupWMClass") << "evolution"
+                                        << "org.gnome.Evolution";
+        QTest::newRow("StartupWMClass shared: shown entry") << "Code"
+                                                            << "visual-studio-code";
+        QTest::newRow("StartupWMClass of another ID") << "okular"
+                                                      << "Okular-Viewer";
+        QTest::newRow("exact file ID before StartupWMClass") << "org.kde.okular"
+                                                             << "org.kde.okular";
+        QTest::newRow("case-insensitive") << "ORG.GNOME.EVOLUTION"
+                                          << "org.gnome.Evolution";
+        QTest::newRow("case-insensitive prefers shown") << "SIGNAL"
+                                                        << "signal";
+        QTest::newRow("exact case wins over shown") << "Signal"
+                                                    << "Signal";
+        QTest::newRow("Flatpak app id") << "com.spotify.Client"
+                                        << "com.spotify.Client";
+        QTest::newRow("snap app id") << "keepassxc_keepassxc"
+                                     << "keepassxc_keepassxc";
+        QTest::newRow("unknown") << "org.example.Unknown"
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("only .desktop") << ".desktop"
+                                       << "";
+        QTest::newRow("StartupWMClass is case-sensitive") << "CODE"
+                                                          << "";
     }
     void matches() {
         QFETCH(QString, appId);
@@ -88,14 +103,30 @@ private slots:
         QList<DesktopAppInfo> known = apps;
         for (const QString& id : guarded)
             known.append(DesktopAppInfo{id, {}, {}, true, {}});
-        const QStringList probes{"org.gnome.Evolution", "ORG.gnome.evolution", "evolution", "EVOLUTION", "Code",
-                                 "code", "CODE", "code-url-handler", "Code-URL-Handler", "Signal", "signal",
-                                 "SIGNAL", "okular", "OKULAR", "okular-viewer", "org.example.removed",
-                                 "org.example.Removed", "org.example.Removed.desktop", "", "unknown"};
+        const QStringList probes{"org.gnome.Evolution",
+                                 "ORG.gnome.evolution",
+                                 "evolution",
+                                 "EVOLUTION",
+                                 "Code",
+                                 "code",
+                                 "CODE",
+                                 "code-url-handler",
+                                 "Code-URL-Handler",
+                                 "Signal",
+                                 "signal",
+                                 "SIGNAL",
+                                 "okular",
+                                 "OKULAR",
+                                 "okular-viewer",
+                                 "org.example.removed",
+                                 "org.example.Removed",
+                                 "org.example.Removed.desktop",
+                                 "",
+                                 "unknown"};
         for (const QString& id : probes) {
             const QStringList matches = matchWaylandAppIdCandidates(id, known);
-            const bool expected = std::any_of(matches.cbegin(), matches.cend(),
-                                              [&](const QString& m) { return guarded.contains(m); });
+            const bool expected =
+                std::any_of(matches.cbegin(), matches.cend(), [&](const QString& m) { return guarded.contains(m); });
             QVERIFY2(agentRulesGuard(rules, id) == expected, qPrintable(id));
         }
     }
@@ -109,8 +140,8 @@ private slots:
             DesktopAppInfo app;
             app.id = n % 7 == 1 ? QStringLiteral("ORG.x.App%1").arg(n - 1) : QStringLiteral("org.x.App%1").arg(n);
             if (n % 3 == 0)
-                app.startupWMClass = n % 9 == 0 ? QStringLiteral("Shared%1").arg(n % 4)
-                                                : QStringLiteral("org.x.App%1").arg(n + 1);
+                app.startupWMClass =
+                    n % 9 == 0 ? QStringLiteral("Shared%1").arg(n % 4) : QStringLiteral("org.x.App%1").arg(n + 1);
             app.shown = n % 5 != 0;
             apps.append(app);
         }
@@ -131,7 +162,8 @@ private slots:
                 const QStringList matches = matchWaylandAppIdCandidates(id, known);
                 const bool expected = std::any_of(matches.cbegin(), matches.cend(),
                                                   [&](const QString& m) { return guarded.contains(m); });
-                QVERIFY2(agentRulesGuard(rules, id) == expected, qPrintable(QStringLiteral("%1 (seed %2)").arg(id).arg(seed)));
+                QVERIFY2(agentRulesGuard(rules, id) == expected,
+                         qPrintable(QStringLiteral("%1 (seed %2)").arg(id).arg(seed)));
             }
         }
     }

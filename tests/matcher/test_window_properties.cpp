@@ -12,7 +12,7 @@ QByteArray le32(std::initializer_list<quint32> items) {
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 class TestWindowProperties : public QObject {
     Q_OBJECT
@@ -23,15 +23,24 @@ private slots:
         QTest::addColumn<QString>("instance");
         QTest::addColumn<QString>("cls");
         using B = QByteArray;
-        QTest::newRow("both ended by NUL") << 8 << B("xterm\0XTerm\0", 12) << "xterm" << "XTerm";
-        QTest::newRow("last NUL missing") << 8 << B("xterm\0XTerm", 11) << "xterm" << "XTerm";
-        QTest::newRow("instance only") << 8 << B("xterm") << "xterm" << "";
-        QTest::newRow("empty instance") << 8 << B("\0XTerm\0", 7) << "" << "XTerm";
-        QTest::newRow("more strings than two") << 8 << B("a\0b\0c\0", 6) << "a" << "b";
-        QTest::newRow("empty") << 8 << B() << "" << "";
-        QTest::newRow("format 32") << 32 << B("xterm\0XTerm\0", 12) << "" << "";
-        QTest::newRow("format 16") << 16 << B("xterm\0XTerm\0", 12) << "" << "";
-        QTest::newRow("UTF-8") << 8 << B("caf\xc3\xa9\0Caf\xc3\xa9\0", 12) << "café" << "Café";
+        QTest::newRow("both ended by NUL") << 8 << B("xterm\0XTerm\0", 12) << "xterm"
+                                           << "XTerm";
+        QTest::newRow("last NUL missing") << 8 << B("xterm\0XTerm", 11) << "xterm"
+                                          << "XTerm";
+        QTest::newRow("instance only") << 8 << B("xterm") << "xterm"
+                                       << "";
+        QTest::newRow("empty instance") << 8 << B("\0XTerm\0", 7) << ""
+                                        << "XTerm";
+        QTest::newRow("more strings than two") << 8 << B("a\0b\0c\0", 6) << "a"
+                                               << "b";
+        QTest::newRow("empty") << 8 << B() << ""
+                               << "";
+        QTest::newRow("format 32") << 32 << B("xterm\0XTerm\0", 12) << ""
+                                   << "";
+        QTest::newRow("format 16") << 16 << B("xterm\0XTerm\0", 12) << ""
+                                   << "";
+        QTest::newRow("UTF-8") << 8 << B("caf\xc3\xa9\0Caf\xc3\xa9\0", 12) << "café"
+                               << "Café";
         const B longInstance(100000, 'i');
         QTest::newRow("instance past the bound")
             << 8 << B(longInstance + '\0' + "Cls") << QString(MaxWmClassBytes, u'i') << "";
@@ -78,8 +87,8 @@ private slots:
         QTest::newRow("application id") << 8 << QByteArray("org.gnome.Evolution") << "org.gnome.Evolution";
         QTest::newRow("ends at NUL") << 8 << QByteArray("org.a\0org.b", 11) << "org.a";
         QTest::newRow("format 32") << 32 << QByteArray("org.gnome.Evolution") << "";
-        QTest::newRow("cut at the bound") << 8 << QByteArray(MaxPropertyTextBytes + 10, 'a')
-                                          << QString(MaxPropertyTextBytes, u'a');
+        QTest::newRow("cut at the bound")
+            << 8 << QByteArray(MaxPropertyTextBytes + 10, 'a') << QString(MaxPropertyTextBytes, u'a');
     }
     void text() {
         QFETCH(int, format);

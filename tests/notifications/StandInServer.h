@@ -29,8 +29,9 @@ public:
     ~StandInServer() override { stop(); }
 
     bool start() {
-        return bus_.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this, QDBusConnection::ExportAllSlots)
-            && bus_.registerService(QStringLiteral("org.freedesktop.Notifications"));
+        return bus_.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
+                                   QDBusConnection::ExportAllSlots)
+               && bus_.registerService(QStringLiteral("org.freedesktop.Notifications"));
     }
     void stop() {
         bus_.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
@@ -46,7 +47,9 @@ public slots:
         return name_;
     }
     uint Inhibit(const QString& desktopEntry, const QString& reason, const QVariantMap& hints) {
-        Q_UNUSED(desktopEntry) Q_UNUSED(reason) Q_UNUSED(hints)
+        Q_UNUSED(desktopEntry)
+        Q_UNUSED(reason)
+        Q_UNUSED(hints)
         const QString caller = message().service();
         callers_->addWatchedService(caller);
         inhibitions_.insert(++lastCookie_, caller);

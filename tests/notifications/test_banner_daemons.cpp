@@ -52,8 +52,8 @@ void setDunstPaused(bool paused) {
 
 // --- xfce4-notifyd's settings in xfconf ---
 QString xfconf(const QString& property) {
-    const QDBusMessage reply = call("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "GetProperty",
-                                    {"xfce4-notifyd", property});
+    const QDBusMessage reply =
+        call("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "GetProperty", {"xfce4-notifyd", property});
     if (reply.type() == QDBusMessage::ErrorMessage)
         return reply.errorName().endsWith("PropertyNotFound") ? QStringLiteral("unset") : reply.errorName();
     return firstValue(reply).toString();
@@ -82,22 +82,22 @@ QString xfceNotifyd() {
 }
 
 void notifyFromTheGuardedApp(const QString& summary) {
-    const QDBusMessage reply =
-        call("org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "Notify",
-             {"Chat", 0u, "", summary, "a private message", QStringList(),
-              QVariantMap{{"desktop-entry", "org.example.Chat"}}, -1});
+    const QDBusMessage reply = call("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                                    "org.freedesktop.Notifications", "Notify",
+                                    {"Chat", 0u, "", summary, "a private message", QStringList(),
+                                     QVariantMap{{"desktop-entry", "org.example.Chat"}}, -1});
     QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
 }
 
 void storeGuard(bool on) {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + AppGroupStore::suiteName;
+    const QString dir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + AppGroupStore::suiteName;
     AppGroupStore store(DirectoryDefaultsSuite::open(dir), std::make_unique<CountingNotifier>());
     SharedState r;
     r.guardEnabled = on;
     r.guardedBundleIDs = {guardedApp};
     store.save(r);
 }
-
 
 // --- the hold's record, as a crash, a full disk or another program left it ---
 void writeRecord(const QByteArray& bytes) {
@@ -124,8 +124,8 @@ void stopXfconf() {
     }
 }
 void leaveXfceDoNotDisturbOn() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                           + "/xfce4/xfconf/xfce-perchannel-xml";
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/xfce4/xfconf/xfce-perchannel-xml";
     QVERIFY(QDir().mkpath(folder));
     QFile channel(folder + "/xfce4-notifyd.xml");
     QVERIFY(channel.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -133,7 +133,7 @@ void leaveXfceDoNotDisturbOn() {
                   "  <property name=\"do-not-disturb\" type=\"bool\" value=\"true\"/>\n</channel>\n");
 }
 
-} // namespace
+}  // namespace
 
 class TestBannerDaemons : public QObject {
     Q_OBJECT
@@ -163,8 +163,8 @@ class TestBannerDaemons : public QObject {
         kind_ = QStringLiteral("dunst");
         daemon_.start("dunst", {});
         QVERIFY(daemon_.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
-                                     "org.freedesktop.Notifications"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QDBusConnection::sessionBus().interface()->isServiceRegistered("org.freedesktop.Notifications"), 10000);
     }
 
 private slots:
@@ -253,8 +253,7 @@ private slots:
         QTest::newRow("lifted: taken again") << QList<bool>{false} << true << false;
         QTest::newRow("lifted twice: left lifted, and said") << QList<bool>{false, false} << false << false;
         QTest::newRow("paused by the user: kept") << QList<bool>{true} << true << true;
-        QTest::newRow("lifted twice, then paused by the user: kept")
-            << QList<bool>{false, false, true} << true << true;
+        QTest::newRow("lifted twice, then paused by the user: kept") << QList<bool>{false, false, true} << true << true;
     }
     void aPauseChangedDuringTheGuard() {
         QFETCH(QList<bool>, changes);
@@ -281,7 +280,8 @@ private slots:
                 QVERIFY(!hold.isHeld());
                 QCOMPARE(dunst("paused").toBool(), false);
             }
-            notifyFromTheGuardedApp(QStringLiteral("sent during the Guard, %1").arg(++sent));  // unlike the others: not stacked
+            notifyFromTheGuardedApp(
+                QStringLiteral("sent during the Guard, %1").arg(++sent));  // unlike the others: not stacked
             if (hold.isHeld())
                 QCOMPARE(dunst("displayedLength").toUInt(), 0u);
         }
@@ -292,7 +292,8 @@ private slots:
         QCOMPARE(dunst("paused").toBool(), pausedAfter);
         QVERIFY(!hold.holdFailed());
         // Every notification shown, waiting, or in the history: none lost.
-        QTRY_COMPARE(dunst("displayedLength").toUInt() + dunst("waitingLength").toUInt() + dunst("historyLength").toUInt(),
+        QTRY_COMPARE(dunst("displayedLength").toUInt() + dunst("waitingLength").toUInt()
+                         + dunst("historyLength").toUInt(),
                      sent);
     }
 
@@ -305,8 +306,8 @@ private slots:
         QVERIFY(QDir().mkpath(record));
         daemon_.start("dunst", {});
         QVERIFY(daemon_.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
-                                     "org.freedesktop.Notifications"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QDBusConnection::sessionBus().interface()->isServiceRegistered("org.freedesktop.Notifications"), 10000);
         {
             NotificationBannerHold hold(QDBusConnection::sessionBus(), record);
             int told = 0;
@@ -348,10 +349,11 @@ private slots:
             daemon_.start(xfceNotifyd(), {});
         }
         QVERIFY(daemon_.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
-                                     "org.freedesktop.Notifications"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QDBusConnection::sessionBus().interface()->isServiceRegistered("org.freedesktop.Notifications"), 10000);
         if (kind == "xfce4-notifyd") {
-            call("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "ResetProperty", {"xfce4-notifyd", "/", true});
+            call("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "ResetProperty",
+                 {"xfce4-notifyd", "/", true});
             setXfconf("/notification-log", true);  // its history, where held notifications go
             if (heldByTheUser)
                 setXfconf("/do-not-disturb", true);

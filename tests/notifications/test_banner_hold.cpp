@@ -23,12 +23,24 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("vendor");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("dunst") << "dunst" << "knopwob" << "dunst";
-        QTest::newRow("xfce4-notifyd") << "Xfce Notify Daemon" << "Xfce" << "xfce4-notifyd";
-        QTest::newRow("Plasma") << "Plasma" << "KDE" << "plasma";
-        QTest::newRow("a Plasma not from KDE") << "Plasma" << "Someone" << "";
-        QTest::newRow("GNOME Shell: its extension") << "gnome-shell" << "GNOME" << "gnome-shell";
-        QTest::newRow("mako") << "mako" << "emersion" << "";
+        QTest::newRow("dunst") << "dunst"
+                               << "knopwob"
+                               << "dunst";
+        QTest::newRow("xfce4-notifyd") << "Xfce Notify Daemon"
+                                       << "Xfce"
+                                       << "xfce4-notifyd";
+        QTest::newRow("Plasma") << "Plasma"
+                                << "KDE"
+                                << "plasma";
+        QTest::newRow("a Plasma not from KDE") << "Plasma"
+                                               << "Someone"
+                                               << "";
+        QTest::newRow("GNOME Shell: its extension") << "gnome-shell"
+                                                    << "GNOME"
+                                                    << "gnome-shell";
+        QTest::newRow("mako") << "mako"
+                              << "emersion"
+                              << "";
     }
     void serverKinds() {
         QFETCH(QString, name);
@@ -97,7 +109,8 @@ private slots:
     // A record a killed run left for a pause that lived in its daemon: with that daemon gone, the
     // pause went too, and the record goes without a word to anyone.
     void recordOfAGoneDaemonIsDropped() {
-        QVERIFY(HoldRecord::save(recordPath(), {{QStringLiteral("dunst"), false, QStringLiteral("0123"), QStringLiteral(":1.4")}}));
+        QVERIFY(HoldRecord::save(recordPath(),
+                                 {{QStringLiteral("dunst"), false, QStringLiteral("0123"), QStringLiteral(":1.4")}}));
         StandInServer plasma(QStringLiteral("Plasma"), QStringLiteral("KDE"));
         QVERIFY(plasma.start());
         NotificationBannerHold hold(QDBusConnection::sessionBus(), recordPath());

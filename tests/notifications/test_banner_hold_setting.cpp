@@ -23,7 +23,8 @@ private slots:
 
         SwitchControl* s = view.bannerHoldSetting()->control();
         QCOMPARE(s->accessibleName(), QStringLiteral("Hide banners from guarded apps"));
-        QCOMPARE(s->accessibleDescription(), QStringLiteral("Holds back message banners from guarded apps while Guard is on"));
+        QCOMPARE(s->accessibleDescription(),
+                 QStringLiteral("Holds back message banners from guarded apps while Guard is on"));
         QStringList texts;
         for (QLabel* l : s->parentWidget()->findChildren<QLabel*>())
             texts << l->text();

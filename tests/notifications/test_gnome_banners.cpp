@@ -17,7 +17,8 @@ namespace {
 const QString chat = QStringLiteral("org.example.Chat");
 const QString other = QStringLiteral("org.example.Other");
 
-QDBusMessage shellCall(const QString& path, const QString& interface, const QString& method, const QVariantList& args = {}) {
+QDBusMessage shellCall(const QString& path, const QString& interface, const QString& method,
+                       const QVariantList& args = {}) {
     QDBusMessage m = QDBusMessage::createMethodCall("org.gnome.Shell", path, interface, method);
     m.setArguments(args);
     return QDBusConnection::sessionBus().call(m, QDBus::Block, 5000);
@@ -25,11 +26,15 @@ QDBusMessage shellCall(const QString& path, const QString& interface, const QStr
 // Nothing for an error: its message would read as true. (GNOME 45 and later enable an extension
 // after EnableExtension has answered, so the probe may not be there yet.)
 QVariant probe(const QString& method, const QVariantList& args = {}) {
-    const QDBusMessage reply = shellCall("/org/example/VelmoraBannerProbe", "org.example.VelmoraBannerProbe", method, args);
+    const QDBusMessage reply =
+        shellCall("/org/example/VelmoraBannerProbe", "org.example.VelmoraBannerProbe", method, args);
     return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0) : QVariant();
 }
 bool enableExtension(const QString& uuid) {
-    return shellCall("/org/gnome/Shell", "org.gnome.Shell.Extensions", "EnableExtension", {uuid}).arguments().value(0).toBool();
+    return shellCall("/org/gnome/Shell", "org.gnome.Shell.Extensions", "EnableExtension", {uuid})
+        .arguments()
+        .value(0)
+        .toBool();
 }
 
 void notify(const QString& app, const QString& title) {
@@ -48,7 +53,7 @@ void writeEntry(const QString& id) {
     f.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n");
 }
 
-} // namespace
+}  // namespace
 
 class TestGnomeBanners : public QObject {
     Q_OBJECT

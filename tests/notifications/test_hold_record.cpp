@@ -44,7 +44,7 @@ bool exists(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-} // namespace
+}  // namespace
 
 class TestHoldRecord : public QObject {
     Q_OBJECT
@@ -123,8 +123,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty, as a full disk leaves one") << QByteArray();
         QTest::newRow("cut short") << QByteArray("{\"holds\": [{\"kind\": \"dun");
-        QTest::newRow("no value before")
-            << QByteArray("{\"holds\": [{\"kind\": \"dunst\", \"session\": \"5f1c\"}]}");
+        QTest::newRow("no value before") << QByteArray("{\"holds\": [{\"kind\": \"dunst\", \"session\": \"5f1c\"}]}");
         QTest::newRow("no kind") << QByteArray("{\"holds\": [{\"before\": false, \"session\": \"5f1c\"}]}");
         QTest::newRow("no session: written by hand")
             << QByteArray("{\"holds\": [{\"kind\": \"dunst\", \"before\": true}]}");
@@ -164,7 +163,8 @@ private slots:
         QTest::newRow("no such server running") << true << ours.session << "" << false;
         QTest::newRow("another session") << true << "77aa" << ours.server << false;
         QTest::newRow("the bus's id unknown") << true << "" << ours.server << false;
-        QTest::newRow("a settings store, another session") << false << "77aa" << "" << true;
+        QTest::newRow("a settings store, another session") << false << "77aa"
+                                                           << "" << true;
     }
     void whetherARecordStillStands() {
         QFETCH(bool, livesInDaemon);
@@ -178,8 +178,9 @@ private slots:
     void aFolderNotOursKeepsItsMode() {
         const QString elsewhere = dir_.filePath(QStringLiteral("shared-folder"));
         QVERIFY(QDir().mkpath(elsewhere));
-        QVERIFY(QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                     | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                     | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                     | QFile::ExeOther));
         const QString linked = dir_.filePath(QStringLiteral("linked-state"));
         QVERIFY(QFile::link(elsewhere, linked));
         QVERIFY(save(linked + QStringLiteral("/banner-hold.json")));
@@ -208,7 +209,8 @@ private slots:
             if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
                 QSKIP("no mount namespace here");
             QCOMPARE(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k,mode=0700"), 0);
-            const auto unmount = qScopeGuard([&folder] { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); });
+            const auto unmount =
+                qScopeGuard([&folder] { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); });
             {
                 QFile fill(filler);
                 QVERIFY(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -217,7 +219,8 @@ private slots:
                 }
             }
             saved = save(path());
-            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"filler"});
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{"filler"});
             QVERIFY(QFile::remove(filler));
             QVERIFY(save(path()));
             QVERIFY(loads(path()));
@@ -241,7 +244,6 @@ private slots:
         QVERIFY(QDir().mkpath(path()));
         QVERIFY(!save(path()));
         QVERIFY(QDir().rmdir(path()));
-
 
         if (::geteuid() == 0)
             QSKIP("root writes into a read-only folder");

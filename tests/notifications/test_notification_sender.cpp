@@ -19,7 +19,7 @@ const QList<DesktopAppInfo> apps = {
 };
 const QStringList guarded = {"org.example.Chat", "org.example.Notes"};
 
-} // namespace
+}  // namespace
 
 // A notification's sender is matched to applications as a window of it would be.
 class TestNotificationSender : public QObject {
@@ -31,16 +31,25 @@ private slots:
         QTest::addColumn<QString>("appName");
         QTest::addColumn<qint64>("pid");
         QTest::addColumn<bool>("isGuarded");
-        QTest::newRow("desktop-entry hint") << "org.example.Chat" << "" << qint64(0) << true;
-        QTest::newRow("hint with its suffix") << "org.example.Chat.desktop" << "" << qint64(0) << true;
-        QTest::newRow("name as its window class") << "" << "ChatWindow" << qint64(0) << true;
-        QTest::newRow("its program") << "" << "" << qint64(100) << true;
+        QTest::newRow("desktop-entry hint") << "org.example.Chat"
+                                            << "" << qint64(0) << true;
+        QTest::newRow("hint with its suffix") << "org.example.Chat.desktop"
+                                              << "" << qint64(0) << true;
+        QTest::newRow("name as its window class") << ""
+                                                  << "ChatWindow" << qint64(0) << true;
+        QTest::newRow("its program") << ""
+                                     << "" << qint64(100) << true;
         // An entry that names its windows claims those, not every process of its program.
-        QTest::newRow("the program of an entry naming its windows") << "" << "" << qint64(300) << false;
-        QTest::newRow("a runtime names nobody") << "" << "" << qint64(200) << false;
-        QTest::newRow("another application's name") << "" << "Mail" << qint64(0) << false;
-        QTest::newRow("the hint decides over the name") << "mail" << "ChatWindow" << qint64(100) << false;
-        QTest::newRow("nothing known") << "" << "" << qint64(0) << false;
+        QTest::newRow("the program of an entry naming its windows") << ""
+                                                                    << "" << qint64(300) << false;
+        QTest::newRow("a runtime names nobody") << ""
+                                                << "" << qint64(200) << false;
+        QTest::newRow("another application's name") << ""
+                                                    << "Mail" << qint64(0) << false;
+        QTest::newRow("the hint decides over the name") << "mail"
+                                                        << "ChatWindow" << qint64(100) << false;
+        QTest::newRow("nothing known") << ""
+                                       << "" << qint64(0) << false;
     }
     void senderMatching() {
         QFETCH(QString, desktopEntry);

@@ -24,11 +24,14 @@ struct ServiceFixture {
     std::unique_ptr<VelmoraService> service;
 
     explicit ServiceFixture(const SharedState& stored = {}, bool storeIt = true)
-        : ServiceFixture(std::make_unique<FakeDefaultsSuite>(), std::make_unique<CountingNotifier>(), stored, storeIt) {}
+        : ServiceFixture(std::make_unique<FakeDefaultsSuite>(), std::make_unique<CountingNotifier>(), stored, storeIt) {
+    }
 
     // The record as stored now.
     SharedState stored() const { return decodeSharedState(suite->values.value(AppGroupStore::stateKey)).value(); }
-    void storeAsAnotherProcess(const SharedState& r) { suite->values.insert(AppGroupStore::stateKey, encodeSharedState(r)); }
+    void storeAsAnotherProcess(const SharedState& r) {
+        suite->values.insert(AppGroupStore::stateKey, encodeSharedState(r));
+    }
     int writes() const { return suite->writes; }
     int notifications() const { return int(notifier->posted.size()); }
 
@@ -63,8 +66,7 @@ public:
         connect(&s, &VelmoraService::appQuitProtectionEnabledChanged, this, log("appQuitProtectionEnabled"));
         connect(&s, &VelmoraService::enableGuardOnLaunchChanged, this, log("enableGuardOnLaunch"));
         connect(&s, &VelmoraService::launchAtLoginChanged, this, log("launchAtLogin"));
-        connect(&s, &VelmoraService::launchAtLoginRequiresApprovalChanged, this,
-                log("launchAtLoginRequiresApproval"));
+        connect(&s, &VelmoraService::launchAtLoginRequiresApprovalChanged, this, log("launchAtLoginRequiresApproval"));
         connect(&s, &VelmoraService::lastErrorChanged, this, log("lastError"));
         connect(&s, &VelmoraService::showDisableConfirmationChanged, this, log("showDisableConfirmation"));
     }

@@ -9,12 +9,12 @@
 namespace {
 
 AppGroupStore storeInTheUsersSuite() {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
-        + AppGroupStore::suiteName;
+    const QString dir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + AppGroupStore::suiteName;
     return AppGroupStore(DirectoryDefaultsSuite::open(dir), std::make_unique<CountingNotifier>());
 }
 
-} // namespace
+}  // namespace
 
 class TestProgramStart : public QObject {
     Q_OBJECT

@@ -18,7 +18,7 @@ SharedState record(bool guardOn, QStringList ids = {}) {
     return r;
 }
 
-} // namespace
+}  // namespace
 
 class TestVelmoraService : public QObject {
     Q_OBJECT
@@ -348,10 +348,10 @@ private slots:
 
         f.workspace.hidden[mail.instanceKey] = true;  // answered
         f.workspace.fire(FakeWorkspace::Event::ShownChanged, notes);
-        QCOMPARE(f.scheduler.pendingTasks(), 0);      // not guarded: no recount
+        QCOMPARE(f.scheduler.pendingTasks(), 0);  // not guarded: no recount
         f.workspace.fire(FakeWorkspace::Event::ShownChanged, mail);
         f.workspace.fire(FakeWorkspace::Event::ShownChanged, mail);
-        QCOMPARE(f.scheduler.pendingTasks(), 1);      // one recount for both
+        QCOMPARE(f.scheduler.pendingTasks(), 1);  // one recount for both
         f.scheduler.runPostedTasks();
         QCOMPARE(f.service->visibleGuardedCount(), 0);
         QCOMPARE(f.scheduler.liveTimers().size(), 1);  // the poll is unchanged
@@ -376,12 +376,17 @@ private slots:
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("less");
         QTest::addColumn<bool>("equal");
-        QTest::newRow("upper before lower") << "Z" << "a" << true << false;
-        QTest::newRow("prefix first") << "org.a" << "org.a.b" << true << false;
-        QTest::newRow("no case folding") << "a" << "A" << false << false;
+        QTest::newRow("upper before lower") << "Z"
+                                            << "a" << true << false;
+        QTest::newRow("prefix first") << "org.a"
+                                      << "org.a.b" << true << false;
+        QTest::newRow("no case folding") << "a"
+                                         << "A" << false << false;
         // By code point, U+FFFD comes before U+1F600 though its UTF-16 unit is larger.
-        QTest::newRow("code points, not UTF-16 units") << QString::fromUtf8("\uFFFD") << QString::fromUtf8("\U0001F600") << true << false;
-        QTest::newRow("canonical equivalence") << QString::fromUtf8("\u00e9") << QString::fromUtf8("e\u0301") << false << true;
+        QTest::newRow("code points, not UTF-16 units")
+            << QString::fromUtf8("\uFFFD") << QString::fromUtf8("\U0001F600") << true << false;
+        QTest::newRow("canonical equivalence")
+            << QString::fromUtf8("\u00e9") << QString::fromUtf8("e\u0301") << false << true;
     }
     void bundleIdentifierOrder() {
         QFETCH(QString, a);
@@ -625,15 +630,25 @@ private slots:
         f.service->start();
         SignalLog log(*f.service);
         switch (action) {
-        case 0: f.service->setGuardEnabled(true); break;
-        case 1: f.service->addGuardedBundleID("org.example.Chat"); break;
-        case 2: f.service->setShowDisableConfirmation(true); break;
-        case 3: f.service->setLaunchAtLogin(true); break;
+        case 0:
+            f.service->setGuardEnabled(true);
+            break;
+        case 1:
+            f.service->addGuardedBundleID("org.example.Chat");
+            break;
+        case 2:
+            f.service->setShowDisableConfirmation(true);
+            break;
+        case 3:
+            f.service->setLaunchAtLogin(true);
+            break;
         case 4:
             f.loginItem.statusAfterRegister = LoginItem::RequiresApproval;
             f.service->setLaunchAtLogin(true);
             break;
-        case 5: f.service->prepForRecording(); break;
+        case 5:
+            f.service->prepForRecording();
+            break;
         case 6:
             f.runVisible("org.example.Mail", 100);
             f.workspace.refusesToHide = true;
@@ -681,16 +696,36 @@ private slots:
 
         VelmoraService& s = *f.service;
         switch (action) {
-        case 0: s.setGuardEnabled(s.guardEnabled()); break;
-        case 1: s.setShowDisableConfirmation(false); break;
-        case 2: s.setAppQuitProtectionEnabled(false); break;
-        case 3: s.setEnableGuardOnLaunch(false); break;
-        case 4: s.setLaunchAtLogin(false); break;
-        case 5: s.setHideGuardedBanners(true); break;
-        case 6: s.setGuardOnWhenSharing(true); break;
-        case 7: s.addGuardedBundleID("org.example.Mail"); break;
-        case 8: s.refreshLaunchAtLoginStatus(); break;
-        case 9: s.refreshHidingSupport(); break;
+        case 0:
+            s.setGuardEnabled(s.guardEnabled());
+            break;
+        case 1:
+            s.setShowDisableConfirmation(false);
+            break;
+        case 2:
+            s.setAppQuitProtectionEnabled(false);
+            break;
+        case 3:
+            s.setEnableGuardOnLaunch(false);
+            break;
+        case 4:
+            s.setLaunchAtLogin(false);
+            break;
+        case 5:
+            s.setHideGuardedBanners(true);
+            break;
+        case 6:
+            s.setGuardOnWhenSharing(true);
+            break;
+        case 7:
+            s.addGuardedBundleID("org.example.Mail");
+            break;
+        case 8:
+            s.refreshLaunchAtLoginStatus();
+            break;
+        case 9:
+            s.refreshHidingSupport();
+            break;
         case 10:
             f.scheduler.fireTimers();
             f.scheduler.runPostedTasks();

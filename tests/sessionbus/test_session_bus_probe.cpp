@@ -36,7 +36,7 @@ private:
     bool ok_ = false;
 };
 
-} // namespace
+}  // namespace
 
 class TestSessionBusProbe : public QObject {
     Q_OBJECT

@@ -28,7 +28,8 @@ struct Fixture {
     AppGroupStore store{std::make_unique<FakeDefaultsSuite>(), std::make_unique<CountingNotifier>()};
     FakeWorkspace workspace;
     WindowGuardService guard{workspace};
-    XdgAutostartLoginItem loginItem{QCoreApplication::applicationFilePath(), XdgAutostartLoginItem::defaultAutostartDir()};
+    XdgAutostartLoginItem loginItem{QCoreApplication::applicationFilePath(),
+                                    XdgAutostartLoginItem::defaultAutostartDir()};
     FakeScheduler scheduler;
     VelmoraService service{store, guard, loginItem, scheduler};
     QList<QUrl> opened;
@@ -57,7 +58,7 @@ struct Fixture {
 
 bool exists(const QString& path) { return QFile::exists(path); }
 
-} // namespace
+}  // namespace
 
 class TestSettingsInContentView : public QObject {
     Q_OBJECT
@@ -94,7 +95,8 @@ private slots:
         QVERIFY(panel);
         QPointer<QWidget> popover = v.settingsPopover();
         QStringList order;
-        QObject::connect(&v, &ContentView::showSettingsChanged, &v, [&](bool s) { order << QStringLiteral("settings %1").arg(s); });
+        QObject::connect(&v, &ContentView::showSettingsChanged, &v,
+                         [&](bool s) { order << QStringLiteral("settings %1").arg(s); });
         QObject::connect(&v, &ContentView::showAppQuitProtectionConfirmationChanged, &v,
                          [&](bool s) { order << QStringLiteral("confirmation %1").arg(s); });
         QTest::mouseClick(panel->appQuitProtectionSwitch(), Qt::LeftButton);
@@ -123,8 +125,10 @@ private slots:
         SettingsView* panel = f.openSettings();
         QVERIFY(panel);
         QStringList order;
-        QObject::connect(&v, &ContentView::showSettingsChanged, &v, [&](bool s) { order << QStringLiteral("settings %1").arg(s); });
-        QObject::connect(&v, &ContentView::showOneTimeTipChanged, &v, [&](bool s) { order << QStringLiteral("tip %1").arg(s); });
+        QObject::connect(&v, &ContentView::showSettingsChanged, &v,
+                         [&](bool s) { order << QStringLiteral("settings %1").arg(s); });
+        QObject::connect(&v, &ContentView::showOneTimeTipChanged, &v,
+                         [&](bool s) { order << QStringLiteral("tip %1").arg(s); });
         // What the section's one-time tip row reports when the sheet is installed.
         panel->onShowOneTimeTip();
         QCOMPARE(order.mid(0, 2), (QStringList{"settings 0", "tip 1"}));

@@ -14,9 +14,12 @@ enum Which { OnLaunch, AtLogin, QuitProtection };
 
 SwitchControl* switchOf(const SettingsView& v, int which) {
     switch (which) {
-    case OnLaunch: return v.enableGuardOnLaunchSwitch();
-    case AtLogin: return v.launchAtLoginSwitch();
-    default: return v.appQuitProtectionSwitch();
+    case OnLaunch:
+        return v.enableGuardOnLaunchSwitch();
+    case AtLogin:
+        return v.launchAtLoginSwitch();
+    default:
+        return v.appQuitProtectionSwitch();
     }
 }
 
@@ -40,7 +43,7 @@ QColor pixel(QWidget& w, QPoint p) {
     return image.pixelColor(p);
 }
 
-} // namespace
+}  // namespace
 
 class TestSettingsView : public QObject {
     Q_OBJECT
@@ -88,9 +91,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("on launch") << int(OnLaunch) << "Enable Velmora on launch" << "Turns Guard on when Velmora starts"
+        QTest::newRow("on launch") << int(OnLaunch) << "Enable Velmora on launch"
+                                   << "Turns Guard on when Velmora starts"
                                    << "Turn Guard on when Velmora starts";
-        QTest::newRow("at login") << int(AtLogin) << "Open at login" << "Starts Velmora when you log in"
+        QTest::newRow("at login") << int(AtLogin) << "Open at login"
+                                  << "Starts Velmora when you log in"
                                   << "Start Velmora when you log in";
         QTest::newRow("quit protection") << int(QuitProtection) << "App Quit Protection"
                                          << "Blocks quitting Velmora until you turn Guard off"

@@ -18,12 +18,8 @@ public:
     void setGuardOnShareStart(bool on, const QStringList& guarded) override { told = {on, guarded}; }
     QString reason() const override { return why; }
 
-    void start(const QString& id) {
-        emit shareStarted(id);
-    }
-    void end(const QString& id) {
-        emit shareEnded(id);
-    }
+    void start(const QString& id) { emit shareStarted(id); }
+    void end(const QString& id) { emit shareEnded(id); }
     void setCoverage(Coverage c) {
         covered = c;
         emit coverageChanged();

@@ -86,8 +86,8 @@ public:
             return ids;
         for (const QJsonValue& o : QJsonDocument::fromJson(dump.readAllStandardOutput()).array()) {
             const QJsonObject object = o.toObject();
-            const QJsonValue found = object.value(QStringLiteral("info")).toObject().value(QStringLiteral("props"))
-                                         .toObject().value(key);
+            const QJsonValue found =
+                object.value(QStringLiteral("info")).toObject().value(QStringLiteral("props")).toObject().value(key);
             const QString text = found.isString() ? found.toString() : QString::number(found.toDouble(), 'f', 0);
             if (object.value(QStringLiteral("type")).toString() == type && !found.isUndefined() && text == value)
                 ids << uint(object.value(QStringLiteral("id")).toDouble());

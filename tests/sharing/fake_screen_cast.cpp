@@ -35,7 +35,7 @@ void onState(void* data, pw_stream_state, pw_stream_state state, const char* err
 
 void onSignal(void* data, int) { pw_main_loop_quit(static_cast<Cast*>(data)->loop); }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
     std::printf("connect %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     std::fflush(stdout);
     if (pw_stream_connect(cast.stream, PW_DIRECTION_OUTPUT, PW_ID_ANY,
-                          static_cast<pw_stream_flags>(PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_ALLOC_BUFFERS), params,
-                          1) < 0) {
+                          static_cast<pw_stream_flags>(PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_ALLOC_BUFFERS), params, 1)
+        < 0) {
         std::fprintf(stderr, "fake_screen_cast: could not connect the stream\n");
         return 1;
     }

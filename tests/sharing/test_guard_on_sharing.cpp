@@ -27,7 +27,7 @@ struct SharingFixture : ServiceFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 class TestGuardOnSharing : public QObject {
     Q_OBJECT
@@ -70,18 +70,30 @@ private slots:
         QTest::addColumn<bool>("guardAtStart");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("guardAfterEach");
-        QTest::newRow("one share") << false << "+a -a" << "1 0";
-        QTest::newRow("on by hand first: stays on") << true << "+a -a" << "1 1";
-        QTest::newRow("overlapping shares: off after the last") << false << "+a +b -a -b" << "1 1 1 0";
-        QTest::newRow("user switches off and on again during the share") << false << "+a off on -a" << "1 0 1 1";
-        QTest::newRow("user asks for on while on (an action, the tray)") << false << "+a on -a" << "1 1 1";
-        QTest::newRow("user switches off during the share") << false << "+a off -a" << "1 0 0";
-        QTest::newRow("a new share after the user switched off") << false << "+a off +b -a -b" << "1 0 1 1 0";
-        QTest::newRow("prep for recording during the share") << false << "+a prep -a" << "1 1 1";
-        QTest::newRow("setting off: nothing happens") << false << "no +a -a" << "0 0 0";
-        QTest::newRow("setting off during the share: still goes off") << false << "+a no -a" << "1 1 0";
-        QTest::newRow("an end never started, a start repeated") << false << "-x +a +a -a" << "0 1 1 0";
-        QTest::newRow("on by hand after the share ended") << false << "+a -a on +b -b" << "1 0 1 1 1";
+        QTest::newRow("one share") << false << "+a -a"
+                                   << "1 0";
+        QTest::newRow("on by hand first: stays on") << true << "+a -a"
+                                                    << "1 1";
+        QTest::newRow("overlapping shares: off after the last") << false << "+a +b -a -b"
+                                                                << "1 1 1 0";
+        QTest::newRow("user switches off and on again during the share") << false << "+a off on -a"
+                                                                         << "1 0 1 1";
+        QTest::newRow("user asks for on while on (an action, the tray)") << false << "+a on -a"
+                                                                         << "1 1 1";
+        QTest::newRow("user switches off during the share") << false << "+a off -a"
+                                                            << "1 0 0";
+        QTest::newRow("a new share after the user switched off") << false << "+a off +b -a -b"
+                                                                 << "1 0 1 1 0";
+        QTest::newRow("prep for recording during the share") << false << "+a prep -a"
+                                                             << "1 1 1";
+        QTest::newRow("setting off: nothing happens") << false << "no +a -a"
+                                                      << "0 0 0";
+        QTest::newRow("setting off during the share: still goes off") << false << "+a no -a"
+                                                                      << "1 1 0";
+        QTest::newRow("an end never started, a start repeated") << false << "-x +a +a -a"
+                                                                << "0 1 1 0";
+        QTest::newRow("on by hand after the share ended") << false << "+a -a on +b -b"
+                                                          << "1 0 1 1 1";
     }
     void theGuardFollowsTheShares() {
         QFETCH(bool, guardAtStart);

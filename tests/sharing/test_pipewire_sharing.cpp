@@ -35,7 +35,7 @@ struct Program {
     VelmoraService& service() { return *f.service; }
 };
 
-} // namespace
+}  // namespace
 
 class TestPipeWireSharing : public QObject {
     Q_OBJECT
@@ -52,9 +52,12 @@ private slots:
     void aCastTurnsTheGuardOnAndItsEndOff_data() {
         QTest::addColumn<QString>("mediaName");
         QTest::addColumn<QString>("mediaClass");
-        QTest::newRow("GNOME Shell") << "meta-screen-cast-src" << "";
-        QTest::newRow("KWin") << "kwin-screencast-Virtual-1" << "";
-        QTest::newRow("wlr portal") << "xdpw-stream-AbC123" << "Video/Source";
+        QTest::newRow("GNOME Shell") << "meta-screen-cast-src"
+                                     << "";
+        QTest::newRow("KWin") << "kwin-screencast-Virtual-1"
+                              << "";
+        QTest::newRow("wlr portal") << "xdpw-stream-AbC123"
+                                    << "Video/Source";
     }
     void aCastTurnsTheGuardOnAndItsEndOff() {
         QFETCH(QString, mediaName);

@@ -15,14 +15,18 @@ private slots:
         QTest::addColumn<bool>("preferredAtStart");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("heard");
-        QTest::newRow("both see one cast: heard once") << true << "p+1 f+9 f-9 p-1" << "+a:1 -a:1";
-        QTest::newRow("preferred not running: the graph") << false << "f+9 p+1 p-1 f-9" << "+b:9 -b:9";
-        QTest::newRow("preferred comes up mid-cast: starts before the other ends")
-            << false << "f+9 p+1 pE f-9 p-1" << "+b:9 +a:1 -b:9 -a:1";
-        QTest::newRow("preferred goes away mid-cast") << true << "p+1 f+9 pN p-1 f-9" << "+a:1 +b:9 -a:1 -b:9";
+        QTest::newRow("both see one cast: heard once") << true << "p+1 f+9 f-9 p-1"
+                                                       << "+a:1 -a:1";
+        QTest::newRow("preferred not running: the graph") << false << "f+9 p+1 p-1 f-9"
+                                                          << "+b:9 -b:9";
+        QTest::newRow("preferred comes up mid-cast: starts before the other ends") << false << "f+9 p+1 pE f-9 p-1"
+                                                                                   << "+b:9 +a:1 -b:9 -a:1";
+        QTest::newRow("preferred goes away mid-cast") << true << "p+1 f+9 pN p-1 f-9"
+                                                      << "+a:1 +b:9 -a:1 -b:9";
         QTest::newRow("twice started, once heard; unknown end ignored") << true << "p+1 p+1 p-2 p-1 p-1"
                                                                         << "+a:1 -a:1";
-        QTest::newRow("switch without shares") << false << "pE pN pE" << "";
+        QTest::newRow("switch without shares") << false << "pE pN pE"
+                                               << "";
     }
     void sharesComeFromTheDetectorHeard() {
         QFETCH(bool, preferredAtStart);

@@ -17,7 +17,7 @@ NodeProperties props(const QByteArray& mediaClass, const QByteArray& mediaName, 
     return p;
 }
 
-} // namespace
+}  // namespace
 
 class TestScreenCastNode : public QObject {
     Q_OBJECT
@@ -31,16 +31,22 @@ private slots:
         const auto source = QByteArrayLiteral("Video/Source");
 
         QTest::newRow("GNOME Shell") << props(out, "meta-screen-cast-src", "gnome-shell") << ScreenCastMaker::Mutter;
-        QTest::newRow("another Mutter shell") << props(out, "meta-screen-cast-src", "gnome-kiosk") << ScreenCastMaker::Mutter;
-        QTest::newRow("KWin, an output") << props(out, "kwin-screencast-Virtual-1", "kwin_wayland") << ScreenCastMaker::KWin;
+        QTest::newRow("another Mutter shell")
+            << props(out, "meta-screen-cast-src", "gnome-kiosk") << ScreenCastMaker::Mutter;
+        QTest::newRow("KWin, an output") << props(out, "kwin-screencast-Virtual-1", "kwin_wayland")
+                                         << ScreenCastMaker::KWin;
         QTest::newRow("KWin, a window") << props(out, "kwin-screencast-org.kde.konsole") << ScreenCastMaker::KWin;
         QTest::newRow("KWin, unnamed source") << props(out, "kwin-screencast-") << ScreenCastMaker::KWin;
-        QTest::newRow("wlr portal 0.5") << props(source, "xdpw-stream", "xdg-desktop-portal-wlr") << ScreenCastMaker::WlrPortal;
+        QTest::newRow("wlr portal 0.5") << props(source, "xdpw-stream", "xdg-desktop-portal-wlr")
+                                        << ScreenCastMaker::WlrPortal;
         QTest::newRow("wlr portal 0.6") << props(source, "xdpw-stream-Kq3ZxT") << ScreenCastMaker::WlrPortal;
 
-        QTest::newRow("a camera") << props(source, "Integrated Camera", "v4l2_input.pci-0000_00_14.0") << ScreenCastMaker::None;
-        QTest::newRow("a reader of a cast") << props("Stream/Input/Video", "meta-screen-cast-src") << ScreenCastMaker::None;
-        QTest::newRow("Mutter's name on a video source") << props(source, "meta-screen-cast-src") << ScreenCastMaker::None;
+        QTest::newRow("a camera") << props(source, "Integrated Camera", "v4l2_input.pci-0000_00_14.0")
+                                  << ScreenCastMaker::None;
+        QTest::newRow("a reader of a cast")
+            << props("Stream/Input/Video", "meta-screen-cast-src") << ScreenCastMaker::None;
+        QTest::newRow("Mutter's name on a video source")
+            << props(source, "meta-screen-cast-src") << ScreenCastMaker::None;
         QTest::newRow("KWin's prefix on a video source") << props(source, "kwin-screencast-1") << ScreenCastMaker::None;
         QTest::newRow("wlr's name on an output stream") << props(out, "xdpw-stream") << ScreenCastMaker::None;
         QTest::newRow("wlr's name, dash and nothing") << props(source, "xdpw-stream-") << ScreenCastMaker::None;

@@ -27,7 +27,7 @@ SharedState guardOn(bool on) {
     return r;
 }
 
-} // namespace
+}  // namespace
 
 class TestSharingViews : public QObject {
     Q_OBJECT
@@ -110,7 +110,8 @@ private slots:
         QCOMPARE(GuardStatusTexts::title(active, enabled, true), title);
         // The count line is the same with or without a share.
         const QString count = GuardStatusTexts::count(enabled, 3, 0).value_or(QString());
-        QCOMPARE(GuardStatusTexts::accessibility(active, enabled, 3, 0, true), count.isEmpty() ? title : title + ". " + count);
+        QCOMPARE(GuardStatusTexts::accessibility(active, enabled, 3, 0, true),
+                 count.isEmpty() ? title : title + ". " + count);
         QCOMPARE(GuardStatusTexts::title(active, enabled, false), QString(title).remove(" · Sharing"));
     }
 

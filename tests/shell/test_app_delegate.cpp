@@ -37,7 +37,7 @@ struct DelegateFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 class TestAppDelegate : public QObject {
     Q_OBJECT

@@ -14,8 +14,8 @@ private slots:
         QTest::newRow("login marker") << QStringList{"--login-item"} << "" << false;
         QTest::newRow("prep") << QStringList{"--action", "prep"} << "prep" << false;
         QTest::newRow("guard-on, = form") << QStringList{"--action=guard-on"} << "guard-on" << false;
-        QTest::newRow("guard-off with marker") << QStringList{"--login-item", "--action", "guard-off"} << "guard-off"
-                                               << false;
+        QTest::newRow("guard-off with marker")
+            << QStringList{"--login-item", "--action", "guard-off"} << "guard-off" << false;
         QTest::newRow("missing name") << QStringList{"--action"} << "" << true;
         QTest::newRow("unknown action") << QStringList{"--action", "shutdown"} << "" << true;
         QTest::newRow("two actions") << QStringList{"--action", "prep", "--action", "prep"} << "" << true;

@@ -16,8 +16,8 @@
 namespace {
 
 AppGroupStore usersStore() {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
-        + AppGroupStore::suiteName;
+    const QString dir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + AppGroupStore::suiteName;
     return AppGroupStore(DirectoryDefaultsSuite::open(dir), std::make_unique<CountingNotifier>());
 }
 
@@ -137,7 +137,7 @@ Run runVelmoraCapturing(const QStringList& args) {
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardError()};
 }
 
-} // namespace
+}  // namespace
 
 class TestDesktopProgram : public QObject {
     Q_OBJECT
@@ -178,14 +178,15 @@ private slots:
         QDBusConnection bus = QDBusConnection::sessionBus();
         QVERIFY(bus.isConnected());
         SignalCounter changes;
-        QVERIFY(bus.connect(QString(), QStringLiteral("/com/orrinvale/Velmora"), QStringLiteral("com.orrinvale.Velmora"),
-                            QStringLiteral("stateChanged"), &changes, SLOT(hit())));
+        QVERIFY(bus.connect(QString(), QStringLiteral("/com/orrinvale/Velmora"),
+                            QStringLiteral("com.orrinvale.Velmora"), QStringLiteral("stateChanged"), &changes,
+                            SLOT(hit())));
         QCOMPARE(runVelmora({"--action", "prep"}), 0);
         QTRY_COMPARE_WITH_TIMEOUT(changes.count, 2, 10000);
         QVERIFY(usersStore().load().guardEnabled);
-        const QByteArray recordFile = QFile::encodeName(
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + AppGroupStore::suiteName
-            + u'/' + AppGroupStore::stateKey);
+        const QByteArray recordFile =
+            QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
+                              + AppGroupStore::suiteName + u'/' + AppGroupStore::stateKey);
         struct stat before {};
         QCOMPARE(::stat(recordFile.constData(), &before), 0);
 
@@ -254,7 +255,8 @@ private slots:
         QFETCH(QStringList, args);
         const Run run = runVelmoraCapturing(args);
         QCOMPARE(run.status, 2);
-        QVERIFY2(run.standardError.contains("unknown argument: " + args.first().toUtf8()), run.standardError.constData());
+        QVERIFY2(run.standardError.contains("unknown argument: " + args.first().toUtf8()),
+                 run.standardError.constData());
         QVERIFY(velmoraWindows().isEmpty());
     }
 

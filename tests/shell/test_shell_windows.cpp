@@ -58,7 +58,7 @@ QAction* actionNamed(QMenu* menu, const QString& text) {
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 class TestShellWindows : public QObject {
     Q_OBJECT
@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(w->palette().color(QPalette::Window), Theme::background());
         QCOMPARE(w->palette().color(QPalette::WindowText), Theme::textPrimary());
         QVERIFY(!(w->windowFlags() & Qt::FramelessWindowHint));  // the window manager's title bar stays
-        QTRY_VERIFY(s.shell->trayIcon());  // right after the window
+        QTRY_VERIFY(s.shell->trayIcon());                        // right after the window
         QCOMPARE(s.shell->trayIcon()->contextMenu(), s.shell->statusMenu()->menu());
     }
 

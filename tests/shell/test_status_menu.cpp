@@ -36,7 +36,7 @@ struct MenuFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 class TestStatusMenu : public QObject {
     Q_OBJECT

@@ -16,7 +16,7 @@ namespace {
 struct SilentNotifier : DesktopNotifier {
     void notify(const QString&, const QString&) override {}
 };
-} // namespace
+}  // namespace
 
 class TestTrayHost : public QObject {
     Q_OBJECT

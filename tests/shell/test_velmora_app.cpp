@@ -31,11 +31,11 @@ QStringList ids(const QList<AppModel>& apps) {
 }
 
 AppGroupStore usersStore() {
-    return AppGroupStore(DirectoryDefaultsSuite::open(DirectoryDefaultsSuite::userSuiteDirectory(AppGroupStore::suiteName)),
-                         nullptr);
+    return AppGroupStore(
+        DirectoryDefaultsSuite::open(DirectoryDefaultsSuite::userSuiteDirectory(AppGroupStore::suiteName)), nullptr);
 }
 
-} // namespace
+}  // namespace
 
 class TestVelmoraApp : public QObject {
     Q_OBJECT
@@ -59,7 +59,7 @@ private slots:
                 VelmoraApp app;
                 QVERIFY(app.service().guardEnabled());
                 QTRY_VERIFY(usersStore().load().guardEnabled);  // written in the background
-                QVERIFY(!app.service().canHideWindows());  // no X server: the stand-in
+                QVERIFY(!app.service().canHideWindows());       // no X server: the stand-in
                 QVERIFY(app.windowGuard().isObserving());
             }
             QVERIFY(usersStore().load().guardEnabled);  // nothing more was written at the end
@@ -71,7 +71,8 @@ private slots:
         QVERIFY(writeFile(system_.path() + "/applications/org.x.Secret.desktop", appEntry("Secret")));
         QVERIFY(writeFile(system_.path() + "/applications/org.x.Other.desktop", appEntry("Other")));
         VelmoraApp app;
-        QCOMPARE(ids(scanInstalledApplications(app.applicationFolders())), QStringList({"org.x.Other", "org.x.Secret"}));
+        QCOMPARE(ids(scanInstalledApplications(app.applicationFolders())),
+                 QStringList({"org.x.Other", "org.x.Secret"}));
 
         QVERIFY(writeFile(userApplications() + "/org.x.Secret.desktop", "[Desktop Entry]\nHidden=true\n"));
         QCOMPARE(ids(scanInstalledApplications(app.applicationFolders())), QStringList({"org.x.Other"}));

@@ -21,13 +21,14 @@ int openSockets() {
     return n;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int before = openSockets();
-    AppGroupStore store(DirectoryDefaultsSuite::open(DirectoryDefaultsSuite::userSuiteDirectory(AppGroupStore::suiteName)),
-                        std::make_unique<DBusChangeNotifier>());
+    AppGroupStore store(
+        DirectoryDefaultsSuite::open(DirectoryDefaultsSuite::userSuiteDirectory(AppGroupStore::suiteName)),
+        std::make_unique<DBusChangeNotifier>());
     SharedState record;
     record.guardEnabled = true;
     store.save(record);

@@ -32,7 +32,7 @@ int modeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
-} // namespace
+}  // namespace
 
 class TestAppGroupStore : public QObject {
     Q_OBJECT
@@ -54,9 +54,8 @@ private slots:
         const QByteArray garbage = "\x00\xffnot json";
 
         QTest::newRow("empty suite") << none << none << false << SharedState{} << none << none << 0;
-        QTest::newRow("legacy only is migrated")
-            << none << std::optional(legacyJson) << false << legacyRecord
-            << std::optional(encodeSharedState(legacyRecord)) << none << 1;
+        QTest::newRow("legacy only is migrated") << none << std::optional(legacyJson) << false << legacyRecord
+                                                 << std::optional(encodeSharedState(legacyRecord)) << none << 1;
         QTest::newRow("bad current, good legacy")
             << std::optional(garbage) << std::optional(legacyJson) << false << legacyRecord
             << std::optional(encodeSharedState(legacyRecord)) << none << 1;
@@ -65,9 +64,8 @@ private slots:
         QTest::newRow("both valid: current wins, legacy untouched")
             << std::optional(currentJson) << std::optional(legacyJson) << false << guarding({"org.example.Chat"})
             << std::optional(currentJson) << std::optional(legacyJson) << 0;
-        QTest::newRow("bad legacy alone stays")
-            << none << std::optional(QByteArray("[1]")) << false << SharedState{} << none
-            << std::optional(QByteArray("[1]")) << 0;
+        QTest::newRow("bad legacy alone stays") << none << std::optional(QByteArray("[1]")) << false << SharedState{}
+                                                << none << std::optional(QByteArray("[1]")) << 0;
         // A migration whose write fails keeps the earlier record rather than losing it.
         QTest::newRow("failed migration keeps legacy")
             << none << std::optional(legacyJson) << true << legacyRecord << none << std::optional(legacyJson) << 0;
@@ -185,13 +183,27 @@ private slots:
         QTest::addColumn<QString>("xdgConfigHome");
         QTest::addColumn<QString>("home");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("XDG_CONFIG_HOME") << "/x/config" << "/home/u" << "/x/config/S";
-        QTest::newRow("home") << "" << "/home/u" << "/home/u/.config/S";
-        QTest::newRow("relative XDG_CONFIG_HOME") << "rel/config" << "/home/u" << "/home/u/.config/S";
-        QTest::newRow("relative XDG_CONFIG_HOME, no home") << "rel/config" << "" << "";
-        QTest::newRow("no home") << "" << "" << "";
-        QTest::newRow("relative home") << "" << "u" << "";
-        QTest::newRow("dot home") << "./" << "." << "";
+        QTest::newRow("XDG_CONFIG_HOME") << "/x/config"
+                                         << "/home/u"
+                                         << "/x/config/S";
+        QTest::newRow("home") << ""
+                              << "/home/u"
+                              << "/home/u/.config/S";
+        QTest::newRow("relative XDG_CONFIG_HOME") << "rel/config"
+                                                  << "/home/u"
+                                                  << "/home/u/.config/S";
+        QTest::newRow("relative XDG_CONFIG_HOME, no home") << "rel/config"
+                                                           << ""
+                                                           << "";
+        QTest::newRow("no home") << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("relative home") << ""
+                                       << "u"
+                                       << "";
+        QTest::newRow("dot home") << "./"
+                                  << "."
+                                  << "";
     }
     void userSuiteDirectory() {
         QFETCH(QString, xdgConfigHome);
@@ -223,8 +235,8 @@ private slots:
         };
         make(QStringLiteral(".velmora.sharedState.Ab3xY9"), true);
         make(QStringLiteral(".velmora.sharedState.unreadable.Qw12er"), true);
-        make(QStringLiteral(".velmora.sharedState.zZ9zZ9"), false);    // being written now
-        make(QStringLiteral(".velmora.sharedState.toolong1"), true);   // not ours
+        make(QStringLiteral(".velmora.sharedState.zZ9zZ9"), false);   // being written now
+        make(QStringLiteral(".velmora.sharedState.toolong1"), true);  // not ours
         make(QStringLiteral("velmora.sharedState"), true);
         QVERIFY(DirectoryDefaultsSuite::open(dir));
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name),
@@ -414,7 +426,8 @@ private slots:
         store.save(guarding({"org.example.New"}));
         store.save(store.load());  // the record reads now: no second copy
         QVERIFY(store.load() == guarding({"org.example.New"}));
-        const QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList names =
+            QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
         QCOMPARE(names.filter(QStringLiteral(".unreadable")), QStringList{current + QStringLiteral(".unreadable")});
 
         struct stat kept {};
@@ -485,8 +498,8 @@ private slots:
         QTemporaryDir tmp;
         auto suite = DirectoryDefaultsSuite::open(tmp.path() + QStringLiteral("/suite"));
         QVERIFY(suite);
-        for (const QString& key : {QStringLiteral("../escape"), QStringLiteral(".."), QStringLiteral("a/b"),
-                                   QString()}) {
+        for (const QString& key :
+             {QStringLiteral("../escape"), QStringLiteral(".."), QStringLiteral("a/b"), QString()}) {
             QVERIFY2(!suite->setData("x", key), qPrintable(key));
             QVERIFY(!suite->dataForKey(key));
         }

@@ -19,7 +19,7 @@ SharedState recordOfSize(qsizetype bytes, bool guard) {
     return r;
 }
 
-} // namespace
+}  // namespace
 
 class TestRecordLimit : public QObject {
     Q_OBJECT
@@ -49,11 +49,21 @@ private slots:
         const int writes = f.writes();
 
         switch (change) {
-        case 0: f.service->addGuardedBundleID(QStringLiteral("org.example.More")); break;
-        case 1: f.service->setGuardEnabled(true); break;
-        case 2: f.service->setAppQuitProtectionEnabled(true); break;
-        case 3: f.service->setLaunchAtLogin(true); break;
-        case 4: f.service->setEnableGuardOnLaunch(true); break;
+        case 0:
+            f.service->addGuardedBundleID(QStringLiteral("org.example.More"));
+            break;
+        case 1:
+            f.service->setGuardEnabled(true);
+            break;
+        case 2:
+            f.service->setAppQuitProtectionEnabled(true);
+            break;
+        case 3:
+            f.service->setLaunchAtLogin(true);
+            break;
+        case 4:
+            f.service->setEnableGuardOnLaunch(true);
+            break;
         }
 
         QCOMPARE(f.writes(), writes);

@@ -21,7 +21,7 @@ SharedState record(bool guard, QStringList ids, bool access = false, bool quit =
     return r;
 }
 
-} // namespace
+}  // namespace
 
 class TestSharedState : public QObject {
     Q_OBJECT
@@ -32,9 +32,8 @@ private slots:
         const std::optional<SharedState> fails;
 
         QTest::newRow("empty object") << QByteArray("{}") << std::optional(SharedState{});
-        QTest::newRow("legacy names only")
-            << QByteArray(R"({"enabled":true,"blockedBundleIDs":["com.example.mail"]})")
-            << std::optional(record(true, {"com.example.mail"}));
+        QTest::newRow("legacy names only") << QByteArray(R"({"enabled":true,"blockedBundleIDs":["com.example.mail"]})")
+                                           << std::optional(record(true, {"com.example.mail"}));
         QTest::newRow("present false beats legacy true")
             << QByteArray(R"({"guardEnabled":false,"enabled":true})") << std::optional(record(false, {}));
         QTest::newRow("null counts as missing")
@@ -42,7 +41,8 @@ private slots:
         QTest::newRow("present empty list beats legacy list")
             << QByteArray(R"({"guardedBundleIDs":[],"blockedBundleIDs":["a"]})") << std::optional(record(false, {}));
         QTest::newRow("null list falls back to legacy")
-            << QByteArray(R"({"guardedBundleIDs":null,"blockedBundleIDs":["a"]})") << std::optional(record(false, {"a"}));
+            << QByteArray(R"({"guardedBundleIDs":null,"blockedBundleIDs":["a"]})")
+            << std::optional(record(false, {"a"}));
         QTest::newRow("legacy not examined when current present")
             << QByteArray(R"({"guardEnabled":true,"enabled":"yes","guardedBundleIDs":["a"],"blockedBundleIDs":7})")
             << std::optional(record(true, {"a"}));
@@ -58,10 +58,10 @@ private slots:
         QTest::newRow("unknown members ignored")
             << QByteArray(R"({"launchAtLogin":true,"theme":{"x":[1,2]},"filterSetupComplete":"odd"})")
             << std::optional(record(false, {}, false, false, false, true));
-        QTest::newRow("every field")
-            << QByteArray(R"({"launchAtLogin":true,"enableGuardOnLaunch":true,"appQuitProtectionEnabled":true,)"
-                          R"("accessibilitySetupComplete":true,"guardedBundleIDs":["b","a"],"guardEnabled":true})")
-            << std::optional(record(true, {"b", "a"}, true, true, true, true));
+        QTest::newRow("every field") << QByteArray(
+            R"({"launchAtLogin":true,"enableGuardOnLaunch":true,"appQuitProtectionEnabled":true,)"
+            R"("accessibilitySetupComplete":true,"guardedBundleIDs":["b","a"],"guardEnabled":true})")
+                                     << std::optional(record(true, {"b", "a"}, true, true, true, true));
         QTest::newRow("top-level array fails") << QByteArray("[]") << fails;
         QTest::newRow("top-level string fails") << QByteArray(R"("guardEnabled")") << fails;
         QTest::newRow("not JSON fails") << QByteArray("guardEnabled=true") << fails;
@@ -101,9 +101,10 @@ private slots:
         QTest::newRow("default") << SharedState{};
         QTest::newRow("all on, closeGuard dropped") << closeOn;
         QTest::newRow("non-ASCII and escapes")
-            << record(false, {QString::fromUtf8("org.exämple.Пошта"), QString::fromUtf8("中文.应用"),
-                              QStringLiteral("quote\"back\\slash"), QStringLiteral("tab\tnew\nline\x01"),
-                              QString::fromUtf8("emoji.\xF0\x9F\x94\x92"), QString()},
+            << record(false,
+                      {QString::fromUtf8("org.exämple.Пошта"), QString::fromUtf8("中文.应用"),
+                       QStringLiteral("quote\"back\\slash"), QStringLiteral("tab\tnew\nline\x01"),
+                       QString::fromUtf8("emoji.\xF0\x9F\x94\x92"), QString()},
                       false, true);
         QTest::newRow("order kept, duplicates kept") << record(true, {"b", "a", "b"}, false, false, true);
     }

@@ -24,7 +24,7 @@ QByteArray readLine(QProcess& process, int timeoutMs = 10000) {
     return process.readLine().trimmed();
 }
 
-} // namespace
+}  // namespace
 
 class TestStateProcesses : public QObject {
     Q_OBJECT
@@ -37,8 +37,9 @@ private slots:
         QCOMPARE(readLine(listener), QByteArray("ready"));
 
         // The store as the program builds it: the user's suite, posting on the session bus.
-        AppGroupStore store(DirectoryDefaultsSuite::open(DirectoryDefaultsSuite::userSuiteDirectory(AppGroupStore::suiteName)),
-                            std::make_unique<DBusChangeNotifier>());
+        AppGroupStore store(
+            DirectoryDefaultsSuite::open(DirectoryDefaultsSuite::userSuiteDirectory(AppGroupStore::suiteName)),
+            std::make_unique<DBusChangeNotifier>());
         SharedState r;
         for (int i = 0; i < 5; ++i) {
             r.guardEnabled = !r.guardEnabled;
@@ -66,8 +67,8 @@ private slots:
         listener.start(QStringLiteral(LISTENER_PATH), {});
         QVERIFY(listener.waitForStarted());
         QCOMPARE(readLine(listener), QByteArray("ready"));
-        const QString stateFile = DirectoryDefaultsSuite::userSuiteDirectory(AppGroupStore::suiteName) + u'/'
-            + AppGroupStore::stateKey;
+        const QString stateFile =
+            DirectoryDefaultsSuite::userSuiteDirectory(AppGroupStore::suiteName) + u'/' + AppGroupStore::stateKey;
         QFile::remove(stateFile);
 
         QTemporaryDir runtime;  // holds no "bus"

@@ -70,9 +70,9 @@ private:
                 return;
             const bool found = pages.contains(path);
             const QByteArray body = found ? pages.value(path) : QByteArray("not here");
-            socket->write((found ? "HTTP/1.0 200 OK\r\n" : "HTTP/1.0 404 Not Found\r\n") +
-                          QByteArray("Content-Type: text/html; charset=utf-8\r\nContent-Length: ") +
-                          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            socket->write((found ? "HTTP/1.0 200 OK\r\n" : "HTTP/1.0 404 Not Found\r\n")
+                          + QByteArray("Content-Type: text/html; charset=utf-8\r\nContent-Length: ")
+                          + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
             socket->disconnectFromHost();
         });
     }

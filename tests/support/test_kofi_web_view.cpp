@@ -32,7 +32,7 @@ QVariant evaluate(QWebEnginePage* page, const QString& script) {
     return result;
 }
 
-} // namespace
+}  // namespace
 
 class TestKoFiWebView : public QObject {
     Q_OBJECT
@@ -87,8 +87,8 @@ private slots:
             <iframe src="/inner"></iframe>
             <iframe src="%3"></iframe>
             </body></html>)")
-                                                 .arg(other("/other"), other("/blank-other"), other("/frame"))
-                                                 .toUtf8());
+                                               .arg(other("/other"), other("/blank-other"), other("/frame"))
+                                               .toUtf8());
         for (const char* path : {"/same", "/blank-same", "/inner", "/other", "/blank-other", "/frame"})
             server_.pages.insert(path, QByteArray("<!doctype html><p>") + path);
         server_.hanging.append("/hang");
@@ -99,10 +99,12 @@ private slots:
                                   "<script>%2</script></body></html>")
                 .arg(head, script);
         };
-        server_.pages.insert("/by-location",
-                             page({}, QStringLiteral("location.href = '%1'; window.tried = true;").arg(away)).arg(away).toUtf8());
-        server_.pages.insert("/by-replace",
-                             page({}, QStringLiteral("location.replace('%1'); window.tried = true;").arg(away)).arg(away).toUtf8());
+        server_.pages.insert(
+            "/by-location",
+            page({}, QStringLiteral("location.href = '%1'; window.tried = true;").arg(away)).arg(away).toUtf8());
+        server_.pages.insert(
+            "/by-replace",
+            page({}, QStringLiteral("location.replace('%1'); window.tried = true;").arg(away)).arg(away).toUtf8());
         server_.pages.insert("/by-refresh",
                              page(QStringLiteral("<meta http-equiv=\"refresh\" content=\"0; url=%1\">").arg(away),
                                   QStringLiteral("setTimeout(() => window.tried = true, 300);"))
@@ -114,8 +116,9 @@ private slots:
                                           .arg(away))
                                  .arg(away)
                                  .toUtf8());
-        server_.pages.insert("/by-window",
-                             page({}, QStringLiteral("window.open('%1'); window.tried = true;").arg(away)).arg(away).toUtf8());
+        server_.pages.insert(
+            "/by-window",
+            page({}, QStringLiteral("window.open('%1'); window.tried = true;").arg(away)).arg(away).toUtf8());
         server_.pages.insert("/by-click",
                              page({}, QStringLiteral("window.onload = () => { document.getElementById('away').click(); "
                                                      "window.tried = true; };"))
@@ -174,10 +177,18 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("loadsInView");  // path, or empty
         QTest::addColumn<QString>("opensInBrowser");
-        QTest::newRow("same host") << "same" << "/same" << "";
-        QTest::newRow("other host") << "other" << "" << "/other";
-        QTest::newRow("new window, same host") << "blank-same" << "/blank-same" << "";
-        QTest::newRow("new window, other host") << "blank-other" << "" << "/blank-other";
+        QTest::newRow("same host") << "same"
+                                   << "/same"
+                                   << "";
+        QTest::newRow("other host") << "other"
+                                    << ""
+                                    << "/other";
+        QTest::newRow("new window, same host") << "blank-same"
+                                               << "/blank-same"
+                                               << "";
+        QTest::newRow("new window, other host") << "blank-other"
+                                                << ""
+                                                << "/blank-other";
     }
     void links() {
         QFETCH(QString, id);
@@ -224,7 +235,8 @@ private slots:
     void permissionsRefused_data() {
         QTest::addColumn<QString>("request");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("notifications") << "Notification.requestPermission().then(p => report(p))" << "denied";
+        QTest::newRow("notifications") << "Notification.requestPermission().then(p => report(p))"
+                                       << "denied";
         QTest::newRow("location")
             << "navigator.geolocation.getCurrentPosition(() => report('granted'), e => report('error ' + e.code))"
             << "error 1";
@@ -237,8 +249,9 @@ private slots:
         QTest::newRow("screen capture") << "navigator.mediaDevices.getDisplayMedia({video: true})"
                                            ".then(() => report('granted'), e => report(e.name))"
                                         << "NotAllowedError";
-        QTest::newRow("clipboard") << "navigator.clipboard.readText().then(() => report('granted'), e => report(e.name))"
-                                   << "NotAllowedError";
+        QTest::newRow("clipboard")
+            << "navigator.clipboard.readText().then(() => report('granted'), e => report(e.name))"
+            << "NotAllowedError";
     }
     void permissionsRefused() {
         QFETCH(QString, request);
@@ -261,7 +274,8 @@ private slots:
     // A load that gets no answer is given up after the request timeout.
     void timeout() {
         const QUrl hang(QStringLiteral("http://127.0.0.1:%1/hang").arg(server_.port()));
-        VelmoraKoFiWidgetWebView view(hang, config_, [this](const QUrl& u) { opened_.append(u); }, nullptr, 500);
+        VelmoraKoFiWidgetWebView view(
+            hang, config_, [this](const QUrl& u) { opened_.append(u); }, nullptr, 500);
         view.show();
         QSignalSpy finished(view.page(), &QWebEnginePage::loadFinished);
         QVERIFY(finished.wait(10000));
@@ -281,8 +295,8 @@ private slots:
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next();
-                if (path.contains(QLatin1String("QtWebEngine")) || path.contains(QLatin1String("Cookies")) ||
-                    path.contains(QLatin1String("Local Storage")) || path.contains(QLatin1String("Cache")))
+                if (path.contains(QLatin1String("QtWebEngine")) || path.contains(QLatin1String("Cookies"))
+                    || path.contains(QLatin1String("Local Storage")) || path.contains(QLatin1String("Cache")))
                     written.append(path);
             }
         }

@@ -26,7 +26,7 @@ QStringList labelsTopDown(QWidget* r) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestTipJar : public QObject {
     Q_OBJECT
@@ -38,8 +38,8 @@ private slots:
         const QStringList ids{"supporter", "dedicated-supporter", "sustaining-supporter"};
         const QStringList names{"Supporter", "Dedicated Supporter", "Sustaining Supporter"};
         const QStringList amounts{"$3", "$5", "$20"};
-        const QRegularExpression tierPage(
-            QStringLiteral("^https://ko-fi\\.com/summary/[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+        const QRegularExpression tierPage(QStringLiteral(
+            "^https://ko-fi\\.com/summary/[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
         QSet<QString> pages;
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(tiers[i].id, ids[i]);
@@ -76,11 +76,13 @@ private slots:
             lastY = r->y();
         }
         QCOMPARE(labelsTopDown(row(section, "supporter")), (QStringList{"$3 / month", "Supporter"}));
-        QCOMPARE(labelsTopDown(row(section, "dedicated-supporter")), (QStringList{"$5 / month", "Dedicated Supporter"}));
+        QCOMPARE(labelsTopDown(row(section, "dedicated-supporter")),
+                 (QStringList{"$5 / month", "Dedicated Supporter"}));
         QCOMPARE(labelsTopDown(row(section, "sustaining-supporter")),
                  (QStringList{"$20 / month", "Sustaining Supporter"}));
         QCOMPARE(row(section, "supporter")->accessibleName(), QStringLiteral("Supporter, $3 / month"));
-        QCOMPARE(row(section, "sustaining-supporter")->accessibleName(), QStringLiteral("Sustaining Supporter, $20 / month"));
+        QCOMPARE(row(section, "sustaining-supporter")->accessibleName(),
+                 QStringLiteral("Sustaining Supporter, $20 / month"));
     }
 
     // Anywhere on a row opens its page: the text, the gap before the arrow, the arrow.

@@ -17,16 +17,14 @@ bool insideAllowedHosts(const QString& text) {
         return true;
     const QUrl url(text, QUrl::StrictMode);
     const QString host = url.host().toLower();
-    return url.scheme() == QLatin1String("https") &&
-           (host == QLatin1String("ko-fi.com") || host.endsWith(QLatin1String(".ko-fi.com")) ||
-            host == QLatin1String("challenges.cloudflare.com"));
+    return url.scheme() == QLatin1String("https")
+           && (host == QLatin1String("ko-fi.com") || host.endsWith(QLatin1String(".ko-fi.com"))
+               || host == QLatin1String("challenges.cloudflare.com"));
 }
 
-bool isWeb(const QUrl& url) {
-    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-}
+bool isWeb(const QUrl& url) { return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"); }
 
-} // namespace
+}  // namespace
 
 class TestTipNavigationPolicy : public QObject {
     Q_OBJECT
@@ -67,41 +65,77 @@ private slots:
         QTest::addColumn<QString>("opensInBrowser");
         QTest::addColumn<QString>("newWindowLoads");
         QTest::addColumn<QString>("newWindowOpens");
-        QTest::newRow("no URL") << false << QString() << false << "" << "" << "";
-        QTest::newRow("empty URL") << true << "" << false << "" << "" << "";
-        QTest::newRow("blank page") << true << "about:blank" << true << "" << "about:blank" << "";
-        QTest::newRow("srcdoc") << true << "about:srcdoc" << true << "" << "about:srcdoc" << "";
-        QTest::newRow("About capitalised") << true << "About:blank" << false << "" << "" << "";
+        QTest::newRow("no URL") << false << QString() << false << ""
+                                << ""
+                                << "";
+        QTest::newRow("empty URL") << true << "" << false << ""
+                                   << ""
+                                   << "";
+        QTest::newRow("blank page") << true << "about:blank" << true << ""
+                                    << "about:blank"
+                                    << "";
+        QTest::newRow("srcdoc") << true << "about:srcdoc" << true << ""
+                                << "about:srcdoc"
+                                << "";
+        QTest::newRow("About capitalised") << true << "About:blank" << false << ""
+                                           << ""
+                                           << "";
         QTest::newRow("tip page") << true << "https://ko-fi.com/brisklet/?widget=true" << true << ""
-                                  << "https://ko-fi.com/brisklet/?widget=true" << "";
+                                  << "https://ko-fi.com/brisklet/?widget=true"
+                                  << "";
         QTest::newRow("capital subdomain") << true << "https://WIDGETS.KO-FI.COM/x" << true << ""
-                                           << "https://widgets.ko-fi.com/x" << "";
+                                           << "https://widgets.ko-fi.com/x"
+                                           << "";
         QTest::newRow("challenge page") << true << "https://challenges.cloudflare.com/cdn-cgi/x" << true << ""
-                                        << "https://challenges.cloudflare.com/cdn-cgi/x" << "";
-        QTest::newRow("look-alike suffix") << true << "https://evilko-fi.com/pay" << false
-                                           << "https://evilko-fi.com/pay" << "" << "https://evilko-fi.com/pay";
-        QTest::newRow("service as prefix") << true << "https://ko-fi.com.evil.example/" << false
-                                           << "https://ko-fi.com.evil.example/" << ""
-                                           << "https://ko-fi.com.evil.example/";
-        QTest::newRow("user info before other host") << true << "https://ko-fi.com@evil.example/" << false
-                                                     << "https://ko-fi.com@evil.example/" << ""
-                                                     << "https://ko-fi.com@evil.example/";
+                                        << "https://challenges.cloudflare.com/cdn-cgi/x"
+                                        << "";
+        QTest::newRow("look-alike suffix")
+            << true << "https://evilko-fi.com/pay" << false << "https://evilko-fi.com/pay"
+            << ""
+            << "https://evilko-fi.com/pay";
+        QTest::newRow("service as prefix")
+            << true << "https://ko-fi.com.evil.example/" << false << "https://ko-fi.com.evil.example/"
+            << ""
+            << "https://ko-fi.com.evil.example/";
+        QTest::newRow("user info before other host")
+            << true << "https://ko-fi.com@evil.example/" << false << "https://ko-fi.com@evil.example/"
+            << ""
+            << "https://ko-fi.com@evil.example/";
         QTest::newRow("HTTPS in capitals") << true << "HTTPS://example.com/x" << false << "https://example.com/x"
-                                           << "" << "https://example.com/x";
-        QTest::newRow("plain http") << true << "http://example.com/" << false << "http://example.com/" << ""
+                                           << ""
+                                           << "https://example.com/x";
+        QTest::newRow("plain http") << true << "http://example.com/" << false << "http://example.com/"
+                                    << ""
                                     << "http://example.com/";
-        QTest::newRow("service over http") << true << "http://ko-fi.com/brisklet" << false
-                                           << "http://ko-fi.com/brisklet" << "" << "http://ko-fi.com/brisklet";
-        QTest::newRow("challenge host over http") << true << "http://challenges.cloudflare.com/x" << false
-                                                  << "http://challenges.cloudflare.com/x" << ""
-                                                  << "http://challenges.cloudflare.com/x";
-        QTest::newRow("service over wss") << true << "wss://ko-fi.com/socket" << false << "" << "" << "";
-        QTest::newRow("mail link") << true << "mailto:hello@ko-fi.com" << false << "" << "" << "";
-        QTest::newRow("custom scheme") << true << "someapp://open?x=1" << false << "" << "" << "";
-        QTest::newRow("local file") << true << "file:///etc/passwd" << false << "" << "" << "";
-        QTest::newRow("script") << true << "javascript:alert(1)" << false << "" << "" << "";
-        QTest::newRow("data") << true << "data:text/html,hi" << false << "" << "" << "";
-        QTest::newRow("no scheme") << true << "ko-fi.com/brisklet" << false << "" << "" << "";
+        QTest::newRow("service over http")
+            << true << "http://ko-fi.com/brisklet" << false << "http://ko-fi.com/brisklet"
+            << ""
+            << "http://ko-fi.com/brisklet";
+        QTest::newRow("challenge host over http")
+            << true << "http://challenges.cloudflare.com/x" << false << "http://challenges.cloudflare.com/x"
+            << ""
+            << "http://challenges.cloudflare.com/x";
+        QTest::newRow("service over wss") << true << "wss://ko-fi.com/socket" << false << ""
+                                          << ""
+                                          << "";
+        QTest::newRow("mail link") << true << "mailto:hello@ko-fi.com" << false << ""
+                                   << ""
+                                   << "";
+        QTest::newRow("custom scheme") << true << "someapp://open?x=1" << false << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("local file") << true << "file:///etc/passwd" << false << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("script") << true << "javascript:alert(1)" << false << ""
+                                << ""
+                                << "";
+        QTest::newRow("data") << true << "data:text/html,hi" << false << ""
+                              << ""
+                              << "";
+        QTest::newRow("no scheme") << true << "ko-fi.com/brisklet" << false << ""
+                                   << ""
+                                   << "";
     }
     void decisions() {
         QFETCH(bool, present);
@@ -111,7 +145,9 @@ private slots:
         QFETCH(QString, newWindowLoads);
         QFETCH(QString, newWindowOpens);
         const std::optional<QString> input = present ? std::optional<QString>(url) : std::nullopt;
-        const auto expected = [](const QString& s) { return s.isEmpty() ? std::nullopt : std::optional<QUrl>(QUrl(s)); };
+        const auto expected = [](const QString& s) {
+            return s.isEmpty() ? std::nullopt : std::optional<QUrl>(QUrl(s));
+        };
 
         const NavigationDecision nav = navigationDecision(input, NavigationKind::LinkClicked, true, hosts);
         QCOMPARE(nav.policy, allow ? NavigationPolicy::Allow : NavigationPolicy::Cancel);
@@ -144,8 +180,8 @@ private slots:
         QTest::newRow("reload, page") << off << NavigationKind::Reload << true << false << false;
         QTest::newRow("allowed redirect, frame") << on << NavigationKind::Redirect << false << true << false;
         QTest::newRow("allowed script, page") << on << NavigationKind::Other << true << true << false;
-        QTest::newRow("allowed host over http, redirect") << "http://ko-fi.com/x" << NavigationKind::Redirect << true
-                                                          << false << false;
+        QTest::newRow("allowed host over http, redirect")
+            << "http://ko-fi.com/x" << NavigationKind::Redirect << true << false << false;
         QTest::newRow("blank frame") << "about:blank" << NavigationKind::Other << false << true << false;
     }
     void clickOnlyOpensTheBrowser() {
@@ -188,14 +224,27 @@ private slots:
     // Over many generated addresses: nothing outside the allowed hosts (and about:) is ever shown
     // in the view, only web addresses ever reach the browser, and no request does both.
     void sweep() {
-        const QStringList schemes{"http", "https", "HTTP", "Https", "about", "About", "mailto", "file", "ftp",
-                                  "javascript", "data", "blob", "someapp", "ws"};
-        const QStringList hostParts{"ko-fi.com", "KO-FI.COM", "Ko-Fi.com", "x.ko-fi.com", "ko-fi", "com", "evil",
-                                    "example.com", "challenges.cloudflare.com", "cloudflare.com", "challenges",
-                                    "127.0.0.1", "user@", "xn--kofi-abc", "-", "."};
+        const QStringList schemes{"http", "https", "HTTP",       "Https", "about", "About",   "mailto",
+                                  "file", "ftp",   "javascript", "data",  "blob",  "someapp", "ws"};
+        const QStringList hostParts{"ko-fi.com",
+                                    "KO-FI.COM",
+                                    "Ko-Fi.com",
+                                    "x.ko-fi.com",
+                                    "ko-fi",
+                                    "com",
+                                    "evil",
+                                    "example.com",
+                                    "challenges.cloudflare.com",
+                                    "cloudflare.com",
+                                    "challenges",
+                                    "127.0.0.1",
+                                    "user@",
+                                    "xn--kofi-abc",
+                                    "-",
+                                    "."};
         const QStringList separators{"://", ":", ":/", ":///", "//", ""};
-        const QStringList tails{"", "/", "/brisklet/?widget=true", "/@ko-fi.com", "#ko-fi.com", "?h=ko-fi.com",
-                                ":8080/x", "\\ko-fi.com"};
+        const QStringList tails{
+            "", "/", "/brisklet/?widget=true", "/@ko-fi.com", "#ko-fi.com", "?h=ko-fi.com", ":8080/x", "\\ko-fi.com"};
         QRandomGenerator random(20261216);
         int allowed = 0, opened = 0;
         for (int i = 0; i < 20000; ++i) {

@@ -69,7 +69,7 @@ QStringList tipWindows() {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestTipPageProcess : public QObject {
     Q_OBJECT
@@ -93,12 +93,13 @@ class TestTipPageProcess : public QObject {
 private slots:
     void initTestCase() {
         config_.tipService = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_.port()));
-        server_.pages.insert("/brisklet/", QStringLiteral("<!doctype html><body style=\"margin:0\">"
-                                                          "<a href=\"http://localhost:%1/clicked\" style=\"display:block;"
-                                                          "width:100vw;height:100vh\">a link</a>"
-                                                          "<iframe src=\"http://localhost:%1/frame\"></iframe></body>")
-                                               .arg(server_.port())
-                                               .toUtf8());
+        server_.pages.insert("/brisklet/",
+                             QStringLiteral("<!doctype html><body style=\"margin:0\">"
+                                            "<a href=\"http://localhost:%1/clicked\" style=\"display:block;"
+                                            "width:100vw;height:100vh\">a link</a>"
+                                            "<iframe src=\"http://localhost:%1/frame\"></iframe></body>")
+                                 .arg(server_.port())
+                                 .toUtf8());
     }
 
     void cleanup() {
@@ -122,19 +123,19 @@ private slots:
         QVERIFY(!server_.reached("/frame"));
         QCOMPARE(opened_, QList<QUrl>{});
         // Below the sheet's header, on the page's link (the lower part of the page).
-        const QString geometry =
-            run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), tipWindows().first()});
+        const QString geometry = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                                 QStringLiteral("--shell"), tipWindows().first()});
         const int height = geometry.section(QStringLiteral("HEIGHT="), 1).section(QLatin1Char('\n'), 0, 0).toInt();
         QVERIFY2(height > 200, qPrintable(geometry));
-        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), tipWindows().first(),
-                                        QStringLiteral("60"), QString::number(height * 3 / 4), QStringLiteral("click"),
-                                        QStringLiteral("1")});
-        QTRY_COMPARE_WITH_TIMEOUT(opened_, QList<QUrl>{QUrl(QStringLiteral("http://localhost:%1/clicked").arg(server_.port()))},
-                                  30000);
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--window"), tipWindows().first(), QStringLiteral("60"),
+             QString::number(height * 3 / 4), QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_COMPARE_WITH_TIMEOUT(
+            opened_, QList<QUrl>{QUrl(QStringLiteral("http://localhost:%1/clicked").arg(server_.port()))}, 30000);
         QVERIFY(!server_.reached("/clicked"));
 
-        const QString transient =
-            run(QStringLiteral("xprop"), {QStringLiteral("-id"), tipWindows().first(), QStringLiteral("WM_TRANSIENT_FOR")});
+        const QString transient = run(
+            QStringLiteral("xprop"), {QStringLiteral("-id"), tipWindows().first(), QStringLiteral("WM_TRANSIENT_FOR")});
         QVERIFY2(transient.contains(QString::number(window_->winId(), 16)),
                  qPrintable(transient.trimmed() + QStringLiteral(" ours: %1").arg(window_->winId(), 0, 16)));
 

@@ -36,7 +36,7 @@ Coverage coverage(Symbol symbol, int side, int margin) {
     return c;
 }
 
-} // namespace
+}  // namespace
 
 class TestTheme : public QObject {
     Q_OBJECT

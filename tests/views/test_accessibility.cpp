@@ -72,7 +72,7 @@ struct Window : ViewsFixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 class TestAccessibility : public QObject {
     Q_OBJECT
@@ -133,17 +133,17 @@ private slots:
         SettingsView* panel = w.openSettings();
         QVERIFY(panel);
         SwitchControl* control = nullptr;
-        for (SwitchControl* s : {panel->enableGuardOnLaunchSwitch(), panel->launchAtLoginSwitch(),
-                                 panel->appQuitProtectionSwitch()})
+        for (SwitchControl* s :
+             {panel->enableGuardOnLaunchSwitch(), panel->launchAtLoginSwitch(), panel->appQuitProtectionSwitch()})
             if (iface(s)->text(QAccessible::Name) == name)
                 control = s;
         QVERIFY(control);
         QCOMPARE(iface(control)->role(), QAccessible::CheckBox);
         QCOMPARE(act(control), QAccessibleActionInterface::toggleAction());
         const auto value = [&] {
-            return name == QStringLiteral("Open at login")            ? w.service().launchAtLogin()
+            return name == QStringLiteral("Open at login")         ? w.service().launchAtLogin()
                    : name == QStringLiteral("App Quit Protection") ? w.service().appQuitProtectionEnabled()
-                                                                     : w.service().enableGuardOnLaunch();
+                                                                   : w.service().enableGuardOnLaunch();
         };
         if (name == QStringLiteral("App Quit Protection")) {
             QVERIFY(!value());
@@ -210,8 +210,8 @@ private slots:
         ContentView& v = w.open();
         GuardToggle* toggle = w.guardSwitch();
         toggle->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(toggle, Qt::Key_Space);   // on
-        QTest::keyClick(toggle, Qt::Key_Space);   // asks
+        QTest::keyClick(toggle, Qt::Key_Space);  // on
+        QTest::keyClick(toggle, Qt::Key_Space);  // asks
         SheetHost* sheet = v.disableGuardSheet();
         QVERIFY(sheet);
         QAccessibleInterface* content = iface(&v);
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(!v.settingsButton()->isEnabled());
         QVERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
 
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);   // keep it on
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // keep it on
         QVERIFY(!v.disableGuardSheet());
         QTRY_VERIFY(v.footer()->isEnabled());
         QVERIFY(reachable(iface(&v)).contains(toggle));
@@ -311,8 +311,10 @@ private slots:
         QVERIFY(panel);
         auto* host = qobject_cast<SheetHost*>(v.settingsPopover());
         const QRect frame = host->sheet()->geometry();
-        QVERIFY2(v.rect().contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y())
-                                                          .arg(frame.width()).arg(frame.height())));
+        QVERIFY2(
+            v.rect().contains(frame),
+            qPrintable(
+                QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
         QVERIFY(frame.bottom() <= v.height() - SheetHost::popoverMargin);
         QVERIFY(frame.top() >= v.settingsButton()->geometry().bottom());
         auto* scroll = host->findChild<QScrollArea*>();
@@ -330,10 +332,14 @@ private slots:
         last->setFocus(Qt::BacktabFocusReason);
         QTRY_VERIFY(scroll->verticalScrollBar()->value() > 0);
         const QRect inViewport(last->mapTo(scroll->viewport(), QPoint()), last->size());
-        QVERIFY2(scroll->viewport()->rect().contains(inViewport),
-                 qPrintable(QStringLiteral("%1 %2,%3 %4x%5 in %6x%7").arg(last->accessibleName()).arg(inViewport.x())
-                                .arg(inViewport.y()).arg(inViewport.width()).arg(inViewport.height())
-                                .arg(scroll->viewport()->width()).arg(scroll->viewport()->height())));
+        QVERIFY2(scroll->viewport()->rect().contains(inViewport), qPrintable(QStringLiteral("%1 %2,%3 %4x%5 in %6x%7")
+                                                                                 .arg(last->accessibleName())
+                                                                                 .arg(inViewport.x())
+                                                                                 .arg(inViewport.y())
+                                                                                 .arg(inViewport.width())
+                                                                                 .arg(inViewport.height())
+                                                                                 .arg(scroll->viewport()->width())
+                                                                                 .arg(scroll->viewport()->height())));
     }
 
     // The focus ring shows for keyboard focus only: never after a click on the gear, a row

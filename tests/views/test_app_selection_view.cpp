@@ -32,7 +32,7 @@ const QList<AppModel> scanned = {
     app("org.c.Editor", "Éditeur", "/home/u/.local/share/applications/org.c.Editor.desktop"),
 };
 
-} // namespace
+}  // namespace
 
 class TestAppSelectionView : public QObject {
     Q_OBJECT
@@ -44,14 +44,14 @@ private slots:
 
         const QStringList all = ids(scanned);
         QTest::newRow("nothing guarded, no search") << QStringList{} << "" << all;
-        QTest::newRow("guarded never listed") << QStringList{"org.b.Chat"} << ""
-                                              << QStringList{"org.a.Mail", "com.vendor.Tool", "org.c.Editor"};
-        QTest::newRow("guarded never listed, even when searched") << QStringList{"org.b.Chat"} << "chat"
-                                                                  << QStringList{};
+        QTest::newRow("guarded never listed")
+            << QStringList{"org.b.Chat"} << "" << QStringList{"org.a.Mail", "com.vendor.Tool", "org.c.Editor"};
+        QTest::newRow("guarded never listed, even when searched")
+            << QStringList{"org.b.Chat"} << "chat" << QStringList{};
         QTest::newRow("name in another case") << QStringList{} << "MAIL" << QStringList{"org.a.Mail"};
         QTest::newRow("folder in the path") << QStringList{} << "/opt" << QStringList{"com.vendor.Tool"};
-        QTest::newRow("path folder shared by many") << QStringList{} << "/usr/share"
-                                                    << QStringList{"org.a.Mail", "org.b.Chat"};
+        QTest::newRow("path folder shared by many")
+            << QStringList{} << "/usr/share" << QStringList{"org.a.Mail", "org.b.Chat"};
         QTest::newRow("identifier is not searched") << QStringList{} << "com.vendor" << QStringList{};
         QTest::newRow("one space is a real search") << QStringList{} << " " << QStringList{"org.b.Chat"};
         QTest::newRow("not trimmed") << QStringList{} << " mail" << QStringList{};
@@ -120,7 +120,8 @@ private slots:
         QTest::newRow("not an entry") << "/home/u/notes.txt" << QStringList{} << 0;
         QTest::newRow("entry that is no application") << "/sys1/applications/link.desktop" << QStringList{} << 0;
         QTest::newRow("missing file") << "/sys1/applications/gone.desktop" << QStringList{} << 0;
-        QTest::newRow("an application") << "/sys1/applications/org.x.Viewer.desktop" << QStringList{"org.x.Viewer"} << 1;
+        QTest::newRow("an application") << "/sys1/applications/org.x.Viewer.desktop" << QStringList{"org.x.Viewer"}
+                                        << 1;
     }
 
     void otherApplication() {

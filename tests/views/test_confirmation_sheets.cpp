@@ -24,7 +24,7 @@ struct Window {
     }
 };
 
-} // namespace
+}  // namespace
 
 class TestConfirmationSheets : public QObject {
     Q_OBJECT

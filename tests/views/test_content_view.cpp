@@ -34,7 +34,7 @@ QStringList ids(const QList<AppModel>& apps) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestContentView : public QObject {
     Q_OBJECT
@@ -156,14 +156,16 @@ private slots:
         QVERIFY(v.errorBanner()->isHidden());
         hold.changeProblem(BannerHold::Problem::NotRecorded);
         QVERIFY(!v.errorBanner()->isHidden());
-        QCOMPARE(v.errorBanner()->text(), QStringLiteral("Banners are not held now: Velmora could not record what it changes"));
+        QCOMPARE(v.errorBanner()->text(),
+                 QStringLiteral("Banners are not held now: Velmora could not record what it changes"));
         f.fx.loginItem.registerError = QString("refused");
         f.service().setLaunchAtLogin(true);
         QVERIFY(v.errorBanner()->text().endsWith("refused"));
         f.fx.loginItem.registerError.reset();
         f.service().setLaunchAtLogin(true);
         hold.changeProblem(BannerHold::Problem::Lifted);
-        QCOMPARE(v.errorBanner()->text(), QStringLiteral("Banners are not held now: the hold was lifted outside Velmora"));
+        QCOMPARE(v.errorBanner()->text(),
+                 QStringLiteral("Banners are not held now: the hold was lifted outside Velmora"));
         hold.changeProblem(BannerHold::Problem::None);
         QVERIFY(v.errorBanner()->isHidden());
     }
@@ -305,7 +307,8 @@ private slots:
         // The shell would refuse the extension as out of date: said before the click, which
         // still installs it (a user may have switched the shell's version check off).
         QTest::newRow("untested shell") << int(HidingSetup::UntestedShell) << true << true
-                                        << QStringLiteral("The extension is not made for this version of GNOME Shell yet.")
+                                        << QStringLiteral(
+                                               "The extension is not made for this version of GNOME Shell yet.")
                                         << false << QString();
     }
     void hidingSetupBanner() {

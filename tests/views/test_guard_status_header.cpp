@@ -20,27 +20,33 @@ private slots:
 
         const QColor secondary = Theme::textSecondary();
         const QColor dim = Theme::withOpacity(secondary, 0.8);
-        QTest::newRow("off, 5 guarded") << false << false << 5 << 0 << "Guard Off" << "" << secondary << dim;
-        QTest::newRow("off, stale visible count") << false << false << 3 << 2 << "Guard Off" << "" << secondary
-                                                  << Theme::withOpacity(secondary, 0.8);
-        QTest::newRow("on, 1 guarded, none visible") << true << true << 1 << 0 << "Guard On" << "1 app hidden"
-                                                     << Theme::accent() << Theme::withOpacity(secondary, 0.9);
-        QTest::newRow("on, 3 hidden") << true << true << 3 << 0 << "Guard On" << "3 apps hidden" << Theme::accent()
-                                      << Theme::withOpacity(secondary, 0.9);
-        QTest::newRow("on, 4 guarded, 2 visible") << true << true << 4 << 2 << "Guard On" << "2 apps visible"
-                                                  << Theme::accent() << Theme::withOpacity(Theme::warning(), 0.95);
-        QTest::newRow("on, 4 guarded, 1 visible") << true << true << 4 << 1 << "Guard On" << "1 app visible"
-                                                  << Theme::accent() << Theme::withOpacity(Theme::warning(), 0.95);
-        QTest::newRow("pending, 2 guarded") << false << true << 2 << 0 << "Guard Pending" << "2 apps hidden"
-                                            << secondary << dim;
-        QTest::newRow("pending, 1 visible") << false << true << 2 << 1 << "Guard Pending" << "1 app visible"
-                                            << secondary << Theme::withOpacity(Theme::warning(), 0.95);
-        QTest::newRow("on, empty list") << true << true << 0 << 3 << "Guard On" << "" << Theme::accent()
-                                        << Theme::withOpacity(Theme::warning(), 0.95);
-        QTest::newRow("on, negative count") << true << true << -1 << 0 << "Guard On" << "" << Theme::accent()
-                                            << Theme::withOpacity(secondary, 0.9);
-        QTest::newRow("many, no grouping") << true << true << 12345 << 0 << "Guard On" << "12345 apps hidden"
-                                           << Theme::accent() << Theme::withOpacity(secondary, 0.9);
+        QTest::newRow("off, 5 guarded") << false << false << 5 << 0 << "Guard Off"
+                                        << "" << secondary << dim;
+        QTest::newRow("off, stale visible count") << false << false << 3 << 2 << "Guard Off"
+                                                  << "" << secondary << Theme::withOpacity(secondary, 0.8);
+        QTest::newRow("on, 1 guarded, none visible")
+            << true << true << 1 << 0 << "Guard On"
+            << "1 app hidden" << Theme::accent() << Theme::withOpacity(secondary, 0.9);
+        QTest::newRow("on, 3 hidden") << true << true << 3 << 0 << "Guard On"
+                                      << "3 apps hidden" << Theme::accent() << Theme::withOpacity(secondary, 0.9);
+        QTest::newRow("on, 4 guarded, 2 visible")
+            << true << true << 4 << 2 << "Guard On"
+            << "2 apps visible" << Theme::accent() << Theme::withOpacity(Theme::warning(), 0.95);
+        QTest::newRow("on, 4 guarded, 1 visible")
+            << true << true << 4 << 1 << "Guard On"
+            << "1 app visible" << Theme::accent() << Theme::withOpacity(Theme::warning(), 0.95);
+        QTest::newRow("pending, 2 guarded") << false << true << 2 << 0 << "Guard Pending"
+                                            << "2 apps hidden" << secondary << dim;
+        QTest::newRow("pending, 1 visible")
+            << false << true << 2 << 1 << "Guard Pending"
+            << "1 app visible" << secondary << Theme::withOpacity(Theme::warning(), 0.95);
+        QTest::newRow("on, empty list") << true << true << 0 << 3 << "Guard On"
+                                        << "" << Theme::accent() << Theme::withOpacity(Theme::warning(), 0.95);
+        QTest::newRow("on, negative count") << true << true << -1 << 0 << "Guard On"
+                                            << "" << Theme::accent() << Theme::withOpacity(secondary, 0.9);
+        QTest::newRow("many, no grouping")
+            << true << true << 12345 << 0 << "Guard On"
+            << "12345 apps hidden" << Theme::accent() << Theme::withOpacity(secondary, 0.9);
     }
 
     void textsAndColours() {
@@ -87,7 +93,7 @@ private slots:
         GuardStatusHeader header;
         header.setState(enabled, enabled, 2, 0, /*canHideWindows=*/false, reason);
         QCOMPARE(header.titleText(), QStringLiteral("Can't hide windows on this desktop"));
-        QCOMPARE(header.countText(), reason);  // the reason in place of a count of hidden apps
+        QCOMPARE(header.countText(), reason);      // the reason in place of a count of hidden apps
         QVERIFY(!header.icon()->isGuardActive());  // no green "ready" symbol either
         QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(&header);
         QCOMPARE(a11y->text(QAccessible::Name), QStringLiteral("Can't hide windows on this desktop"));

@@ -12,10 +12,11 @@
 namespace {
 
 AppModel app(const QString& id, const QString& path = {}) {
-    return AppModel{id, id.section('.', -1), genericAppIcon(), path.isEmpty() ? "/usr/share/applications/" + id + ".desktop" : path};
+    return AppModel{id, id.section('.', -1), genericAppIcon(),
+                    path.isEmpty() ? "/usr/share/applications/" + id + ".desktop" : path};
 }
 
-} // namespace
+}  // namespace
 
 class TestGuardedAppsList : public QObject {
     Q_OBJECT
@@ -28,19 +29,19 @@ private slots:
         const auto file = [](const char* p) { return QUrl::fromLocalFile(QString::fromUtf8(p)); };
         QTest::newRow("desktop entry") << QList<QUrl>{file("/usr/share/applications/mail.desktop")} << true
                                        << QStringList{"/usr/share/applications/mail.desktop"};
-        QTest::newRow("text file, taken but not reported") << QList<QUrl>{file("/home/u/notes.txt")} << true
-                                                           << QStringList{};
+        QTest::newRow("text file, taken but not reported")
+            << QList<QUrl>{file("/home/u/notes.txt")} << true << QStringList{};
         QTest::newRow("folder") << QList<QUrl>{file("/home/u/apps/")} << true << QStringList{};
-        QTest::newRow("upper-case extension") << QList<QUrl>{file("/a/Mail.DESKTOP"), file("/a/Chat.Desktop")}
-                                              << true << QStringList{};
-        QTest::newRow("trailing slash still counts") << QList<QUrl>{QUrl("file:///a/odd.desktop/")} << true
-                                                     << QStringList{"/a/odd.desktop/"};
+        QTest::newRow("upper-case extension")
+            << QList<QUrl>{file("/a/Mail.DESKTOP"), file("/a/Chat.Desktop")} << true << QStringList{};
+        QTest::newRow("trailing slash still counts")
+            << QList<QUrl>{QUrl("file:///a/odd.desktop/")} << true << QStringList{"/a/odd.desktop/"};
         QTest::newRow("just the extension") << QList<QUrl>{file("/a/.desktop")} << true << QStringList{};
-        QTest::newRow("several at once")
-            << QList<QUrl>{file("/a/one.desktop"), file("/a/readme.md"), file("/b/two.desktop")} << true
-            << QStringList{"/a/one.desktop", "/b/two.desktop"};
-        QTest::newRow("web address only") << QList<QUrl>{QUrl("https://example.org/x.desktop")} << false
-                                          << QStringList{};
+        QTest::newRow("several at once") << QList<QUrl>{file("/a/one.desktop"), file("/a/readme.md"),
+                                                        file("/b/two.desktop")}
+                                         << true << QStringList{"/a/one.desktop", "/b/two.desktop"};
+        QTest::newRow("web address only")
+            << QList<QUrl>{QUrl("https://example.org/x.desktop")} << false << QStringList{};
     }
 
     void drops() {
@@ -143,7 +144,8 @@ private slots:
         GuardedAppsListView list(true);
         list.resize(380, 300);
         list.show();
-        const QString path = "/opt/vendor/a/very/long/folder/name/that/goes/on/share/applications/org.vendor.Tool.desktop";
+        const QString path =
+            "/opt/vendor/a/very/long/folder/name/that/goes/on/share/applications/org.vendor.Tool.desktop";
         list.setApps({app("org.vendor.Tool", path)});
         QCoreApplication::processEvents();
         GuardedAppRow* row = list.row("org.vendor.Tool");

@@ -41,7 +41,7 @@ QStringList xtermWindows() {
 
 bool iconic(const QString& window) { return run("xprop", {"-id", window, "WM_STATE"}).contains("Iconic"); }
 
-} // namespace
+}  // namespace
 
 class TestMainWindowOnX11 : public QObject {
     Q_OBJECT

@@ -46,7 +46,7 @@ const Sample samples[] = {
     {"org.example.Terminal", "Terminal", QColor(0x8e, 0x8e, 0x93)},
 };
 
-} // namespace
+}  // namespace
 
 class TestScreenshots : public QObject {
     Q_OBJECT
@@ -140,8 +140,8 @@ private slots:
     }
 
     void guardOnSomeVisible() {
-        ViewsFixture f(guarding({"org.example.Mail", "org.example.Chat", "org.example.Passwords",
-                                 "org.example.Banking"}, true));
+        ViewsFixture f(
+            guarding({"org.example.Mail", "org.example.Chat", "org.example.Passwords", "org.example.Banking"}, true));
         setUpFolders(f);
         f.fx.workspace.refusesToHide = true;
         f.fx.runVisible("org.example.Mail", 11);
@@ -226,7 +226,8 @@ private slots:
         QStringList ids;
         for (const Sample& s : samples)
             ids << s.id;
-        ids << "org.example.LongName" << "org.gone.Uninstalled";
+        ids << "org.example.LongName"
+            << "org.gone.Uninstalled";
         ViewsFixture f(guarding(ids, true));
         setUpFolders(f);
         ContentView& v = show(f);

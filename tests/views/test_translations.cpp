@@ -30,10 +30,14 @@ private slots:
     void everyLanguageIsBuiltIn_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("guardOff");
-        QTest::newRow("German") << "de" << "Schutz aus";
-        QTest::newRow("French") << "fr" << "Protection désactivée";
-        QTest::newRow("Spanish") << "es" << "Protección desactivada";
-        QTest::newRow("Brazilian Portuguese") << "pt_BR" << "Proteção desativada";
+        QTest::newRow("German") << "de"
+                                << "Schutz aus";
+        QTest::newRow("French") << "fr"
+                                << "Protection désactivée";
+        QTest::newRow("Spanish") << "es"
+                                 << "Protección desactivada";
+        QTest::newRow("Brazilian Portuguese") << "pt_BR"
+                                              << "Proteção desativada";
     }
     void everyLanguageIsBuiltIn() {
         QFETCH(QString, language);

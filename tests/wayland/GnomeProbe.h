@@ -14,7 +14,8 @@ public:
     // Enables the extension and waits until it runs: GNOME 45 and later load and enable a
     // module extension after EnableExtension has answered.
     static bool enable(const QString& uuid) {
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(extensions(QStringLiteral("EnableExtension"), uuid));
+        const QDBusMessage reply =
+            QDBusConnection::sessionBus().call(extensions(QStringLiteral("EnableExtension"), uuid));
         if (reply.type() != QDBusMessage::ReplyMessage || !reply.arguments().value(0).toBool())
             return false;
         QElapsedTimer waited;
@@ -28,7 +29,8 @@ public:
     }
     // The shell's number for the extension's state; 0 when it does not know it.
     static int state(const QString& uuid) {
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(extensions(QStringLiteral("GetExtensionInfo"), uuid));
+        const QDBusMessage reply =
+            QDBusConnection::sessionBus().call(extensions(QStringLiteral("GetExtensionInfo"), uuid));
         if (reply.type() != QDBusMessage::ReplyMessage)
             return 0;
         QVariantMap info;
@@ -94,7 +96,8 @@ public:
     }
     // Every share startShare began ends.
     bool stopShares() {
-        return QDBusConnection::sessionBus().call(call(QStringLiteral("StopShares"))).type() == QDBusMessage::ReplyMessage;
+        return QDBusConnection::sessionBus().call(call(QStringLiteral("StopShares"))).type()
+               == QDBusMessage::ReplyMessage;
     }
 
     // Minimises every window of appId, as a user does.
@@ -162,20 +165,23 @@ public:
         return reply.arguments().value(0).toStringList();
     }
     static bool disable(const QString& uuid) {
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(extensions(QStringLiteral("DisableExtension"), uuid));
+        const QDBusMessage reply =
+            QDBusConnection::sessionBus().call(extensions(QStringLiteral("DisableExtension"), uuid));
         return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
     }
 
 private:
     // A call of the shell's extensions interface about one extension.
     static QDBusMessage extensions(const QString& method, const QString& uuid) {
-        QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
-                                                        QStringLiteral("org.gnome.Shell.Extensions"), method);
+        QDBusMessage m =
+            QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                                           QStringLiteral("org.gnome.Shell.Extensions"), method);
         m << uuid;
         return m;
     }
     static QDBusMessage call(const QString& method) {
-        return QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/example/VelmoraProbe"),
+        return QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"),
+                                              QStringLiteral("/org/example/VelmoraProbe"),
                                               QStringLiteral("org.example.VelmoraProbe"), method);
     }
 };

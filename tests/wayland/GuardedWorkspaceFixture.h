@@ -59,7 +59,7 @@ struct GuardedWorkspaceFixture {
         }
         // An agent inside the compositor gets the policy without our waiting: the checks that
         // follow are about what it does with it.
-        if constexpr (requires(WorkspaceType& w) { w.policyInForce(); })
+        if constexpr (requires(WorkspaceType & w) { w.policyInForce(); })
             QTRY_VERIFY(workspace->policyInForce());
     }
 

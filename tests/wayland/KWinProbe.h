@@ -24,16 +24,18 @@ public:
 
     // The minimised state of every window, by app id; empty when KWin did not answer.
     QMultiMap<QString, bool> windows() {
-        run(QStringLiteral("windows().forEach(function (w) { send(String(w.desktopFileName), w.minimized ? '1' : '0'); });"));
+        run(QStringLiteral(
+            "windows().forEach(function (w) { send(String(w.desktopFileName), w.minimized ? '1' : '0'); });"));
         return reported_;
     }
     // Whether each window is off the task switcher, the task bar and the pager, and fully
     // transparent (so no minimise effect shows its content), by app id; false when it is on all
     // three and opaque, and no entry at all for anything in between.
     QMultiMap<QString, bool> offSwitcherAndTaskbar() {
-        run(QStringLiteral("windows().forEach(function (w) { var off = w.skipSwitcher && w.skipTaskbar && w.skipPager"
-                           " && w.opacity === 0, on = !w.skipSwitcher && !w.skipTaskbar && !w.skipPager && w.opacity === 1;"
-                           " if (off || on) send(String(w.desktopFileName), off ? '1' : '0'); });"));
+        run(QStringLiteral(
+            "windows().forEach(function (w) { var off = w.skipSwitcher && w.skipTaskbar && w.skipPager"
+            " && w.opacity === 0, on = !w.skipSwitcher && !w.skipTaskbar && !w.skipPager && w.opacity === 1;"
+            " if (off || on) send(String(w.desktopFileName), off ? '1' : '0'); });"));
         return reported_;
     }
     bool allHidden(const QString& appId, int atLeast = 1) { return allMinimized(appId, atLeast); }
@@ -51,9 +53,10 @@ public:
     // What a task bar does: un-minimise and activate every window of the app id. Gives the
     // minimised state of each right after, in the same turn.
     QList<bool> activate(const QString& appId) {
-        run(QStringLiteral("windows().forEach(function (w) { if (String(w.desktopFileName) === %1) {"
-                           " w.minimized = false; if ('activeWindow' in workspace) workspace.activeWindow = w;"
-                           " else workspace.activeClient = w; send(String(w.desktopFileName), w.minimized ? '1' : '0'); } });")
+        run(QStringLiteral(
+                "windows().forEach(function (w) { if (String(w.desktopFileName) === %1) {"
+                " w.minimized = false; if ('activeWindow' in workspace) workspace.activeWindow = w;"
+                " else workspace.activeClient = w; send(String(w.desktopFileName), w.minimized ? '1' : '0'); } });")
                 .arg(QString::fromUtf8(quoted(appId))));
         return reported_.values(appId);
     }
@@ -106,11 +109,14 @@ private:
         if (!file.open(QIODevice::WriteOnly))
             return false;
         const QByteArray service = quoted(QDBusConnection::sessionBus().baseService());
-        file.write("function windows() { return workspace.windowList ? workspace.windowList() : workspace.clientList(); }\n"
-                   "var run = '" + QByteArray::number(count_) + "';\n"
-                   "function send(a, m) { callDBus(" + service + ", '/probe', 'org.example.VelmoraTest.Probe', 'window', run, a, m); }\n"
-                   + body.toUtf8()
-                   + "\ncallDBus(" + service + ", '/probe', 'org.example.VelmoraTest.Probe', 'end', run);\n");
+        file.write(
+            "function windows() { return workspace.windowList ? workspace.windowList() : workspace.clientList(); }\n"
+            "var run = '"
+            + QByteArray::number(count_)
+            + "';\n"
+              "function send(a, m) { callDBus("
+            + service + ", '/probe', 'org.example.VelmoraTest.Probe', 'window', run, a, m); }\n" + body.toUtf8()
+            + "\ncallDBus(" + service + ", '/probe', 'org.example.VelmoraTest.Probe', 'end', run);\n");
         return true;
     }
 

@@ -68,7 +68,9 @@ public:
         if (!process_.waitForStarted(5000))
             return false;
         const auto registered = [] {
-            return QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("com.orrinvale.Velmora"))
+            return QDBusConnection::sessionBus()
+                .interface()
+                ->isServiceRegistered(QStringLiteral("com.orrinvale.Velmora"))
                 .value();
         };
         QElapsedTimer waited;
@@ -87,4 +89,4 @@ private:
     int waitAfterKillMs_;
 };
 
-} // namespace ProgramUnderTest
+}  // namespace ProgramUnderTest

@@ -12,7 +12,8 @@ public:
     // Whether each window, by app id, is hidden in the scratchpad.
     static QMultiMap<QString, bool> windows() {
         QMultiMap<QString, bool> result;
-        collect(QJsonDocument::fromJson(swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")})).object(), {}, result);
+        collect(QJsonDocument::fromJson(swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")})).object(), {},
+                result);
         return result;
     }
     static bool allHidden(const QString& appId, int atLeast = 1) {
@@ -38,7 +39,8 @@ private:
     }
     static void collect(const QJsonObject& node, const QString& workspace, QMultiMap<QString, bool>& out) {
         const QString here = node.value(QLatin1String("type")).toString() == QLatin1String("workspace")
-            ? node.value(QLatin1String("name")).toString() : workspace;
+                                 ? node.value(QLatin1String("name")).toString()
+                                 : workspace;
         if (node.value(QLatin1String("app_id")).isString())
             out.insert(node.value(QLatin1String("app_id")).toString(),
                        here == QLatin1String("__i3_scratch") && !node.value(QLatin1String("visible")).toBool());

@@ -16,8 +16,9 @@ class TestForeignToplevelUnanswered : public QObject {
 private slots:
     void unansweredMinimiseMeansCannotHide() {
         const QString secret = QStringLiteral("org.example.Secret");
-        auto workspace = ForeignToplevelWorkspace::connect(
-            [&] { return QList<DesktopAppInfo>{{secret, {}, QStringLiteral("secret"), true, {}}}; });
+        auto workspace = ForeignToplevelWorkspace::connect([&] {
+            return QList<DesktopAppInfo>{{secret, {}, QStringLiteral("secret"), true, {}}};
+        });
         QVERIFY(workspace);
         QVERIFY(workspace->canHideWindows());
         WindowGuardService guard(*workspace);

@@ -44,10 +44,10 @@ private slots:
                 counter += app && app->bundleIdentifier == Fixture::secret;
             };
         };
-        const QMetaObject::Connection a = QObject::connect(f_.workspace.get(), &Workspace::applicationActivated,
-                                                           counting(activations));
-        const QMetaObject::Connection s = QObject::connect(f_.workspace.get(), &Workspace::applicationShownChanged,
-                                                           counting(shownChanges));
+        const QMetaObject::Connection a =
+            QObject::connect(f_.workspace.get(), &Workspace::applicationActivated, counting(activations));
+        const QMetaObject::Connection s =
+            QObject::connect(f_.workspace.get(), &Workspace::applicationShownChanged, counting(shownChanges));
         if (activate)
             f_.probe.bringBack(Fixture::secret);
         else

@@ -21,7 +21,7 @@ F facts(bool answering, bool known, int type, int state, bool userCopy, bool awa
     return f;
 }
 
-} // namespace
+}  // namespace
 
 class TestGnomeExtensionSetup : public QObject {
     Q_OBJECT
@@ -30,34 +30,36 @@ private slots:
         QTest::addColumn<F>("facts");
         QTest::addColumn<HidingSetup>("setup");
         QTest::addColumn<bool>("copies");
-        QTest::newRow("running") << facts(true, true, F::PerUser, F::Enabled, true, false) << HidingSetup::None << false;
+        QTest::newRow("running") << facts(true, true, F::PerUser, F::Enabled, true, false) << HidingSetup::None
+                                 << false;
         QTest::newRow("nowhere") << facts(false, false, 0, 0, false, false) << HidingSetup::Install << true;
         QTest::newRow("package's, off") << facts(false, true, F::System, F::Initialized, false, false)
                                         << HidingSetup::Install << false;
-        QTest::newRow("package's, switched off") << facts(false, true, F::System, F::Disabled, false, false)
-                                                 << HidingSetup::Install << false;
-        QTest::newRow("user's, switched off") << facts(false, true, F::PerUser, F::Disabled, true, false)
-                                              << HidingSetup::Install << false;
-        QTest::newRow("user's, out of date") << facts(false, true, F::PerUser, F::OutOfDate, true, false)
-                                             << HidingSetup::Install << true;
-        QTest::newRow("user's, broken") << facts(false, true, F::PerUser, F::Error, true, false)
-                                        << HidingSetup::Install << true;
+        QTest::newRow("package's, switched off")
+            << facts(false, true, F::System, F::Disabled, false, false) << HidingSetup::Install << false;
+        QTest::newRow("user's, switched off")
+            << facts(false, true, F::PerUser, F::Disabled, true, false) << HidingSetup::Install << false;
+        QTest::newRow("user's, out of date")
+            << facts(false, true, F::PerUser, F::OutOfDate, true, false) << HidingSetup::Install << true;
+        QTest::newRow("user's, broken") << facts(false, true, F::PerUser, F::Error, true, false) << HidingSetup::Install
+                                        << true;
         QTest::newRow("package's, broken: not ours to replace")
             << facts(false, true, F::System, F::Error, false, false) << HidingSetup::Install << false;
-        QTest::newRow("copied earlier, shell not restarted") << facts(false, false, 0, 0, true, false)
-                                                             << HidingSetup::LogOutAndIn << true;
-        QTest::newRow("installed just now") << facts(false, false, 0, 0, true, true) << HidingSetup::LogOutAndIn << true;
-        QTest::newRow("broken copy replaced just now") << facts(false, true, F::PerUser, F::Error, true, true)
-                                                       << HidingSetup::LogOutAndIn << true;
+        QTest::newRow("copied earlier, shell not restarted")
+            << facts(false, false, 0, 0, true, false) << HidingSetup::LogOutAndIn << true;
+        QTest::newRow("installed just now")
+            << facts(false, false, 0, 0, true, true) << HidingSetup::LogOutAndIn << true;
+        QTest::newRow("broken copy replaced just now")
+            << facts(false, true, F::PerUser, F::Error, true, true) << HidingSetup::LogOutAndIn << true;
         // A shell version the extension does not list: logging in again would not help.
-        QTest::newRow("unlisted shell, nowhere") << facts(false, false, 0, 0, false, false, false)
-                                                 << HidingSetup::UntestedShell << true;
-        QTest::newRow("unlisted shell, out of date") << facts(false, true, F::PerUser, F::OutOfDate, true, false, false)
-                                                     << HidingSetup::UntestedShell << true;
-        QTest::newRow("unlisted shell, installed just now") << facts(false, false, 0, 0, true, true, false)
-                                                            << HidingSetup::LogOutAndIn << true;
-        QTest::newRow("unlisted shell, running all the same") << facts(true, true, F::PerUser, F::Enabled, true, false, false)
-                                                              << HidingSetup::None << false;
+        QTest::newRow("unlisted shell, nowhere")
+            << facts(false, false, 0, 0, false, false, false) << HidingSetup::UntestedShell << true;
+        QTest::newRow("unlisted shell, out of date")
+            << facts(false, true, F::PerUser, F::OutOfDate, true, false, false) << HidingSetup::UntestedShell << true;
+        QTest::newRow("unlisted shell, installed just now")
+            << facts(false, false, 0, 0, true, true, false) << HidingSetup::LogOutAndIn << true;
+        QTest::newRow("unlisted shell, running all the same")
+            << facts(true, true, F::PerUser, F::Enabled, true, false, false) << HidingSetup::None << false;
     }
 
     void listsShell_data() {
@@ -71,7 +73,8 @@ private slots:
         QTest::newRow("newer") << ours << "51.alpha" << false;
         QTest::newRow("prefix is not a match") << ours << "5.0" << false;
         QTest::newRow("old numbering") << QByteArray(R"({"shell-version": ["3.38"]})") << "3.38.4" << true;
-        QTest::newRow("old numbering, other minor") << QByteArray(R"({"shell-version": ["3.38"]})") << "3.36.1" << false;
+        QTest::newRow("old numbering, other minor")
+            << QByteArray(R"({"shell-version": ["3.38"]})") << "3.36.1" << false;
         QTest::newRow("no list") << QByteArray(R"({"uuid": "x"})") << "48.7" << false;
         QTest::newRow("not JSON") << QByteArray("48") << "48.7" << false;
         QTest::newRow("no version") << ours << "" << false;
@@ -86,10 +89,14 @@ private slots:
     void format_data() {
         QTest::addColumn<QString>("shell");
         QTest::addColumn<QString>("format");
-        QTest::newRow("43") << "43.9" << "legacy";
-        QTest::newRow("44") << "44.10" << "legacy";
-        QTest::newRow("45") << "45.0" << "module";
-        QTest::newRow("50") << "50.5" << "module";
+        QTest::newRow("43") << "43.9"
+                            << "legacy";
+        QTest::newRow("44") << "44.10"
+                            << "legacy";
+        QTest::newRow("45") << "45.0"
+                            << "module";
+        QTest::newRow("50") << "50.5"
+                            << "module";
     }
     void format() {
         QFETCH(QString, shell);

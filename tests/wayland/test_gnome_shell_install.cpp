@@ -21,7 +21,7 @@ std::optional<QStringList> enabledExtensions() {
     return parseGVariantStringList(QString::fromUtf8(gsettings.readAllStandardOutput()));
 }
 
-} // namespace
+}  // namespace
 
 class TestGnomeShellInstall : public QObject {
     Q_OBJECT

@@ -31,7 +31,7 @@ const QString secret = QStringLiteral("org.example.Secret");
 // Nothing else on the shell's screen has this colour.
 const QString secretColour = QStringLiteral("00FF7F");
 
-} // namespace
+}  // namespace
 
 class TestGnomeShellScreenCast : public QObject {
     Q_OBJECT
@@ -79,7 +79,9 @@ private slots:
         Program program(graceMs + 500);
         QVERIFY(program.startAndSettle());
         if (byHand) {
-            QCOMPARE(QProcess::execute(QStringLiteral(VELMORA_PATH), {QStringLiteral("--action"), QStringLiteral("guard-on")}), 0);
+            QCOMPARE(QProcess::execute(QStringLiteral(VELMORA_PATH),
+                                       {QStringLiteral("--action"), QStringLiteral("guard-on")}),
+                     0);
             QTRY_VERIFY_WITH_TIMEOUT(storedGuard() == true, 5000);
             QTRY_VERIFY(probe_.allHidden(secret));
         } else {

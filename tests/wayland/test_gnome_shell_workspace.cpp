@@ -88,7 +88,8 @@ private slots:
         QCOMPARE(shares.coverage(), ShareDetector::Coverage::Everything);
         QStringList heard;
         QObject listener;  // heard until the end of the test
-        QObject::connect(&shares, &ShareDetector::shareStarted, &listener, [&](const QString& id) { heard << "+" + id; });
+        QObject::connect(&shares, &ShareDetector::shareStarted, &listener,
+                         [&](const QString& id) { heard << "+" + id; });
         QObject::connect(&shares, &ShareDetector::shareEnded, &listener, [&](const QString& id) { heard << "-" + id; });
         const auto forget = qScopeGuard([&] { shares.setGuardOnShareStart(false, {}); });
         shares.setGuardOnShareStart(guardOnShareStart, {Fixture::secret});

@@ -50,15 +50,15 @@ private:
 // KWin makes screen casts only while it composites with OpenGL. KWin 6's virtual output does so
 // only on a GPU's render node; on a machine without one it composites with QPainter.
 QString compositingType() {
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-        QStringLiteral("org.kde.KWin"), QStringLiteral("/KWin"), QStringLiteral("org.kde.KWin"),
-        QStringLiteral("supportInformation")));
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/KWin"),
+                                       QStringLiteral("org.kde.KWin"), QStringLiteral("supportInformation")));
     const QString info = reply.arguments().value(0).toString();
     const qsizetype at = info.indexOf(QLatin1String("Compositing Type: "));
     return at < 0 ? QString() : info.mid(at + 18).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
-} // namespace
+}  // namespace
 
 class TestKWinScreenCast : public QObject {
     Q_OBJECT

@@ -62,22 +62,27 @@ public:
     bool minimized(int id) { return js(QStringLiteral("win%1.minimized").arg(id)).toBool(); }
     // Off the task bar, pager and switcher, and transparent (so no minimise effect shows it).
     bool offTaskbar(int id) {
-        return js(QStringLiteral("win%1.skipTaskbar && win%1.skipPager && win%1.skipSwitcher && win%1.opacity === 0").arg(id)).toBool();
+        return js(QStringLiteral("win%1.skipTaskbar && win%1.skipPager && win%1.skipSwitcher && win%1.opacity === 0")
+                      .arg(id))
+            .toBool();
     }
     bool untouched(int id) {
-        return js(QStringLiteral("!win%1.skipTaskbar && !win%1.skipPager && !win%1.skipSwitcher && win%1.opacity === 1").arg(id)).toBool();
+        return js(QStringLiteral("!win%1.skipTaskbar && !win%1.skipPager && !win%1.skipSwitcher && win%1.opacity === 1")
+                      .arg(id))
+            .toBool();
     }
     void activate(int id) { js(QStringLiteral("win%1.minimized = false; activated.fire(win%1);").arg(id)); }
 
 private:
     static void check(const QJSValue& v) {
         if (v.isError())
-            QFAIL(qPrintable(v.toString() + QStringLiteral(" line ") + v.property(QStringLiteral("lineNumber")).toString()));
+            QFAIL(qPrintable(v.toString() + QStringLiteral(" line ")
+                             + v.property(QStringLiteral("lineNumber")).toString()));
     }
     QJSEngine engine;
 };
 
-} // namespace
+}  // namespace
 
 class TestKWinScript : public QObject {
     Q_OBJECT
@@ -223,7 +228,9 @@ private slots:
         QFETCH(QString, appId);
         FakeKWin kwin(true);
         kwin.js(QStringLiteral("var win9 = makeWindow(9, %1, false); added.fire(win9);")
-                    .arg(QString::fromUtf8(QJsonDocument(QJsonArray{appId}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)));
+                    .arg(QString::fromUtf8(QJsonDocument(QJsonArray{appId}).toJson(QJsonDocument::Compact))
+                             .mid(1)
+                             .chopped(1)));
         QVERIFY(!kwin.minimized(9));
         kwin.answer(message(":1.5#1", 1, true, {appId}));
         QVERIFY(kwin.minimized(9));

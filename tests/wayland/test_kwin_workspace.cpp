@@ -57,7 +57,10 @@ private slots:
         QVERIFY(f_.start(Fixture::other, 2));
         QStringList activated;
         const QMetaObject::Connection token = QObject::connect(f_.workspace.get(), &Workspace::applicationActivated,
-            [&](const std::optional<RunningApplication>& app) { if (app) activated.append(app->bundleIdentifier); });
+                                                               [&](const std::optional<RunningApplication>& app) {
+                                                                   if (app)
+                                                                       activated.append(app->bundleIdentifier);
+                                                               });
         QList<bool> states;
         QTRY_COMPARE((states = f_.probe.activate(Fixture::other)).size(), 2);
         QCOMPARE(states, QList<bool>({false, false}));

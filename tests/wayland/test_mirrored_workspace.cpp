@@ -30,7 +30,7 @@ protected:
     void minimizeWindows(const QStringList& keys) override { minimized += keys; }
 };
 
-} // namespace
+}  // namespace
 
 class TestMirroredWorkspace : public QObject {
     Q_OBJECT

@@ -39,7 +39,7 @@ const QString other = QStringLiteral("org.example.Other");
 
 using namespace ProgramUnderTest;
 
-} // namespace
+}  // namespace
 
 class TestProgramWayland : public QObject {
     Q_OBJECT

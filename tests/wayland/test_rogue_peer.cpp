@@ -27,9 +27,9 @@ const QString other = QStringLiteral("org.example.Other");
 const QString ownName = QStringLiteral("com.orrinvale.Velmora");
 
 // What a rogue answers the KWin agent: guard another application, and let go.
-const QString rogueAnswer = QStringLiteral(
-    R"({"client":":1.9999#1","version":"rogue","policy":{"enabled":true,"hide":["org.example.Other"],)"
-    R"("keep":[],"folded":[],"beat":600000,"grace":600000}})");
+const QString rogueAnswer =
+    QStringLiteral(R"({"client":":1.9999#1","version":"rogue","policy":{"enabled":true,"hide":["org.example.Other"],)"
+                   R"("keep":[],"folded":[],"beat":600000,"grace":600000}})");
 
 using namespace ProgramUnderTest;
 
@@ -69,7 +69,7 @@ private:
     QDBusConnection bus_;
 };
 
-} // namespace
+}  // namespace
 
 class TestRoguePeer : public QObject {
     Q_OBJECT
@@ -112,8 +112,8 @@ private slots:
                                      R"("hide":[],"keep":[],"folded":[],"beat":5000,"grace":30000},"release":true})")});
         QVERIFY(forger.waitForStarted(5000));
         const auto said = [&forger](const char* what) {
-            return QTest::qWaitFor([&] { return forger.readAll().contains(what) || (forger.waitForReadyRead(100), false); },
-                                   20000);
+            return QTest::qWaitFor(
+                [&] { return forger.readAll().contains(what) || (forger.waitForReadyRead(100), false); }, 20000);
         };
         QVERIFY(said("watching"));
         // The agent's next call is answered by the forger (its forgery is all the agent gets).
@@ -142,14 +142,27 @@ private slots:
         Rogue rogue;
         QTRY_VERIFY(rogue.takeName());
 #ifdef VELMORA_TEST_GNOME_SHELL
-        for (const auto& [method, args] :
-             {std::pair{QStringLiteral("Release"), QVariantList{}},
-              std::pair{QStringLiteral("SetPolicy"),
-                        QVariantList{true, QStringList{other}, QStringList{}, QStringList{}, false}},
-              std::pair{QStringLiteral("SetGrace"), QVariantList{uint(600000)}},
-              std::pair{QStringLiteral("ListWindows"), QVariantList{}},
-              std::pair{QStringLiteral("Prove"), QVariantList{QString(64, QLatin1Char('0'))}}}) {
-            QCOMPARE(rogue.callShellAgent(method, args).errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+        for (const auto& [method, args] : {std::pair{QStringLiteral("Release"), QVariantList {}},
+                                           std::pair{QStringLiteral("SetPolicy"),
+                                                     QVariantList {
+                                                         true,
+                                                         QStringList{other},
+                                                         QStringList{},
+                                                         QStringList{},
+                                                         false
+                                                     }},
+                                           std::pair{QStringLiteral("SetGrace"),
+                                                     QVariantList {
+                                                         uint(600000)
+                                                     }},
+                                           std::pair{QStringLiteral("ListWindows"), QVariantList {}}, std::pair {
+                                               QStringLiteral("Prove"),
+                                               QVariantList {
+                                                   QString(64, QLatin1Char('0'))
+                                               }
+                                           }}) {
+            QCOMPARE(rogue.callShellAgent(method, args).errorName(),
+                     QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
         }
         // Asking for a challenge is allowed (it is how Velmora starts); a wrong proof is refused.
         QCOMPARE(rogue.callShellAgent(QStringLiteral("Challenge")).type(), QDBusMessage::ReplyMessage);

@@ -27,8 +27,8 @@ private slots:
         QVERIFY(f_.start(Fixture::secret));
         QTRY_VERIFY(f_.probe.allHidden(Fixture::secret));
         int activations = 0;
-        const QMetaObject::Connection token = QObject::connect(f_.workspace.get(), &Workspace::applicationActivated,
-            [&](const std::optional<RunningApplication>& app) {
+        const QMetaObject::Connection token = QObject::connect(
+            f_.workspace.get(), &Workspace::applicationActivated, [&](const std::optional<RunningApplication>& app) {
                 activations += app && app->bundleIdentifier == Fixture::secret;
             });
         f_.probe.show(Fixture::secret);
@@ -50,9 +50,9 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("failures");
         QTest::newRow("success") << QByteArray(R"([{"success": true}])") << QStringList();
-        QTest::newRow("no such window")
-            << QByteArray(R"([{"success": false, "parse_error": false, "error": "No matching node."}])")
-            << QStringList{"No matching node."};
+        QTest::newRow("no such window") << QByteArray(
+            R"([{"success": false, "parse_error": false, "error": "No matching node."}])")
+                                        << QStringList{"No matching node."};
         QTest::newRow("one of two failed")
             << QByteArray(R"([{"success": true}, {"success": false}])") << QStringList{"failed without a reason"};
         QTest::newRow("not JSON") << QByteArray("garbage") << QStringList{"unreadable reply"};

@@ -17,7 +17,8 @@ private slots:
         QTest::newRow("none") << QList<uint>{} << ToplevelState{};
         QTest::newRow("minimised") << QList<uint>{1} << ToplevelState{true, false};
         QTest::newRow("active, maximised") << QList<uint>{0, 2} << ToplevelState{false, true};
-        QTest::newRow("fullscreen and unknown values passed over") << QList<uint>{3, 99, 1} << ToplevelState{true, false};
+        QTest::newRow("fullscreen and unknown values passed over")
+            << QList<uint>{3, 99, 1} << ToplevelState{true, false};
     }
     void statesAreRead() {
         QFETCH(QList<uint>, values);
@@ -36,12 +37,13 @@ private slots:
         // A new window is announced active: a launch, not an activation as well.
         QTest::newRow("new window") << none << active << false << ToplevelChange{true, false, false};
         QTest::newRow("there before we came") << none << active << true << ToplevelChange{};
-        QTest::newRow("came to the front") << std::optional(plain) << active << false << ToplevelChange{false, true, false};
+        QTest::newRow("came to the front")
+            << std::optional(plain) << active << false << ToplevelChange{false, true, false};
         QTest::newRow("stays in front") << std::optional(active) << active << false << ToplevelChange{};
         QTest::newRow("minimised") << std::optional(active) << minimised << false << ToplevelChange{false, false, true};
         // labwc un-minimises a window it activates.
-        QTest::newRow("activated from minimised") << std::optional(minimised) << active << false
-                                                  << ToplevelChange{false, true, true};
+        QTest::newRow("activated from minimised")
+            << std::optional(minimised) << active << false << ToplevelChange{false, true, true};
         QTest::newRow("title changed only") << std::optional(plain) << plain << false << ToplevelChange{};
     }
     void changesAreTold() {

@@ -47,7 +47,7 @@ void openWindow(const char* answer) {
     windows.push_back(std::move(w));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

@@ -23,7 +23,7 @@ bool writeEntry(const QString& path, const QByteArray& keys) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-} // namespace
+}  // namespace
 
 class TestWindowClaimsOnX11 : public QObject {
     Q_OBJECT

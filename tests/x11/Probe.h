@@ -98,9 +98,15 @@ public:
             return result;
         for (uint32_t i = 0; i < list.windows_len; ++i) {
             auto reply = adoptReply(xcb_get_property_reply(
-                conn_->raw(), xcb_get_property(conn_->raw(), 0, list.windows[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
-            if (reply && QByteArray(static_cast<char*>(xcb_get_property_value(reply.get())),
-                                    xcb_get_property_value_length(reply.get())).split('\0').value(1) == cls)
+                conn_->raw(),
+                xcb_get_property(conn_->raw(), 0, list.windows[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+                nullptr));
+            if (reply
+                && QByteArray(static_cast<char*>(xcb_get_property_value(reply.get())),
+                              xcb_get_property_value_length(reply.get()))
+                           .split('\0')
+                           .value(1)
+                       == cls)
                 result.append(list.windows[i]);
         }
         xcb_ewmh_get_windows_reply_wipe(&list);
@@ -151,7 +157,8 @@ public:
             return 0;
         xcb_res_client_id_spec_t spec{*static_cast<xcb_window_t*>(xcb_get_property_value(check.get())),
                                       XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-        auto ids = adoptReply(xcb_res_query_client_ids_reply(conn_->raw(), xcb_res_query_client_ids(conn_->raw(), 1, &spec), nullptr));
+        auto ids = adoptReply(
+            xcb_res_query_client_ids_reply(conn_->raw(), xcb_res_query_client_ids(conn_->raw(), 1, &spec), nullptr));
         if (!ids)
             return 0;
         for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem; xcb_res_client_id_value_next(&it))
@@ -164,7 +171,8 @@ public:
     // (_NET_CLIENT_LIST, _NET_CLIENT_LIST_STACKING, _NET_ACTIVE_WINDOW).
     QList<xcb_window_t> rootWindows(xcb_atom_t property) {
         auto reply = adoptReply(xcb_get_property_reply(
-            conn_->raw(), xcb_get_property(conn_->raw(), 0, conn_->root(), property, XCB_ATOM_WINDOW, 0, 1 << 20), nullptr));
+            conn_->raw(), xcb_get_property(conn_->raw(), 0, conn_->root(), property, XCB_ATOM_WINDOW, 0, 1 << 20),
+            nullptr));
         QList<xcb_window_t> result;
         if (reply && reply->format == 32)
             for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
@@ -183,8 +191,8 @@ public:
         sync();
     }
     void setAtoms(xcb_window_t w, xcb_atom_t property, const QList<xcb_atom_t>& atoms) {
-        xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w, property, XCB_ATOM_ATOM, 32,
-                            uint32_t(atoms.size()), atoms.constData());
+        xcb_change_property(conn_->raw(), XCB_PROP_MODE_REPLACE, w, property, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()),
+                            atoms.constData());
         sync();
     }
 
@@ -222,8 +230,11 @@ public:
     QString why(xcb_window_t w) {
         take();
         auto tree = adoptReply(xcb_query_tree_reply(conn_->raw(), xcb_query_tree(conn_->raw(), w), nullptr));
-        return QStringLiteral("states %1, itself mapped %2, frame %3 mapped %4").arg(states_.value(w).size()).arg(mapped_.contains(w))
-            .arg(tree ? tree->parent : 0).arg(tree && mapped_.contains(tree->parent));
+        return QStringLiteral("states %1, itself mapped %2, frame %3 mapped %4")
+            .arg(states_.value(w).size())
+            .arg(mapped_.contains(w))
+            .arg(tree ? tree->parent : 0)
+            .arg(tree && mapped_.contains(tree->parent));
     }
     QList<quint32> states(xcb_window_t w) {
         take();

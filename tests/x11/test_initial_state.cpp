@@ -22,7 +22,8 @@ void TestInitialState::iconicStartKeepsEveryOtherField_data() {
     QTest::addColumn<Words>("iconic");
     QTest::newRow("none: written whole") << Words{} << Words{2, 0, 3, 0, 0, 0, 0, 0, 0};
     QTest::newRow("too short for the state") << Words{1, 1} << Words{3, 1, 3, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("input, icon, group") << Words{0x41, 1, 0, 7, 8, 9, 10, 11, 12} << Words{0x43, 1, 3, 7, 8, 9, 10, 11, 12};
+    QTest::newRow("input, icon, group") << Words{0x41, 1, 0, 7, 8, 9, 10, 11, 12}
+                                        << Words{0x43, 1, 3, 7, 8, 9, 10, 11, 12};
     QTest::newRow("its own Normal") << Words{3, 0, 1, 0, 0, 0, 0, 0, 5} << Words{3, 0, 3, 0, 0, 0, 0, 0, 5};
     QTest::newRow("an old client's eight fields") << Words{2, 0, 1, 0, 0, 0, 0, 0} << Words{2, 0, 3, 0, 0, 0, 0, 0};
 }
@@ -47,16 +48,16 @@ void TestInitialState::ownStartGoesBack_data() {
     QTest::addColumn<OwnInitialState>("own");
     QTest::addColumn<std::optional<Words>>("back");
     const OwnInitialState none{false, false, 0};
-    QTest::newRow("no hints of its own, only ours there") << Words{2, 0, 3, 0, 0, 0, 0, 0, 0} << none
-                                                          << std::optional<Words>();
+    QTest::newRow("no hints of its own, only ours there")
+        << Words{2, 0, 3, 0, 0, 0, 0, 0, 0} << none << std::optional<Words>();
     // The client's other fields as they are now, only the state as it had it.
-    QTest::newRow("its own Normal, input changed since") << Words{3, 1, 3, 0, 0, 0, 0, 0, 0}
-                                                         << OwnInitialState{true, true, 1}
-                                                         << std::optional<Words>(Words{3, 1, 1, 0, 0, 0, 0, 0, 0});
+    QTest::newRow("its own Normal, input changed since")
+        << Words{3, 1, 3, 0, 0, 0, 0, 0, 0} << OwnInitialState{true, true, 1}
+        << std::optional<Words>(Words{3, 1, 1, 0, 0, 0, 0, 0, 0});
     QTest::newRow("no state flag of its own") << Words{3, 1, 3, 0, 0, 0, 0, 0, 0} << OwnInitialState{true, false, 0}
                                               << std::optional<Words>(Words{1, 1, 0, 0, 0, 0, 0, 0, 0});
-    QTest::newRow("the client wrote its own since: left alone") << Words{1, 0, 0} << OwnInitialState{true, true, 1}
-                                                                << std::optional<Words>(Words{1, 0, 0});
+    QTest::newRow("the client wrote its own since: left alone")
+        << Words{1, 0, 0} << OwnInitialState{true, true, 1} << std::optional<Words>(Words{1, 0, 0});
 }
 
 void TestInitialState::ownStartGoesBack() {

@@ -98,7 +98,7 @@ struct Helper {
     }
 };
 
-} // namespace
+}  // namespace
 
 class TestProgramFaults : public QObject {
     Q_OBJECT
@@ -136,8 +136,8 @@ private slots:
         // The server gives the windows back to the root as the manager's connection closes.
         QTRY_COMPARE_WITH_TIMEOUT(probe_.frameOf(secret->windows.first()), xcb_window_t(XCB_NONE), 5000);
 
-        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                               + QStringLiteral("/openbox/rc.xml");
+        const QString config =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/openbox/rc.xml");
         // Stays for the tests after this one; the X server's end ends it.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("XDG_DATA_DIRS"));  // the system's, with openbox's themes
@@ -161,7 +161,8 @@ private slots:
     void sessionBusGoneThenChangeSaved() {
         store(false);
         Helper bus;
-        QVERIFY(bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--nopidfile", "--print-address=1"}));
+        QVERIFY(
+            bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--nopidfile", "--print-address=1"}));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLocal8Bit(bus.line));
         startProgram(env);

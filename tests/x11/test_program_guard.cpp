@@ -76,7 +76,7 @@ private:
     bool ok_ = false;
 };
 
-} // namespace
+}  // namespace
 
 class TestProgramGuard : public QObject {
     Q_OBJECT
@@ -133,7 +133,8 @@ private slots:
         QVERIFY(many);
         QCOMPARE(many->windows.size(), count);
         const auto allIconic = [&] {
-            return std::all_of(many->windows.cbegin(), many->windows.cend(), [&](xcb_window_t w) { return probe_.iconic(w); });
+            return std::all_of(many->windows.cbegin(), many->windows.cend(),
+                               [&](xcb_window_t w) { return probe_.iconic(w); });
         };
         QTRY_VERIFY_WITH_TIMEOUT(allIconic(), 30000);
         QTest::qWait(300);  // anything still on its way
@@ -148,7 +149,8 @@ private slots:
         }
         QCOMPARE(unaccounted, 0);
         QVERIFY2(most <= 2, qPrintable(QStringLiteral("%1 requests for one window, %2 in all")
-                                           .arg(most).arg(requests.total(requests.wmChangeState()))));
+                                           .arg(most)
+                                           .arg(requests.total(requests.wmChangeState()))));
     }
 
     // What the Guard added to a hidden window (off the task bar and the pager) goes once the
@@ -241,21 +243,25 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("legacy");
         QTest::addColumn<bool>("hides");
-        QTest::newRow("record is a FIFO") << "fifo" << "guarding" << true;
-        QTest::newRow("record links to /dev/zero") << "zero" << "guarding" << true;
-        QTest::newRow("legacy record is a FIFO") << "garbage" << "fifo" << false;
+        QTest::newRow("record is a FIFO") << "fifo"
+                                          << "guarding" << true;
+        QTest::newRow("record links to /dev/zero") << "zero"
+                                                   << "guarding" << true;
+        QTest::newRow("legacy record is a FIFO") << "garbage"
+                                                 << "fifo" << false;
     }
     void specialFilesNeverHoldTheGuardOff() {
         QFETCH(QString, current);
         QFETCH(QString, legacy);
         QFETCH(bool, hides);
-        const QString suite = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                              + QLatin1Char('/') + AppGroupStore::suiteName;
+        const QString suite = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+                              + AppGroupStore::suiteName;
         QVERIFY(QDir().mkpath(suite));
         SharedState record;
         record.guardEnabled = true;
         record.guardedBundleIDs = {QStringLiteral("org.example.Secret")};
-        for (const auto& [kind, key] : {std::pair(current, AppGroupStore::stateKey), std::pair(legacy, AppGroupStore::legacyStateKey)}) {
+        for (const auto& [kind, key] :
+             {std::pair(current, AppGroupStore::stateKey), std::pair(legacy, AppGroupStore::legacyStateKey)}) {
             const QByteArray path = QFile::encodeName(suite + QLatin1Char('/') + key);
             ::unlink(path.constData());
             if (kind == u"fifo")
@@ -273,8 +279,9 @@ private slots:
         if (hides)
             QTRY_VERIFY_WITH_TIMEOUT(probe_.iconic(secret->windows.first()), 10000);
         else  // past the legacy record: the unreadable one was kept
-            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(suite + QLatin1Char('/') + AppGroupStore::stateKey
-                                                   + QStringLiteral(".unreadable")), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QFile::exists(suite + QLatin1Char('/') + AppGroupStore::stateKey + QStringLiteral(".unreadable")),
+                10000);
         QVERIFY(program_->state() == QProcess::Running);
         QDir(suite).removeRecursively();
     }

@@ -10,9 +10,7 @@
 class TestWorkspaceWithoutX : public QObject {
     Q_OBJECT
 private slots:
-    void noServerNoConnection() {
-        QVERIFY(!X11Connection::open(":4711"));
-    }
+    void noServerNoConnection() { QVERIFY(!X11Connection::open(":4711")); }
     void desktopWorkspaceCannotHide() {
         qunsetenv("DISPLAY");
         const std::unique_ptr<Workspace> workspace = makeDesktopWorkspace({});

@@ -27,7 +27,7 @@ QList<DesktopAppInfo> installedApps() {
     };
 }
 
-} // namespace
+}  // namespace
 
 class TestX11Workspace : public QObject {
     Q_OBJECT
@@ -169,9 +169,9 @@ void TestX11Workspace::activatedHiddenWindowIsHiddenAgain() {
     int activations = 0;
     const QMetaObject::Connection token = QObject::connect(workspace_.get(), &Workspace::applicationActivated,
                                                            [&](const std::optional<RunningApplication>& app) {
-        if (app && app->bundleIdentifier == "org.example.Secret")
-            ++activations;
-    });
+                                                               if (app && app->bundleIdentifier == "org.example.Secret")
+                                                                   ++activations;
+                                                           });
     guardOn({"org.example.Secret"});
     const xcb_window_t w = clients_[1]->windows.first();
     QTRY_VERIFY(probe_->iconic(w));
@@ -202,9 +202,9 @@ void TestX11Workspace::selfShowingAppStaysHidden() {
     int activations = 0;
     const QMetaObject::Connection token = QObject::connect(workspace_.get(), &Workspace::applicationActivated,
                                                            [&](const std::optional<RunningApplication>& app) {
-        if (app && app->bundleIdentifier == "org.example.Secret")
-            ++activations;
-    });
+                                                               if (app && app->bundleIdentifier == "org.example.Secret")
+                                                                   ++activations;
+                                                           });
     guardOn({"org.example.Secret"});
     QTRY_VERIFY(activations >= 3);
     QTRY_VERIFY(allIconic(clients_[0]->windows));
@@ -235,14 +235,15 @@ void TestX11Workspace::guardOffLeavesEverythingAlone() {
     state_ = FixedGuardState(false, {"org.example.Secret"});
     guard_->startObserving(state_);
     int launches = 0;
-    const QMetaObject::Connection token = QObject::connect(workspace_.get(), &Workspace::applicationLaunched,
-                                                           [&](const std::optional<RunningApplication>&) { ++launches; });
+    const QMetaObject::Connection token =
+        QObject::connect(workspace_.get(), &Workspace::applicationLaunched,
+                         [&](const std::optional<RunningApplication>&) { ++launches; });
 
     clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
     QVERIFY(clients_[1]);
     QTRY_VERIFY(launches > 0);  // the guard has seen the launch and let it be
     QCOMPARE(QProcess::execute("wmctrl", {"-i", "-a", QString::number(clients_[0]->windows.first())}), 0);
-    QTest::qWait(200);          // time for a wrongly sent iconify request to take effect
+    QTest::qWait(200);  // time for a wrongly sent iconify request to take effect
     QVERIFY(probe_->normal(clients_[0]->windows.first()));
     QVERIFY(probe_->normal(clients_[1]->windows.first()));
     QCOMPARE(guard_->countVisible({"org.example.Secret"}), 1);
@@ -350,7 +351,8 @@ void TestX11Workspace::claimedPidOfGuardedProcessIsNotBelieved() {
     // A window of no known application claims to belong to a guarded process.
     clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
     QVERIFY(clients_[0]);
-    clients_.push_back(TestClient::start({"--class", "stray,Stray", "--claim-pid", QString::number(clients_[0]->pid())}));
+    clients_.push_back(
+        TestClient::start({"--class", "stray,Stray", "--claim-pid", QString::number(clients_[0]->pid())}));
     QVERIFY(clients_[1]);
     guardOn({"org.example.Secret"});
     QTRY_VERIFY(probe_->iconic(clients_[0]->windows.first()));
@@ -395,7 +397,8 @@ void TestX11Workspace::countVisible_data() {
     QTest::newRow("several windows of one instance count once")
         << QList<QStringList>{secret + QStringList{"--windows", "3"}} << false << 1;
     QTest::newRow("opacity under 0.01") << QList<QStringList>{secret + QStringList{"--opacity", "0.005"}} << false << 0;
-    QTest::newRow("opacity 0.01 counts") << QList<QStringList>{secret + QStringList{"--opacity", "0.0101"}} << false << 1;
+    QTest::newRow("opacity 0.01 counts") << QList<QStringList>{secret + QStringList{"--opacity", "0.0101"}} << false
+                                         << 1;
     QTest::newRow("dock") << QList<QStringList>{{"--class", "dock,DockApp", "--type", "dock"}} << false << 0;
     QTest::newRow("dialog counts") << QList<QStringList>{secret + QStringList{"--type", "dialog"}} << false << 1;
     QTest::newRow("hidden application") << QList<QStringList>{secret, secret} << true << 0;
@@ -690,9 +693,9 @@ void TestX11Workspace::pendingHideOutlivesTheWindowManagersOtherWrites() {
     int activations = 0;
     const QMetaObject::Connection token = QObject::connect(workspace_.get(), &Workspace::applicationActivated,
                                                            [&](const std::optional<RunningApplication>& app) {
-        if (app && app->bundleIdentifier == "org.example.Secret")
-            ++activations;
-    });
+                                                               if (app && app->bundleIdentifier == "org.example.Secret")
+                                                                   ++activations;
+                                                           });
     const xcb_ewmh_connection_t* ewmh = probe_->ewmh();
     {
         PausedWindowManager paused(probe_->windowManagerPid());
@@ -742,7 +745,8 @@ void TestX11Workspace::everyListedWindowIsHidden() {
     PausedWindowManager paused(probe_->windowManagerPid());
     QVERIFY(paused.ok());
     guardOn({"org.example.Secret"});
-    clients_.push_back(TestClient::start({"--class", "secret,SecretApp", "--windows", QString::number(count), "--no-wait"}));
+    clients_.push_back(
+        TestClient::start({"--class", "secret,SecretApp", "--windows", QString::number(count), "--no-wait"}));
     QVERIFY(clients_[0]);
     const QList<xcb_window_t> windows = clients_[0]->windows;
     QCOMPARE(windows.size(), count);
@@ -787,7 +791,7 @@ QString wordList(const QList<quint32>& words) {
         parts.append(QString::number(w));
     return parts.join(u',');
 }
-} // namespace
+}  // namespace
 
 void TestX11Workspace::guardedWindowLaunchedWhileGuardedIsNeverShown_data() {
     // The client maps each window once someone has rewritten its hints (or after 5 s, when it
@@ -795,7 +799,8 @@ void TestX11Workspace::guardedWindowLaunchedWhileGuardedIsNeverShown_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QList<quint32>>("own");  // the client's own WM_HINTS
     QTest::newRow("no hints of its own") << QStringList{} << QList<quint32>{};
-    QTest::newRow("asks for the Normal state, takes no focus") << QStringList{"--hints", "3,0,1"} << QList<quint32>{3, 0, 1};
+    QTest::newRow("asks for the Normal state, takes no focus")
+        << QStringList{"--hints", "3,0,1"} << QList<quint32>{3, 0, 1};
     QTest::newRow("a main window and its dialog") << QStringList{"--windows", "2", "--transient"} << QList<quint32>{};
 }
 
@@ -806,7 +811,8 @@ void TestX11Workspace::guardedWindowLaunchedWhileGuardedIsNeverShown() {
     QVERIFY(watch.ok());
     guardOn({"org.example.Secret"});
     // Started without blocking the event loop, which the workspace answers from.
-    clients_.push_back(TestClient::launch(QStringList{"--class", "secret,SecretApp", "--map-when-hinted", "5000"} + args));
+    clients_.push_back(
+        TestClient::launch(QStringList{"--class", "secret,SecretApp", "--map-when-hinted", "5000"} + args));
     clients_.push_back(TestClient::launch({"--class", "other,OtherApp", "--hints", "1,1,1"}));
     QVERIFY(clients_[0] && clients_[1]);
     QTRY_VERIFY(clients_[0]->ready() && clients_[1]->ready());
@@ -831,8 +837,8 @@ void TestX11Workspace::guardedWindowLaunchedWhileGuardedIsNeverShown() {
 
 void TestX11Workspace::initialStateGoesBackOnceNotGuarded_data() {
     QTest::addColumn<QString>("release");
-    QTest::addColumn<QList<quint32>>("own");  // the client's own WM_HINTS
-    QTest::addColumn<QStringList>("ownFlags"); // the _NET_WM_STATE flags it set itself
+    QTest::addColumn<QList<quint32>>("own");    // the client's own WM_HINTS
+    QTest::addColumn<QStringList>("ownFlags");  // the _NET_WM_STATE flags it set itself
     QTest::newRow("Guard off, no hints of its own") << "guard off" << QList<quint32>{} << QStringList{};
     QTest::newRow("Guard off, input only") << "guard off" << QList<quint32>{1, 0} << QStringList{};
     QTest::newRow("Guard off, its own Normal state, skips the pager itself")

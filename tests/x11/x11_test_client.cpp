@@ -29,8 +29,9 @@
 // every window's _NET_WM_STATE itself (the window manager's property), "open-late GENERIC REAL MS"
 // opens one more window with the WM_CLASS GENERIC and sets REAL ("-" for none) MS milliseconds
 // after mapping it, as programs showing several applications from one process do,
-// "hints F,I,S" rewrites every window's WM_HINTS (answer "hints-set"), "iconify" asks the window manager to iconify every window, "withdraw" unmaps every window, "map" maps them again, "quit" exits. stdout: "ready ID..." once the window manager has taken on the first windows,
-// "opened ID" likewise per "open".
+// "hints F,I,S" rewrites every window's WM_HINTS (answer "hints-set"), "iconify" asks the window manager to iconify
+// every window, "withdraw" unmaps every window, "map" maps them again, "quit" exits. stdout: "ready ID..." once the
+// window manager has taken on the first windows, "opened ID" likewise per "open".
 #include <poll.h>
 #include <unistd.h>
 
@@ -79,7 +80,8 @@ xcb_atom_t WM_STATE, WM_CHANGE_STATE, NET_ACTIVE_WINDOW, GTK_ID, UTF8;
 void setHints(xcb_window_t w, const std::vector<uint32_t>& hints) {
     std::vector<uint32_t> words = hints;
     words.resize(9, 0);
-    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, words.size(), words.data());
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, words.size(),
+                        words.data());
 }
 
 std::vector<uint32_t> parseWords(const std::string& v) {
@@ -106,12 +108,14 @@ xcb_window_t openWindow(const std::string& instance, const std::string& cls) {
     const uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK;
     const uint32_t background = opt.colour >= 0 ? uint32_t(opt.colour) : screen->white_pixel;
     const uint32_t values[] = {background, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
-    xcb_create_window(conn, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 200, 150, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, mask, values);
+    xcb_create_window(conn, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 200, 150, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, mask, values);
     std::string wmClass = instance + '\0' + cls + '\0';
-    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.size(), wmClass.data());
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.size(),
+                        wmClass.data());
     const std::string title = "velmora test " + cls;
-    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(), title.data());
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(),
+                        title.data());
     if (opt.setPid) {
         const uint32_t pid = opt.claimedPid > 0 ? uint32_t(opt.claimedPid) : uint32_t(getpid());
         xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
@@ -127,17 +131,19 @@ xcb_window_t openWindow(const std::string& instance, const std::string& cls) {
     }
     if (opt.opacity >= 0) {
         const uint32_t value = uint32_t(opt.opacity * 0xFFFFFFFFu);
-        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL, 32, 1, &value);
+        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL, 32, 1,
+                            &value);
     }
     if (!opt.netStates.empty()) {
         std::vector<xcb_atom_t> states;
         for (const std::string& name : opt.netStates)
             states.push_back(atom(("_NET_WM_STATE_" + name).c_str()));
-        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
-                            states.size(), states.data());
+        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, states.size(),
+                            states.data());
     }
     if (opt.transient && !windows.empty())
-        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &windows.front());
+        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                            &windows.front());
     if (!opt.hints.empty())
         setHints(w, opt.hints);
     if (opt.mapWhenHintedMs >= 0)
@@ -153,7 +159,8 @@ xcb_window_t openWindow() { return openWindow(opt.instance, opt.cls); }
 
 void setClass(xcb_window_t w, const std::string& instance, const std::string& cls) {
     const std::string wmClass = instance + '\0' + cls + '\0';
-    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.size(), wmClass.data());
+    xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.size(),
+                        wmClass.data());
     xcb_flush(conn);
 }
 
@@ -189,7 +196,8 @@ bool allManaged(size_t count) {
     for (size_t i = 0; i < cookies.size(); ++i) {
         xcb_get_property_reply_t* r = xcb_get_property_reply(conn, cookies[i], nullptr);
         xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(conn, attributes[i], nullptr);
-        const uint32_t state = r && xcb_get_property_value_length(r) >= 4 ? *static_cast<uint32_t*>(xcb_get_property_value(r)) : 0;
+        const uint32_t state =
+            r && xcb_get_property_value_length(r) >= 4 ? *static_cast<uint32_t*>(xcb_get_property_value(r)) : 0;
         all = all && (state == 1 || state == 3 || (a && a->map_state == XCB_MAP_STATE_VIEWABLE));
         free(r);
         free(a);
@@ -198,15 +206,19 @@ bool allManaged(size_t count) {
 }
 
 bool isIconic(xcb_window_t w) {
-    xcb_get_property_reply_t* r = xcb_get_property_reply(conn, xcb_get_property(conn, 0, w, WM_STATE, WM_STATE, 0, 2), nullptr);
-    const bool iconic = r && xcb_get_property_value_length(r) >= 4 && *static_cast<uint32_t*>(xcb_get_property_value(r)) == 3;
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(conn, xcb_get_property(conn, 0, w, WM_STATE, WM_STATE, 0, 2), nullptr);
+    const bool iconic =
+        r && xcb_get_property_value_length(r) >= 4 && *static_cast<uint32_t*>(xcb_get_property_value(r)) == 3;
     free(r);
     return iconic;
 }
 
 bool isNormal(xcb_window_t w) {
-    xcb_get_property_reply_t* r = xcb_get_property_reply(conn, xcb_get_property(conn, 0, w, WM_STATE, WM_STATE, 0, 2), nullptr);
-    const bool normal = r && xcb_get_property_value_length(r) >= 4 && *static_cast<uint32_t*>(xcb_get_property_value(r)) == 1;
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(conn, xcb_get_property(conn, 0, w, WM_STATE, WM_STATE, 0, 2), nullptr);
+    const bool normal =
+        r && xcb_get_property_value_length(r) >= 4 && *static_cast<uint32_t*>(xcb_get_property_value(r)) == 1;
     free(r);
     return normal;
 }
@@ -278,7 +290,7 @@ void handleEvent(xcb_generic_event_t* e) {
     free(e);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -290,22 +302,48 @@ int main(int argc, char** argv) {
             opt.instance = v.substr(0, comma);
             opt.cls = comma == std::string::npos ? v : v.substr(comma + 1);
             ++i;
-        } else if (a == "--windows") { opt.windows = atoi(next); ++i; }
-        else if (a == "--gtk-id") { opt.gtkId = next; ++i; }
-        else if (a == "--type") { opt.type = next; ++i; }
-        else if (a == "--opacity") { opt.opacity = atof(next); ++i; }
-        else if (a == "--transient") opt.transient = true;
-        else if (a == "--no-pid") opt.setPid = false;
-        else if (a == "--claim-pid") { opt.claimedPid = atol(next); ++i; }
-        else if (a == "--reactivate") { opt.reactivate = atoi(next); ++i; }
-        else if (a == "--remap") { opt.remap = atoi(next); ++i; }
-        else if (a == "--iconify-self") opt.iconifySelf = true;
-        else if (a == "--no-wait") opt.noWait = true;
-        else if (a == "--unmapped") { opt.unmapped = true; opt.noWait = true; }
-        else if (a == "--hints") { opt.hints = parseWords(next); ++i; }
-        else if (a == "--map-when-hinted") { opt.mapWhenHintedMs = atoi(next); ++i; }
-        else if (a == "--colour") { opt.colour = strtol(next, nullptr, 16); ++i; }
-        else if (a == "--net-state") {
+        } else if (a == "--windows") {
+            opt.windows = atoi(next);
+            ++i;
+        } else if (a == "--gtk-id") {
+            opt.gtkId = next;
+            ++i;
+        } else if (a == "--type") {
+            opt.type = next;
+            ++i;
+        } else if (a == "--opacity") {
+            opt.opacity = atof(next);
+            ++i;
+        } else if (a == "--transient")
+            opt.transient = true;
+        else if (a == "--no-pid")
+            opt.setPid = false;
+        else if (a == "--claim-pid") {
+            opt.claimedPid = atol(next);
+            ++i;
+        } else if (a == "--reactivate") {
+            opt.reactivate = atoi(next);
+            ++i;
+        } else if (a == "--remap") {
+            opt.remap = atoi(next);
+            ++i;
+        } else if (a == "--iconify-self")
+            opt.iconifySelf = true;
+        else if (a == "--no-wait")
+            opt.noWait = true;
+        else if (a == "--unmapped") {
+            opt.unmapped = true;
+            opt.noWait = true;
+        } else if (a == "--hints") {
+            opt.hints = parseWords(next);
+            ++i;
+        } else if (a == "--map-when-hinted") {
+            opt.mapWhenHintedMs = atoi(next);
+            ++i;
+        } else if (a == "--colour") {
+            opt.colour = strtol(next, nullptr, 16);
+            ++i;
+        } else if (a == "--net-state") {
             std::string v = next;
             for (size_t start = 0; start <= v.size();) {
                 const size_t comma = std::min(v.find(',', start), v.size());
@@ -314,8 +352,10 @@ int main(int argc, char** argv) {
                 start = comma + 1;
             }
             ++i;
+        } else {
+            fprintf(stderr, "unknown option %s\n", a.c_str());
+            return 2;
         }
-        else { fprintf(stderr, "unknown option %s\n", a.c_str()); return 2; }
     }
     conn = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(conn))
@@ -445,7 +485,8 @@ int main(int argc, char** argv) {
                 } else if (line == "net-hidden") {
                     const xcb_atom_t hidden = atom("_NET_WM_STATE_HIDDEN");
                     for (xcb_window_t w : windows)
-                        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &hidden);
+                        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1,
+                                            &hidden);
                     xcb_flush(conn);
                     printf("net-hidden-set\n");
                     fflush(stdout);

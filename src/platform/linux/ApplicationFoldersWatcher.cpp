@@ -21,7 +21,7 @@ namespace {
 constexpr quint32 watchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB
                               | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
-} // namespace
+}  // namespace
 
 ApplicationFoldersWatcher::ApplicationFoldersWatcher(const ApplicationFolders& folders, QObject* parent)
     : QObject(parent), folders_(folders) {
@@ -111,7 +111,7 @@ void ApplicationFoldersWatcher::rearmAndSettle(bool entryChanged) {
 }
 
 void ApplicationFoldersWatcher::addTree(const QString& folder, int depth, QSet<QString>& into,
-                                         QSet<ApplicationFolders::FolderIdentity>& visited) const {
+                                        QSet<ApplicationFolders::FolderIdentity>& visited) const {
     // Each real folder once, as the scan reads them: links that loop cannot multiply the walk.
     if (const auto identity = folders_.folderIdentity(folder)) {
         if (visited.contains(*identity))

@@ -26,7 +26,7 @@ bool isOurEntry(const QString& path) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool takeOverLegacyAutostartEntry(const QString& autostartDir, const QString& desktopFileID) {
     const QString legacy = autostartDir + u'/' + legacyAutostartEntryName;

@@ -34,8 +34,7 @@ void BackgroundApplicationScan::startScan() {
     pool_.start([this, scan = scan_] {
         QList<DesktopAppInfo> result = scan();
         QMetaObject::invokeMethod(
-            this, [this, result = std::move(result)]() mutable { finish(std::move(result)); },
-            Qt::QueuedConnection);
+            this, [this, result = std::move(result)]() mutable { finish(std::move(result)); }, Qt::QueuedConnection);
     });
 }
 

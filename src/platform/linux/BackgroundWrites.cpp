@@ -52,7 +52,8 @@ void BackgroundWrites::runNext() {
     const bool first = results_.empty();
     results_.emplace_back(std::move(job.done), written);
     if (first)
-        QMetaObject::invokeMethod(&receiver_, [this] { deliver(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &receiver_, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
 void BackgroundWrites::deliver() {

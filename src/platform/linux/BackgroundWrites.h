@@ -50,6 +50,6 @@ private:
     QHash<QString, QByteArray> pending_;
     QHash<QString, int> unfinished_;  // writes per key not yet ended
     std::vector<std::pair<std::vector<Done>, bool>> results_;
-    QObject receiver_;  // lives on the asking thread: results are delivered there
+    QObject receiver_;    // lives on the asking thread: results are delivered there
     QThreadPool worker_;  // one thread; last, so it has stopped before the rest goes
 };

@@ -17,7 +17,7 @@ std::unique_ptr<Workspace> x11Workspace(const InstalledApplicationsProvider& ins
     return std::make_unique<X11Workspace>(std::move(connection), installedApplications);
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<Workspace> makeDesktopWorkspace(InstalledApplicationsProvider installedApplications) {
     const WorkspaceBackend backend = chooseWorkspaceBackend(readSessionFacts());

@@ -70,8 +70,8 @@ void DirectoryDefaultsSuite::removeStaleTemporaries() const {
         const QByteArray path = QFile::encodeName(directory_ + QLatin1Char('/') + name);
         struct stat st {};
         // One being written right now by another process of ours is young: leave it.
-        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid() ||
-            now - st.st_mtime < staleTemporarySeconds)
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()
+            || now - st.st_mtime < staleTemporarySeconds)
             continue;
         if (::unlink(path.constData()) != 0)
             qCWarning(lcStore) << "Cannot remove a stale temporary:" << name << std::strerror(errno);

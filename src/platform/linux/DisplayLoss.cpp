@@ -28,7 +28,7 @@ void onMessage(QtMsgType type, const QMessageLogContext& context, const QString&
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-} // namespace
+}  // namespace
 
 void exitWhenDisplayLost() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

@@ -25,8 +25,11 @@ void FreedesktopNotifier::notify(const QString& summary, const QString& body) {
     const QVariantMap hints{{QStringLiteral("desktop-entry"), applicationID}};
     call << QStringLiteral("Velmora") << uint(0) << applicationID << summary << body << QStringList() << hints
          << int(-1);
-    callWithoutWaiting(bus, call, nullptr, [](const QDBusMessage& reply) {
-        if (reply.type() == QDBusMessage::ErrorMessage)
-            qCWarning(lcShell) << "The desktop did not show a notification:" << reply.errorMessage();
-    }, -1);
+    callWithoutWaiting(
+        bus, call, nullptr,
+        [](const QDBusMessage& reply) {
+            if (reply.type() == QDBusMessage::ErrorMessage)
+                qCWarning(lcShell) << "The desktop did not show a notification:" << reply.errorMessage();
+        },
+        -1);
 }

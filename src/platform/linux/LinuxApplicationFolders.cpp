@@ -18,8 +18,7 @@
 namespace {
 
 // The XDG rule: only absolute paths count; anything else in the variable is ignored.
-QStringList absoluteDirs(const QByteArray& value)
-{
+QStringList absoluteDirs(const QByteArray& value) {
     QStringList dirs;
     for (const QString& d : QFile::decodeName(value).split(u':', Qt::SkipEmptyParts)) {
         if (d.startsWith(u'/'))
@@ -28,10 +27,9 @@ QStringList absoluteDirs(const QByteArray& value)
     return dirs;
 }
 
-} // namespace
+}  // namespace
 
-QStringList LinuxApplicationFolders::folders() const
-{
+QStringList LinuxApplicationFolders::folders() const {
     QStringList dataDirs = absoluteDirs(qgetenv("XDG_DATA_DIRS"));
     if (dataDirs.isEmpty())
         dataDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
@@ -49,8 +47,7 @@ QStringList LinuxApplicationFolders::folders() const
     return result;
 }
 
-QList<ApplicationFolders::Entry> LinuxApplicationFolders::entries(const QString& folder) const
-{
+QList<ApplicationFolders::Entry> LinuxApplicationFolders::entries(const QString& folder) const {
     QList<Entry> result;
     const QByteArray native = QFile::encodeName(folder);
     DIR* dir = ::opendir(native.constData());
@@ -73,13 +70,11 @@ QList<ApplicationFolders::Entry> LinuxApplicationFolders::entries(const QString&
     }
     ::closedir(dir);
     // readdir's order is the file system's; sort so scans are the same on every run.
-    std::sort(result.begin(), result.end(),
-              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::sort(result.begin(), result.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return result;
 }
 
-ApplicationFolders::Kind LinuxApplicationFolders::kind(const QString& path) const
-{
+ApplicationFolders::Kind LinuxApplicationFolders::kind(const QString& path) const {
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return Kind::Missing;
@@ -90,31 +85,28 @@ ApplicationFolders::Kind LinuxApplicationFolders::kind(const QString& path) cons
     return Kind::Missing;
 }
 
-std::optional<QByteArray> LinuxApplicationFolders::read(const QString& path, qsizetype maxBytes) const
-{
+std::optional<QByteArray> LinuxApplicationFolders::read(const QString& path, qsizetype maxBytes) const {
     RegularFileRead file = readRegularFile(QFile::encodeName(path), maxBytes);
     if (file.status == RegularFileRead::Status::Unreadable)
-        qCWarning(lcCatalog) << "not read: not a regular file of at most" << maxBytes << "bytes, or not readable:" << path;
+        qCWarning(lcCatalog) << "not read: not a regular file of at most" << maxBytes
+                             << "bytes, or not readable:" << path;
     if (file.status != RegularFileRead::Status::Read)
         return std::nullopt;
     return std::move(file.bytes);
 }
 
-std::optional<ApplicationFolders::FolderIdentity> LinuxApplicationFolders::folderIdentity(const QString& path) const
-{
+std::optional<ApplicationFolders::FolderIdentity> LinuxApplicationFolders::folderIdentity(const QString& path) const {
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return std::nullopt;
     return FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
-QStringList LinuxApplicationFolders::currentDesktops() const
-{
+QStringList LinuxApplicationFolders::currentDesktops() const {
     return QString::fromUtf8(qgetenv("XDG_CURRENT_DESKTOP")).split(u':', Qt::SkipEmptyParts);
 }
 
-QString LinuxApplicationFolders::messagesLocale() const
-{
+QString LinuxApplicationFolders::messagesLocale() const {
     // POSIX precedence for the messages category.
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const QByteArray value = qgetenv(name);
@@ -124,13 +116,11 @@ QString LinuxApplicationFolders::messagesLocale() const
     return QStringLiteral("C");
 }
 
-bool LinuxApplicationFolders::isExecutableProgram(const QString& program) const
-{
+bool LinuxApplicationFolders::isExecutableProgram(const QString& program) const {
     if (program.startsWith(u'/')) {
         struct stat st;
         const QByteArray native = QFile::encodeName(program);
-        return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode)
-            && ::access(native.constData(), X_OK) == 0;
+        return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native.constData(), X_OK) == 0;
     }
     if (program.contains(u'/'))
         return false;  // relative paths mean nothing without a working folder

@@ -41,8 +41,7 @@ void sendRootMessage(const X11& x, xcb_window_t window, xcb_atom_t type, const s
     ev.type = type;
     for (size_t i = 0; i < data.size(); ++i)
         ev.data.data32[i] = data[i];
-    xcb_send_event(x.conn, 0, x.root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(x.conn, 0, x.root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
 }
 
@@ -59,8 +58,8 @@ void setSkipTaskbar(QWidget* widget, bool skip) {
     if (widget->isVisible() && widget->windowHandle()->isExposed()) {
         sendRootMessage(x, window, state, {skip ? 1u : 0u, taskbar, pager, 1u, 0u});
     } else {
-        auto* reply = xcb_get_property_reply(
-            x.conn, xcb_get_property(x.conn, 0, window, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
+        auto* reply =
+            xcb_get_property_reply(x.conn, xcb_get_property(x.conn, 0, window, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
         QList<xcb_atom_t> atoms;
         if (reply && reply->format == 32) {
             const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
@@ -71,8 +70,8 @@ void setSkipTaskbar(QWidget* widget, bool skip) {
         atoms.removeAll(pager);
         if (skip)
             atoms << taskbar << pager;
-        xcb_change_property(x.conn, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32,
-                            uint32_t(atoms.size()), atoms.constData());
+        xcb_change_property(x.conn, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()),
+                            atoms.constData());
     }
     xcb_flush(x.conn);
 }
@@ -82,7 +81,7 @@ bool isOrdinaryWindow(const QWidget* w) {
     return w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
 }
 
-} // namespace
+}  // namespace
 
 LinuxShellPlatform::LinuxShellPlatform() { qApp->installEventFilter(this); }
 
@@ -122,10 +121,13 @@ QList<QWidget*> LinuxShellPlatform::windows() const {
     return list;
 }
 
-bool LinuxShellPlatform::isVisible(QWidget* window) const { return window && window->isVisible() && !window->isMinimized(); }
+bool LinuxShellPlatform::isVisible(QWidget* window) const {
+    return window && window->isVisible() && !window->isMinimized();
+}
 
 bool LinuxShellPlatform::canTakeFocus(QWidget* window) const {
-    return window && isOrdinaryWindow(window) && window->isEnabled() && !window->testAttribute(Qt::WA_ShowWithoutActivating);
+    return window && isOrdinaryWindow(window) && window->isEnabled()
+           && !window->testAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 void LinuxShellPlatform::showInFront(QWidget* window) {
@@ -174,8 +176,7 @@ bool LinuxShellPlatform::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Close && isOrdinaryWindow(w)) {
         for (const auto& handler : std::as_const(willClose_))
             handler(w);
-    }
-    else if (event->type() == QEvent::Show && policy_ == ActivationPolicy::Accessory && isOrdinaryWindow(w))
+    } else if (event->type() == QEvent::Show && policy_ == ActivationPolicy::Accessory && isOrdinaryWindow(w))
         setSkipTaskbar(w, true);
     return false;
 }

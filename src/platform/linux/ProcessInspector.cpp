@@ -33,14 +33,14 @@ QString snapId(const QByteArray& cgroup) {
     const QList<QByteArray> parts = cgroup.mid(at + 6).split('.');
     if (parts.size() < 2 || parts[0].isEmpty() || parts[1].isEmpty())
         return {};
-    static const QRegularExpression scopeSuffix(QStringLiteral(
-        "-(?:[0-9]+|[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12})$"));
+    static const QRegularExpression scopeSuffix(
+        QStringLiteral("-(?:[0-9]+|[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12})$"));
     QString app = QString::fromUtf8(parts[1]);
     app.remove(scopeSuffix);
     return QString::fromUtf8(parts[0]) + QLatin1Char('_') + app;
 }
 
-} // namespace
+}  // namespace
 
 ProcessEvidence ProcFsInspector::inspect(qint64 pid) {
     ProcessEvidence evidence;

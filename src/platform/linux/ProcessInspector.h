@@ -5,10 +5,10 @@
 
 // What a process tells about the application it runs. Empty fields could not be read.
 struct ProcessEvidence {
-    QString executable;             // absolute path of the running program
-    QString launchedDesktopFile;    // GIO_LAUNCHED_DESKTOP_FILE
+    QString executable;           // absolute path of the running program
+    QString launchedDesktopFile;  // GIO_LAUNCHED_DESKTOP_FILE
     qint64 launchedDesktopFilePid = 0;
-    QString sandboxId;              // flatpak application id, or snap "<snap>_<app>"
+    QString sandboxId;  // flatpak application id, or snap "<snap>_<app>"
 };
 
 // Reads a process's identity. Another user's or a sandboxed process may hide any part of it:

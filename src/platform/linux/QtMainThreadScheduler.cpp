@@ -21,10 +21,10 @@ private:
     QTimer timer_;
 };
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<MainThreadScheduler::RepeatingTimer> QtMainThreadScheduler::scheduleRepeating(
-    int intervalMs, std::function<void()> tick) {
+std::unique_ptr<MainThreadScheduler::RepeatingTimer>
+QtMainThreadScheduler::scheduleRepeating(int intervalMs, std::function<void()> tick) {
     return std::make_unique<QtRepeatingTimer>(intervalMs, std::move(tick));
 }
 

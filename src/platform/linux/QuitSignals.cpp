@@ -23,7 +23,7 @@ void onSignal(int signal) {
     errno = saved;
 }
 
-} // namespace
+}  // namespace
 
 void quitOnTerminationSignals(std::function<void(int)> handler) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) {

@@ -89,8 +89,8 @@ Attempt attempt(const SocketAddress& address, int timeoutMs) {
     if (address.path.size() + offset >= qsizetype(sizeof sa.sun_path))
         return Attempt::Refused;
     std::memcpy(sa.sun_path + offset, address.path.constData(), size_t(address.path.size()));
-    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + address.path.size()
-                                       + (address.isAbstract ? 0 : 1));
+    const socklen_t length =
+        socklen_t(offsetof(sockaddr_un, sun_path) + offset + address.path.size() + (address.isAbstract ? 0 : 1));
     Socket s;
     if (s.fd() < 0)
         return Attempt::Refused;
@@ -118,7 +118,7 @@ Attempt attempt(const SocketAddress& address, int timeoutMs) {
     return n > 0 ? Attempt::Answered : Attempt::Refused;
 }
 
-} // namespace
+}  // namespace
 
 State probe(int timeoutMs) {
     QByteArray addresses = qgetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -136,9 +136,12 @@ State probe(int timeoutMs) {
     clock.start();
     for (const SocketAddress& address : sockets) {
         switch (attempt(address, int(qMax<qint64>(1, timeoutMs - clock.elapsed())))) {
-        case Attempt::Answered: return State::Answering;
-        case Attempt::Silent: return State::Silent;
-        case Attempt::Refused: break;
+        case Attempt::Answered:
+            return State::Answering;
+        case Attempt::Silent:
+            return State::Silent;
+        case Attempt::Refused:
+            break;
         }
     }
     return hasOther ? State::Unknown : State::Absent;
@@ -153,4 +156,4 @@ State guardAgainstUnusableBus(int timeoutMs) {
     return state;
 }
 
-} // namespace SessionBus
+}  // namespace SessionBus

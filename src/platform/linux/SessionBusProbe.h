@@ -40,4 +40,4 @@ State probe(int timeoutMs);
 // daemon of its own, and the program runs on without a bus. Returns what the probe found.
 State guardAgainstUnusableBus(int timeoutMs = 1000);
 
-} // namespace SessionBus
+}  // namespace SessionBus

@@ -57,8 +57,8 @@ bool ownerIsVelmora(QDBusConnection& bus, QString& message) {
     call << applicationID;
     const QDBusMessage reply = bus.call(call, QDBus::Block, busTimeoutMs);
     const uint pid = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-        ? reply.arguments().constFirst().toUInt()
-        : 0;
+                         ? reply.arguments().constFirst().toUInt()
+                         : 0;
     const QString owner = pid ? executableOf("/proc/" + QByteArray::number(pid) + "/exe") : QString();
     const QString self = executableOf("/proc/self/exe");
     if (!owner.isEmpty() && (owner == self || QFileInfo(owner).fileName() == QFileInfo(self).fileName()))
@@ -85,14 +85,15 @@ bool handOver(QDBusConnection& bus, const InstanceRequest& request, QString& mes
     else
         call << request.action << QVariantList() << QVariantMap();
     const QDBusMessage reply = bus.call(call, QDBus::Block, busTimeoutMs);
-    if (reply.type() != QDBusMessage::ErrorMessage || reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply"))
+    if (reply.type() != QDBusMessage::ErrorMessage
+        || reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply"))
         return true;
     message = QStringLiteral("Velmora is already running and did not take the request: %1").arg(reply.errorMessage());
     qCWarning(lcShell).noquote() << message;
     return false;
 }
 
-} // namespace
+}  // namespace
 
 ApplicationBusObject::ApplicationBusObject(QObject* parent) : QObject(parent) {}
 
@@ -126,8 +127,8 @@ void ApplicationBusObject::ActivateAction(const QString& actionName, const QVari
     }
     if (!handlers_.activateAction(actionName) && calledFromDBus()) {
         const QString shown = actionName.size() > maxEchoedActionName
-            ? actionName.left(maxEchoedActionName) + QStringLiteral("…")
-            : actionName;
+                                  ? actionName.left(maxEchoedActionName) + QStringLiteral("…")
+                                  : actionName;
         sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("No such action: %1").arg(shown));
     }
 }
@@ -156,8 +157,8 @@ std::unique_ptr<SingleInstance> SingleInstance::claim(const InstanceRequest& req
             call << applicationID << doNotQueue;
             const QDBusMessage reply = bus.call(call, QDBus::Block, busTimeoutMs);
             const uint answer = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-                ? reply.arguments().constFirst().toUInt()
-                : 0;
+                                    ? reply.arguments().constFirst().toUInt()
+                                    : 0;
             if (answer == primaryOwner || answer == alreadyOwner) {
                 self->ownsName_ = true;
             } else {

@@ -46,10 +46,10 @@ private:
 class SingleInstance {
 public:
     enum class Outcome {
-        First,             // this process is the instance; serve() it once the program is ready
-        HandedOver,        // the running instance took the request: exit with status 0
-        AlreadyRunning,    // another instance runs and could not be reached: exit with status 1
-        NameTaken,         // a program that is not Velmora owns the bus name: exit with status 1
+        First,           // this process is the instance; serve() it once the program is ready
+        HandedOver,      // the running instance took the request: exit with status 0
+        AlreadyRunning,  // another instance runs and could not be reached: exit with status 1
+        NameTaken,       // a program that is not Velmora owns the bus name: exit with status 1
     };
 
     ~SingleInstance();

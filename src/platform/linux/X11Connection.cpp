@@ -24,12 +24,15 @@ std::unique_ptr<X11Connection> X11Connection::open(const char* displayName) {
 
     // One round trip for every atom and the extension query.
     xcb_intern_atom_cookie_t* ewmhCookies = xcb_ewmh_init_atoms(conn, &c->ewmh_);
-    const char* names[] = {"WM_STATE", "WM_CHANGE_STATE", "_GTK_APPLICATION_ID",
-                           "_KDE_NET_WM_DESKTOP_FILE", "_NET_WM_WINDOW_OPACITY",
-                           "_VELMORA_ADDED_STATE", "_VELMORA_INITIAL_STATE"};
-    xcb_atom_t* targets[] = {&c->wmState, &c->wmChangeState, &c->gtkApplicationId,
-                             &c->kdeDesktopFile, &c->windowOpacity, &c->addedState,
-                             &c->ownInitialState};
+    const char* names[] = {"WM_STATE",
+                           "WM_CHANGE_STATE",
+                           "_GTK_APPLICATION_ID",
+                           "_KDE_NET_WM_DESKTOP_FILE",
+                           "_NET_WM_WINDOW_OPACITY",
+                           "_VELMORA_ADDED_STATE",
+                           "_VELMORA_INITIAL_STATE"};
+    xcb_atom_t* targets[] = {&c->wmState,       &c->wmChangeState, &c->gtkApplicationId, &c->kdeDesktopFile,
+                             &c->windowOpacity, &c->addedState,    &c->ownInitialState};
     constexpr int count = int(std::size(names));
     xcb_intern_atom_cookie_t cookies[count];
     for (int i = 0; i < count; ++i)

@@ -41,7 +41,7 @@ private:
     X11Connection() = default;
 
     xcb_connection_t* conn_ = nullptr;
-    xcb_ewmh_connection_t ewmh_ {};
+    xcb_ewmh_connection_t ewmh_{};
     bool ewmhReady_ = false;
     xcb_window_t root_ = XCB_NONE;
     bool hasRes_ = false;
@@ -53,4 +53,6 @@ template <typename T>
 using XcbReply = std::unique_ptr<T, decltype(&::free)>;
 
 template <typename T>
-XcbReply<T> adoptReply(T* reply) { return XcbReply<T>(reply, &::free); }
+XcbReply<T> adoptReply(T* reply) {
+    return XcbReply<T>(reply, &::free);
+}

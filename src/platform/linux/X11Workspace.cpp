@@ -13,12 +13,12 @@
 namespace {
 constexpr quint32 AllDesktops = 0xFFFFFFFF;
 const uint32_t RootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-} // namespace
+}  // namespace
 
 X11Workspace::X11Workspace(std::unique_ptr<X11Connection> connection, AppsProvider apps,
                            std::unique_ptr<ProcessInspector> processes, QObject* parent)
-    : Workspace(parent), conn_(std::move(connection)), initialStates_(*conn_), taskBarFlags_(*conn_), requests_(*conn_), appsProvider_(std::move(apps)),
-      matching_(cache_, std::move(processes), QCoreApplication::applicationPid()) {
+    : Workspace(parent), conn_(std::move(connection)), initialStates_(*conn_), taskBarFlags_(*conn_), requests_(*conn_),
+      appsProvider_(std::move(apps)), matching_(cache_, std::move(processes), QCoreApplication::applicationPid()) {
     if (appsProvider_)
         matching_.setApplications(appsProvider_());
     xcb_change_window_attributes(conn_->raw(), conn_->root(), XCB_CW_EVENT_MASK, &RootEvents);
@@ -184,7 +184,8 @@ std::optional<bool> X11Workspace::guardedByPolicy(const Window& w) const {
         return false;
     if (w.matches.isEmpty())
         return std::nullopt;
-    return std::any_of(w.matches.cbegin(), w.matches.cend(), [this](const QString& id) { return policyGuarded_.contains(id); });
+    return std::any_of(w.matches.cbegin(), w.matches.cend(),
+                       [this](const QString& id) { return policyGuarded_.contains(id); });
 }
 
 void X11Workspace::settleStates() {
@@ -239,7 +240,7 @@ void X11Workspace::settleStates() {
 // is what the window says now (ICCCM 4.1.2.4, 4.1.4; EWMH _NET_WM_STATE).
 bool X11Workspace::waitingForMap(const Window& w) const {
     return w.identityKnown && !w.listed && !w.early && w.mapState == XCB_MAP_STATE_UNMAPPED
-        && (!w.wmState || *w.wmState == XCB_ICCCM_WM_STATE_WITHDRAWN) && !cache_.isFrame(w.id);
+           && (!w.wmState || *w.wmState == XCB_ICCCM_WM_STATE_WITHDRAWN) && !cache_.isFrame(w.id);
 }
 
 void X11Workspace::settleUnmapped(Window& w, std::optional<bool> guarded) {

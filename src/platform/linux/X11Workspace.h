@@ -57,7 +57,6 @@ public:
                  QObject* parent = nullptr);
     ~X11Workspace() override;
 
-
     bool canHideWindows() const override { return !lost_; }
     QList<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
     std::optional<RunningApplication> runningApplication(qint64 pid) override;
@@ -158,8 +157,8 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     bool lost_ = false;
 
-    std::deque<ReadBatch> inFlight_;    // sent, oldest first
-    bool listChanged_ = false;          // since the last match
+    std::deque<ReadBatch> inFlight_;  // sent, oldest first
+    bool listChanged_ = false;        // since the last match
     bool identityChanged_ = false;
     bool managedChanged_ = false;
     WindowCache cache_;
@@ -173,10 +172,10 @@ private:
 
     bool listStale_ = true;
     bool needsRefresh_ = false;
-    bool starting_ = true;              // windows found at start are not launches
+    bool starting_ = true;  // windows found at start are not launches
     QList<xcb_window_t> launched_;
-    bool activeChanged_ = false;        // _NET_ACTIVE_WINDOW changed, not read yet
-    bool activated_ = false;            // read since: the active window is to be reported
+    bool activeChanged_ = false;  // _NET_ACTIVE_WINDOW changed, not read yet
+    bool activated_ = false;      // read since: the active window is to be reported
     bool dispatchScheduled_ = false;
     bool flushScheduled_ = false;
     QList<xcb_window_t> reactivated_;
@@ -192,6 +191,5 @@ private:
     QSet<QString> policyGuarded_;
     bool settleAll_ = false;
     QList<xcb_window_t> settleWindows_;
-    quint32 eventSequence_ = 0;         // of the event being handled: our last request the server had read
-
+    quint32 eventSequence_ = 0;  // of the event being handled: our last request the server had read
 };

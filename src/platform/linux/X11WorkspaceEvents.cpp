@@ -52,8 +52,8 @@ void X11Workspace::handle(const xcb_generic_event_t* event) {
         // moment, between our reading them and our asking about them.
         const auto* error = reinterpret_cast<const xcb_generic_error_t*>(event);
         if (error->error_code != XCB_WINDOW)
-            qCWarning(lcX11()) << "X request failed: error" << error->error_code << "of request"
-                               << error->major_code << error->minor_code << "on resource" << error->resource_id;
+            qCWarning(lcX11()) << "X request failed: error" << error->error_code << "of request" << error->major_code
+                               << error->minor_code << "on resource" << error->resource_id;
         return;
     }
     default:
@@ -168,21 +168,27 @@ void X11Workspace::scheduleDispatch() {
     if (dispatchScheduled_ || lost_)
         return;
     dispatchScheduled_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        dispatchScheduled_ = false;
-        turn();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            dispatchScheduled_ = false;
+            turn();
+        },
+        Qt::QueuedConnection);
 }
 
 void X11Workspace::scheduleFlush() {
     if (flushScheduled_ || lost_)
         return;
     flushScheduled_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        flushScheduled_ = false;
-        if (!lost_)
-            xcb_flush(conn_->raw());
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            flushScheduled_ = false;
+            if (!lost_)
+                xcb_flush(conn_->raw());
+        },
+        Qt::QueuedConnection);
 }
 
 void X11Workspace::dispatchPending() {

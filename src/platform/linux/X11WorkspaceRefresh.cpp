@@ -25,8 +25,7 @@ constexpr uint32_t WmClassLongs = MaxWmClassBytes / 4;
 constexpr uint32_t WindowListLongs = 1 << 20;
 
 xcb_get_property_cookie_t getProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t atom,
-                                      xcb_atom_t type = XCB_GET_PROPERTY_TYPE_ANY,
-                                      uint32_t longs = PropertyLongs) {
+                                      xcb_atom_t type = XCB_GET_PROPERTY_TYPE_ANY, uint32_t longs = PropertyLongs) {
     return xcb_get_property(c, 0, w, atom, type, 0, longs);
 }
 
@@ -66,7 +65,7 @@ std::vector<xcb_window_t> windowList(const xcb_get_property_reply_t* reply) {
     return std::vector<xcb_window_t>(ids.cbegin(), ids.cend());
 }
 
-} // namespace
+}  // namespace
 
 bool X11Workspace::refresh() {
     if (lost_)
@@ -133,8 +132,8 @@ bool X11Workspace::settleTurn() {
     // Waiting for the replies read whatever events came before them into xcb's queue, where the
     // socket notifier no longer sees them: take them now.
     const bool queued = drainEvents(false);
-    if ((queued && (needsRefresh_ || activeChanged_)) || !launched_.isEmpty() || !reactivated_.isEmpty()
-        || activated_ || !reassignedWindows_.isEmpty())
+    if ((queued && (needsRefresh_ || activeChanged_)) || !launched_.isEmpty() || !reactivated_.isEmpty() || activated_
+        || !reassignedWindows_.isEmpty())
         scheduleDispatch();
     return !lost_;
 }
@@ -270,12 +269,12 @@ namespace {
 qint64 layerOf(const QList<xcb_atom_t>& types, const xcb_ewmh_connection_t* ewmh) {
     const xcb_atom_t ordinary[] = {ewmh->_NET_WM_WINDOW_TYPE_NORMAL, ewmh->_NET_WM_WINDOW_TYPE_DIALOG,
                                    ewmh->_NET_WM_WINDOW_TYPE_UTILITY};
-    const xcb_atom_t other[] = {
-        ewmh->_NET_WM_WINDOW_TYPE_DESKTOP, ewmh->_NET_WM_WINDOW_TYPE_DOCK, ewmh->_NET_WM_WINDOW_TYPE_TOOLBAR,
-        ewmh->_NET_WM_WINDOW_TYPE_MENU, ewmh->_NET_WM_WINDOW_TYPE_SPLASH,
-        ewmh->_NET_WM_WINDOW_TYPE_DROPDOWN_MENU, ewmh->_NET_WM_WINDOW_TYPE_POPUP_MENU,
-        ewmh->_NET_WM_WINDOW_TYPE_TOOLTIP, ewmh->_NET_WM_WINDOW_TYPE_NOTIFICATION,
-        ewmh->_NET_WM_WINDOW_TYPE_COMBO, ewmh->_NET_WM_WINDOW_TYPE_DND};
+    const xcb_atom_t other[] = {ewmh->_NET_WM_WINDOW_TYPE_DESKTOP,      ewmh->_NET_WM_WINDOW_TYPE_DOCK,
+                                ewmh->_NET_WM_WINDOW_TYPE_TOOLBAR,      ewmh->_NET_WM_WINDOW_TYPE_MENU,
+                                ewmh->_NET_WM_WINDOW_TYPE_SPLASH,       ewmh->_NET_WM_WINDOW_TYPE_DROPDOWN_MENU,
+                                ewmh->_NET_WM_WINDOW_TYPE_POPUP_MENU,   ewmh->_NET_WM_WINDOW_TYPE_TOOLTIP,
+                                ewmh->_NET_WM_WINDOW_TYPE_NOTIFICATION, ewmh->_NET_WM_WINDOW_TYPE_COMBO,
+                                ewmh->_NET_WM_WINDOW_TYPE_DND};
     for (xcb_atom_t t : types) {
         if (std::find(std::begin(ordinary), std::end(ordinary), t) != std::end(ordinary))
             return 0;
@@ -290,7 +289,7 @@ QPair<QString, QString> wmClassOf(const xcb_get_property_reply_t* reply) {
     return reply ? propertyWmClass(reply->format, valueOf(reply)) : QPair<QString, QString>();
 }
 
-} // namespace
+}  // namespace
 
 WindowRequests X11Workspace::sendRequests(const Window& w, bool identity) {
     xcb_connection_t* c = conn_->raw();
@@ -338,7 +337,7 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
     w.mapState = attributes ? attributes->map_state : quint8(XCB_MAP_STATE_UNMAPPED);
     const std::optional<quint32> icccmState = cardinal(wmState.get());
     const bool takenOn = (!w.wmState || *w.wmState == XCB_ICCCM_WM_STATE_WITHDRAWN)
-        && (icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC);
+                         && (icccmState == XCB_ICCCM_WM_STATE_NORMAL || icccmState == XCB_ICCCM_WM_STATE_ICONIC);
     w.wmState = icccmState;
     if (takenOn && w.ownStart && !w.hintsWritten.isEmpty()) {
         if (icccmState == XCB_ICCCM_WM_STATE_ICONIC) {
@@ -463,9 +462,9 @@ void X11Workspace::discardRequests(const WindowRequests& k, bool identity) {
         xcb_discard_reply(c, sequence);
     if (!identity)
         return;
-    for (unsigned int sequence : {k.type.sequence, k.pid.sequence, k.wmClass.sequence, k.gtkId.sequence,
-                                  k.kdeFile.sequence, k.transient.sequence, k.addedState.sequence,
-                                  k.ownInitialState.sequence, k.tree.sequence})
+    for (unsigned int sequence :
+         {k.type.sequence, k.pid.sequence, k.wmClass.sequence, k.gtkId.sequence, k.kdeFile.sequence,
+          k.transient.sequence, k.addedState.sequence, k.ownInitialState.sequence, k.tree.sequence})
         xcb_discard_reply(c, sequence);
     if (conn_->hasResExtension())
         xcb_discard_reply(c, k.res.sequence);

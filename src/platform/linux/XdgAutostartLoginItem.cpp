@@ -14,7 +14,9 @@
 
 namespace {
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+std::filesystem::path fsPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
 QString failure(const QString& path, const QString& reason) { return QStringLiteral("%1: %2").arg(path, reason); }
 
@@ -29,7 +31,7 @@ bool entrySwitchedOff(const QString& path) {
     return entry->boolean("Hidden") || !entry->boolean("X-GNOME-Autostart-enabled", true);
 }
 
-} // namespace
+}  // namespace
 
 XdgAutostartLoginItem::XdgAutostartLoginItem(QString executablePath, QString autostartDir, QString desktopFileID)
     : executablePath_(std::move(executablePath)), autostartDir_(std::move(autostartDir)),
@@ -80,7 +82,8 @@ std::optional<QByteArray> XdgAutostartLoginItem::entryContents() const {
 std::optional<QString> XdgAutostartLoginItem::registerItem() {
     const std::optional<QByteArray> contents = entryContents();
     if (!contents)
-        return failure(executablePath_, QStringLiteral("this program's path cannot be written into an autostart entry"));
+        return failure(executablePath_,
+                       QStringLiteral("this program's path cannot be written into an autostart entry"));
 
     std::error_code ec;
     std::filesystem::create_directories(fsPath(autostartDir_), ec);

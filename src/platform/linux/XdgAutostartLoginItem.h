@@ -16,8 +16,7 @@ public:
     static inline const QString defaultDesktopFileID = QStringLiteral("com.orrinvale.Velmora");
 
     // executablePath: this program, as the entry starts it.
-    XdgAutostartLoginItem(QString executablePath, QString autostartDir,
-                          QString desktopFileID = defaultDesktopFileID);
+    XdgAutostartLoginItem(QString executablePath, QString autostartDir, QString desktopFileID = defaultDesktopFileID);
 
     // $XDG_CONFIG_HOME/autostart, or ~/.config/autostart.
     static QString defaultAutostartDir();

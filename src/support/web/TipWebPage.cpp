@@ -8,8 +8,8 @@
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
 
-TipWebPage::TipWebPage(QWebEngineProfile* profile, const VelmoraKoFiNavigationDelegate& delegate,
-                       int requestTimeoutMs, QObject* parent)
+TipWebPage::TipWebPage(QWebEngineProfile* profile, const VelmoraKoFiNavigationDelegate& delegate, int requestTimeoutMs,
+                       QObject* parent)
     : QWebEnginePage(profile, parent), delegate_(delegate) {
     connect(this, &QWebEnginePage::newWindowRequested, this, &TipWebPage::onNewWindowRequested);
 
@@ -40,17 +40,24 @@ namespace {
 
 NavigationKind kindOf(QWebEnginePage::NavigationType type) {
     switch (type) {
-    case QWebEnginePage::NavigationTypeLinkClicked: return NavigationKind::LinkClicked;
-    case QWebEnginePage::NavigationTypeTyped: return NavigationKind::Typed;
-    case QWebEnginePage::NavigationTypeFormSubmitted: return NavigationKind::FormSubmitted;
-    case QWebEnginePage::NavigationTypeBackForward: return NavigationKind::BackForward;
-    case QWebEnginePage::NavigationTypeReload: return NavigationKind::Reload;
-    case QWebEnginePage::NavigationTypeRedirect: return NavigationKind::Redirect;
-    default: return NavigationKind::Other;
+    case QWebEnginePage::NavigationTypeLinkClicked:
+        return NavigationKind::LinkClicked;
+    case QWebEnginePage::NavigationTypeTyped:
+        return NavigationKind::Typed;
+    case QWebEnginePage::NavigationTypeFormSubmitted:
+        return NavigationKind::FormSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward:
+        return NavigationKind::BackForward;
+    case QWebEnginePage::NavigationTypeReload:
+        return NavigationKind::Reload;
+    case QWebEnginePage::NavigationTypeRedirect:
+        return NavigationKind::Redirect;
+    default:
+        return NavigationKind::Other;
     }
 }
 
-} // namespace
+}  // namespace
 
 bool TipWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     NavigationKind kind = kindOf(type);

@@ -10,8 +10,7 @@ VelmoraKoFiWidgetWebView::VelmoraKoFiWidgetWebView(const QUrl& url, const Suppor
                                                    QWidget* parent, int timeoutMs)
     : QWebEngineView(parent),
       // A profile without a storage name is off the record.
-      profile_(new QWebEngineProfile(this)),
-      delegate_(TipHosts::from(config), std::move(openURL)),
+      profile_(new QWebEngineProfile(this)), delegate_(TipHosts::from(config), std::move(openURL)),
       page_(new TipWebPage(profile_, delegate_, timeoutMs, this)) {
     setPage(page_);
     setAccessibleName(tr("Ko-fi tip page"));
@@ -26,8 +25,8 @@ bool VelmoraKoFiWidgetWebView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::TouchBegin:
         // Only input the window system delivered: an event a program posts is not the user's.
-        if (event->spontaneous() && watched->isWidgetType() &&
-            (watched == this || isAncestorOf(static_cast<QWidget*>(watched))))
+        if (event->spontaneous() && watched->isWidgetType()
+            && (watched == this || isAncestorOf(static_cast<QWidget*>(watched))))
             page_->noteUserInput();
         break;
     default:

@@ -18,8 +18,8 @@ class VelmoraKoFiWidgetWebView : public QWebEngineView {
 public:
     static constexpr int requestTimeoutMs = 60'000;
 
-    VelmoraKoFiWidgetWebView(const QUrl& url, const SupportConfig& config, UrlOpener openURL,
-                             QWidget* parent = nullptr, int timeoutMs = requestTimeoutMs);
+    VelmoraKoFiWidgetWebView(const QUrl& url, const SupportConfig& config, UrlOpener openURL, QWidget* parent = nullptr,
+                             int timeoutMs = requestTimeoutMs);
     ~VelmoraKoFiWidgetWebView() override;
 
     QWebEngineProfile* profile() const { return profile_; }

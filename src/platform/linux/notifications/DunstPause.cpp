@@ -23,7 +23,7 @@ std::optional<bool> pausedFrom(const QDBusMessage& reply) {
     return value.toBool();
 }
 
-} // namespace
+}  // namespace
 
 DunstPause::DunstPause(QDBusConnection bus, QObject* parent) : DaemonSwitch(parent), bus_(std::move(bus)) {
     bus_.connect(service, path, properties, QStringLiteral("PropertiesChanged"), this,
@@ -31,7 +31,8 @@ DunstPause::DunstPause(QDBusConnection bus, QObject* parent) : DaemonSwitch(pare
     read(nullptr);
 }
 
-void DunstPause::propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated) {
+void DunstPause::propertiesChanged(const QString& interface, const QVariantMap& changed,
+                                   const QStringList& invalidated) {
     if (interface != control)
         return;
     if (changed.contains(pausedName)) {

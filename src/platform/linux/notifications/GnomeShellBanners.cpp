@@ -5,13 +5,13 @@
 
 #include <QDBusMessage>
 
-GnomeShellBanners::GnomeShellBanners(QDBusConnection bus, QObject* parent) : DaemonSwitch(parent), bus_(std::move(bus)) {}
+GnomeShellBanners::GnomeShellBanners(QDBusConnection bus, QObject* parent)
+    : DaemonSwitch(parent), bus_(std::move(bus)) {}
 
 void GnomeShellBanners::setHeld(bool on, std::function<void(bool ok)> done) {
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell"),
-                                                       QStringLiteral("/com/orrinvale/Velmora/ShellAgent"),
-                                                       QStringLiteral("com.orrinvale.Velmora.ShellAgent"),
-                                                       QStringLiteral("SetBannerHold"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.gnome.Shell"), QStringLiteral("/com/orrinvale/Velmora/ShellAgent"),
+        QStringLiteral("com.orrinvale.Velmora.ShellAgent"), QStringLiteral("SetBannerHold"));
     call.setArguments({on});
     callWithoutWaiting(bus_, call, this, [on, done = std::move(done)](const QDBusMessage& reply) {
         const bool ok = reply.type() == QDBusMessage::ReplyMessage;

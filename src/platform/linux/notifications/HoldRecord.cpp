@@ -49,7 +49,7 @@ std::optional<QList<HoldRecord>> parse(const QByteArray& bytes) {
     return records;
 }
 
-} // namespace
+}  // namespace
 
 HoldRecord::Found HoldRecord::load(const QString& path) {
     const QByteArray native = QFile::encodeName(path);

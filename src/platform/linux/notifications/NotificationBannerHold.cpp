@@ -15,7 +15,7 @@ namespace {
 
 const QString notificationsService = QStringLiteral("org.freedesktop.Notifications");
 
-} // namespace
+}  // namespace
 
 QString daemonSwitchKind(const QString& serverName, const QString& vendor) {
     if (serverName == QLatin1String("dunst"))
@@ -43,14 +43,16 @@ NotificationBannerHold::NotificationBannerHold(QDBusConnection bus, QString reco
                 if (!busAnswered_)
                     return;  // asked once it has
                 if (newOwner.isEmpty())
-                    serverAnswered(QDBusMessage::createError(QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
-                                                             QStringLiteral("the notification server left")));
+                    serverAnswered(
+                        QDBusMessage::createError(QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
+                                                  QStringLiteral("the notification server left")));
                 else
                     probe();
             });
     connect(laterWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { putBackLater(); });
-    const QDBusMessage getId = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                                              QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
+    const QDBusMessage getId =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
     callWithoutWaiting(bus_, getId, this, [this](const QDBusMessage& reply) {
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
             busId_ = reply.arguments().first().toString();
@@ -67,8 +69,8 @@ NotificationBannerHold::~NotificationBannerHold() {
     // Sent now; the answers would come after we are gone. The hold's record goes with it: a
     // record left behind would put this value back at the next start, over whatever the user
     // sets in between. What still waits to be put back stays recorded for the next start.
-    const bool daemonGone = held_->livesInDaemon()
-                            && (!server_ || server_->kind() != held_->kind() || heldOwner_ != serverOwner_);
+    const bool daemonGone =
+        held_->livesInDaemon() && (!server_ || server_->kind() != held_->kind() || heldOwner_ != serverOwner_);
     if (!daemonGone)
         held_->restore(before_, [](bool) {});
     const bool recorded = held_->outlivesUs();
@@ -95,8 +97,9 @@ std::shared_ptr<DaemonSwitch> NotificationBannerHold::makeSwitch(const QString& 
 }
 
 void NotificationBannerHold::probe() {
-    const QDBusMessage call = QDBusMessage::createMethodCall(notificationsService, QStringLiteral("/org/freedesktop/Notifications"),
-                                                             notificationsService, QStringLiteral("GetServerInformation"));
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(notificationsService, QStringLiteral("/org/freedesktop/Notifications"),
+                                       notificationsService, QStringLiteral("GetServerInformation"));
     // Asking must not start a server that is not running; one that starts later is asked then.
     QDBusMessage ask = call;
     ask.setAutoStartService(false);
@@ -109,7 +112,8 @@ void NotificationBannerHold::serverAnswered(const QDBusMessage& reply) {
         const QString name = reply.arguments().at(0).toString(), vendor = reply.arguments().at(1).toString();
         kind = daemonSwitchKind(name, vendor);
         owner = reply.service();  // the sender: the server's unique name
-        qCDebug(lcNotify()) << "Notification server:" << name << vendor << "switch:" << (kind.isEmpty() ? "none" : kind);
+        qCDebug(lcNotify()) << "Notification server:" << name << vendor
+                            << "switch:" << (kind.isEmpty() ? "none" : kind);
     } else {
         qCDebug(lcNotify()) << "No notification server answers:" << reply.errorMessage();
     }
@@ -126,7 +130,9 @@ void NotificationBannerHold::serverAnswered(const QDBusMessage& reply) {
     probed_ = true;
     takenAgain_ = false;
     setProblem(Problem::None);
-    const Form form = !server_ ? Form::Unavailable : server_->perApplication() ? Form::PerApplication : Form::AllBanners;
+    const Form form = !server_                    ? Form::Unavailable
+                      : server_->perApplication() ? Form::PerApplication
+                                                  : Form::AllBanners;
     if (form != form_) {
         form_ = form;
         emit formChanged();
@@ -241,7 +247,8 @@ void NotificationBannerHold::putBackLater() {
             continue;
         l.busy = true;
         l.daemon->restore(l.before, [this, daemon = l.daemon.get()](bool settled) {
-            const qsizetype i = std::find_if(later_.begin(), later_.end(), [daemon](const Later& x) { return x.daemon.get() == daemon; })
+            const qsizetype i = std::find_if(later_.begin(), later_.end(),
+                                             [daemon](const Later& x) { return x.daemon.get() == daemon; })
                                 - later_.begin();
             if (i == later_.size())
                 return;
@@ -261,8 +268,8 @@ void NotificationBannerHold::reconcile() {
     if (busyWith_ || !probed_)
         return;
     if (held_) {
-        const bool sameServer = server_ && held_->kind() == server_->kind()
-                                && (!held_->livesInDaemon() || heldOwner_ == serverOwner_);
+        const bool sameServer =
+            server_ && held_->kind() == server_->kind() && (!held_->livesInDaemon() || heldOwner_ == serverOwner_);
         if (!sameServer) {
             if (held_->livesInDaemon()) {
                 settle();  // its daemon is gone, and the hold went with it

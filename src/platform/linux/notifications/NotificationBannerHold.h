@@ -72,9 +72,9 @@ private:
     QDBusConnection bus_;
     QString recordPath_;
     QDBusServiceWatcher* watcher_;
-    QDBusServiceWatcher* laterWatcher_;     // the settings stores of later_
-    bool busAnswered_ = false;              // the bus told its id: servers are asked from then on
-    QString busId_;                         // the session bus's id: the records' session
+    QDBusServiceWatcher* laterWatcher_;       // the settings stores of later_
+    bool busAnswered_ = false;                // the bus told its id: servers are asked from then on
+    QString busId_;                           // the session bus's id: the records' session
     std::optional<HoldRecord::Found> found_;  // read at start, until the first server answers
     Form form_ = Form::Unknown;
     bool probed_ = false;
@@ -85,9 +85,9 @@ private:
     QString heldOwner_;                     // the unique name of held_'s server when it was held
     bool inPlace_ = false;                  // held_'s server confirmed the hold
     bool wanted_ = false;
-    bool takenAgain_ = false;               // a hold someone else lifted was taken again, in this wish
+    bool takenAgain_ = false;  // a hold someone else lifted was taken again, in this wish
     QList<Later> later_;
     // The switch whose step waits for its answer; kept alive until then, so the answer comes.
     std::shared_ptr<DaemonSwitch> busyWith_;
-    Problem problem_ = Problem::None;       // not held: not tried again until the wish changes
+    Problem problem_ = Problem::None;  // not held: not tried again until the wish changes
 };

@@ -12,7 +12,7 @@ const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString interface = QStringLiteral("org.freedesktop.Notifications");
 const QString applicationId = QStringLiteral("com.orrinvale.Velmora");
 
-} // namespace
+}  // namespace
 
 PlasmaInhibition::PlasmaInhibition(QDBusConnection bus, QObject* parent) : DaemonSwitch(parent), bus_(std::move(bus)) {}
 

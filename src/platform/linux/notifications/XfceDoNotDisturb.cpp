@@ -36,7 +36,7 @@ std::optional<QJsonValue> recordedForm(const QDBusMessage& reply) {
     return setTo(value.toBool());
 }
 
-} // namespace
+}  // namespace
 
 XfceDoNotDisturb::XfceDoNotDisturb(QDBusConnection bus, QObject* parent) : DaemonSwitch(parent), bus_(std::move(bus)) {
     bus_.connect(service, path, interface, QStringLiteral("PropertyChanged"), this,
@@ -71,22 +71,25 @@ void XfceDoNotDisturb::read(std::function<void(std::optional<QJsonValue>)> done)
                            if (value)
                                current_ = value;
                            else if (done)
-                               qCWarning(lcNotify()) << "xfce4-notifyd's do-not-disturb could not be read:"
-                                                     << reply.errorName() << reply.errorMessage();
+                               qCWarning(lcNotify())
+                                   << "xfce4-notifyd's do-not-disturb could not be read:" << reply.errorName()
+                                   << reply.errorMessage();
                            if (done)
                                done(value);
                        });
 }
 
 void XfceDoNotDisturb::hold(std::function<void(bool ok)> done) {
-    callWithoutWaiting(bus_, xfconfCall(QStringLiteral("SetProperty"), {notifydChannel, dndProperty, QVariant::fromValue(QDBusVariant(true))}),
+    callWithoutWaiting(bus_,
+                       xfconfCall(QStringLiteral("SetProperty"),
+                                  {notifydChannel, dndProperty, QVariant::fromValue(QDBusVariant(true))}),
                        this, [this, done = std::move(done)](const QDBusMessage& reply) {
                            const bool ok = reply.type() == QDBusMessage::ReplyMessage;
                            if (ok)
                                current_ = setTo(true);
                            else
-                               qCWarning(lcNotify()) << "xfce4-notifyd's do-not-disturb could not be set:"
-                                                     << reply.errorMessage();
+                               qCWarning(lcNotify())
+                                   << "xfce4-notifyd's do-not-disturb could not be set:" << reply.errorMessage();
                            done(ok);
                        });
 }
@@ -95,8 +98,9 @@ void XfceDoNotDisturb::restore(const QJsonValue& before, std::function<void(bool
     const QJsonObject b = before.toObject();
     const bool wasSet = b.value(QStringLiteral("set")).toBool(false);
     const QDBusMessage call =
-        wasSet ? xfconfCall(QStringLiteral("SetProperty"),
-                            {notifydChannel, dndProperty, QVariant::fromValue(QDBusVariant(b.value(QStringLiteral("value")).toBool()))})
+        wasSet ? xfconfCall(
+            QStringLiteral("SetProperty"),
+            {notifydChannel, dndProperty, QVariant::fromValue(QDBusVariant(b.value(QStringLiteral("value")).toBool()))})
                : xfconfCall(QStringLiteral("ResetProperty"), {notifydChannel, dndProperty, false});
     callWithoutWaiting(bus_, call, this, [this, before, done = std::move(done)](const QDBusMessage& reply) {
         const bool ok = reply.type() == QDBusMessage::ReplyMessage;

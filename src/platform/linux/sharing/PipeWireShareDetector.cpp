@@ -76,10 +76,14 @@ using Loop = PipeWireShareDetector::Loop;
 
 const char* makerName(ScreenCastMaker maker) {
     switch (maker) {
-    case ScreenCastMaker::Mutter: return "Mutter";
-    case ScreenCastMaker::KWin: return "KWin";
-    case ScreenCastMaker::WlrPortal: return "xdg-desktop-portal-wlr";
-    case ScreenCastMaker::None: break;
+    case ScreenCastMaker::Mutter:
+        return "Mutter";
+    case ScreenCastMaker::KWin:
+        return "KWin";
+    case ScreenCastMaker::WlrPortal:
+        return "xdg-desktop-portal-wlr";
+    case ScreenCastMaker::None:
+        break;
     }
     return "nobody";
 }
@@ -138,7 +142,7 @@ void onHandshakeTimer(void* data, uint64_t) { static_cast<Loop*>(data)->handshak
 // How long a daemon may take to answer its first round trip.
 constexpr int handshakeSeconds = 5;
 
-} // namespace
+}  // namespace
 
 void Loop::connect() {
     if (core)
@@ -146,7 +150,8 @@ void Loop::connect() {
     if (!context) {
         context = pw_context_new(pw_thread_loop_get_loop(thread), nullptr, 0);
         if (!context) {
-            const QString why = QStringLiteral("PipeWire could not be set up: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            const QString why =
+                QStringLiteral("PipeWire could not be set up: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
             fail(why);
             return;
         }
@@ -281,7 +286,8 @@ void Loop::nodeInfo(Node& node, const pw_node_info* info) {
         return;
     NodeProperties properties;
     const spa_dict_item* item;
-    spa_dict_for_each(item, info->props) properties.insert(QByteArray(item->key), QByteArray(item->value ? item->value : ""));
+    spa_dict_for_each(item, info->props)
+        properties.insert(QByteArray(item->key), QByteArray(item->value ? item->value : ""));
     const ScreenCastMaker maker = screenCastMaker(properties);
     const bool cast = maker != ScreenCastMaker::None;
     if (cast == node.cast)
@@ -314,11 +320,11 @@ QString socketFolder() {
 
 void onConnectRequest(void* data, uint64_t) { static_cast<Loop*>(data)->connect(); }
 
-} // namespace
+}  // namespace
 
 bool PipeWireShareDetector::isWaylandSession() {
-    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
 }
 
 PipeWireShareDetector::PipeWireShareDetector(bool waylandSession, QObject* parent)
@@ -400,7 +406,8 @@ void PipeWireShareDetector::connectFailed(const QString& why) {
         runtimeWatcher_ = new QFileSystemWatcher(this);
         if (!runtimeWatcher_->addPath(folder))
             qCWarning(lcSharing()) << "Cannot watch" << folder << "for PipeWire starting";
-        connect(runtimeWatcher_, &QFileSystemWatcher::directoryChanged, this, &PipeWireShareDetector::runtimeFolderChanged);
+        connect(runtimeWatcher_, &QFileSystemWatcher::directoryChanged, this,
+                &PipeWireShareDetector::runtimeFolderChanged);
     }
 }
 

@@ -10,7 +10,7 @@ bool isWlrPortalName(const QByteArray& name) {
     return name == base || (name.startsWith(base + '-') && name.size() > base.size() + 1);
 }
 
-} // namespace
+}  // namespace
 
 ScreenCastMaker screenCastMaker(const NodeProperties& properties) {
     const QByteArray mediaClass = properties.value(QByteArrayLiteral("media.class"));

@@ -24,7 +24,8 @@ constexpr int startupAnswerMs = 2000;
 bool roundtrip(wl_display* display, int timeoutMs) {
     bool done = false;
     wl_callback* callback = wl_display_sync(display);
-    static const wl_callback_listener listener{[](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
+    static const wl_callback_listener listener{
+        [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
     wl_callback_add_listener(callback, &listener, &done);
     const QDeadlineTimer deadline(timeoutMs);
     bool ok = true;
@@ -49,7 +50,7 @@ bool roundtrip(wl_display* display, int timeoutMs) {
     return ok && done;
 }
 
-} // namespace
+}  // namespace
 
 struct ForeignToplevelEvents {
     using Self = ForeignToplevelWorkspace;
@@ -94,7 +95,7 @@ struct ForeignToplevelEvents {
     static constexpr wl_registry_listener registry{global, globalRemove};
     static constexpr zwlr_foreign_toplevel_manager_v1_listener manager{toplevel, finished};
     static constexpr zwlr_foreign_toplevel_handle_v1_listener handle{title, appId, outputEnter, outputLeave,
-                                                                     state, done, closed, parent};
+                                                                     state, done,  closed,      parent};
 };
 
 ForeignToplevelWorkspace::ForeignToplevelWorkspace(std::function<QList<DesktopAppInfo>()> apps)

@@ -47,9 +47,9 @@ private:
         zwlr_foreign_toplevel_handle_v1* handle = nullptr;
         QString key;
         QString appId;
-        ToplevelState state;                   // as the events since the last "done" left it
+        ToplevelState state;                     // as the events since the last "done" left it
         std::optional<ToplevelState> announced;  // as of the last "done"
-        qint64 minimiseAskedAtMs = -1;         // a request not answered yet
+        qint64 minimiseAskedAtMs = -1;           // a request not answered yet
     };
 
     explicit ForeignToplevelWorkspace(std::function<QList<DesktopAppInfo>()> apps);

@@ -21,8 +21,10 @@ bool gnomeExtensionListsShell(const QByteArray& metadataJson, const QString& she
     const QStringList parts = shellVersion.split(QLatin1Char('.'));
     if (parts.value(0).isEmpty())
         return false;
-    const QJsonArray listed = QJsonDocument::fromJson(metadataJson).object().value(QLatin1String("shell-version")).toArray();
-    return listed.contains(parts.value(0)) || (parts.size() > 1 && listed.contains(parts.mid(0, 2).join(QLatin1Char('.'))));
+    const QJsonArray listed =
+        QJsonDocument::fromJson(metadataJson).object().value(QLatin1String("shell-version")).toArray();
+    return listed.contains(parts.value(0))
+           || (parts.size() > 1 && listed.contains(parts.mid(0, 2).join(QLatin1Char('.'))));
 }
 
 bool gnomeExtensionNeedsCopy(const GnomeExtensionFacts& facts) {

@@ -14,8 +14,8 @@ struct GnomeExtensionFacts {
     enum Type { System = 1, PerUser = 2 };
     enum State { Enabled = 1, Disabled = 2, Error = 3, OutOfDate = 4, Initialized = 6 };
 
-    bool answering = false;        // our agent answers on the bus: windows can be hidden
-    bool knownToShell = false;     // the shell found the extension when it started
+    bool answering = false;     // our agent answers on the bus: windows can be hidden
+    bool knownToShell = false;  // the shell found the extension when it started
     int type = 0;
     int state = 0;
     bool userCopyPresent = false;  // our files are in ~/.local/share/gnome-shell/extensions

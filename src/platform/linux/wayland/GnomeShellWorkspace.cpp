@@ -64,7 +64,7 @@ QDBusMessage extensionsCall(const QString& method, const QVariantList& args) {
     return m;
 }
 
-} // namespace
+}  // namespace
 
 GnomeShellWorkspace::GnomeShellWorkspace(QDBusConnection bus, std::function<QList<DesktopAppInfo>()> apps)
     : MirroredWorkspace(std::move(apps)), bus_(std::move(bus)) {
@@ -105,7 +105,8 @@ std::unique_ptr<GnomeShellWorkspace> GnomeShellWorkspace::connect(QDBusConnectio
                          }
                          self->probe();
                      });
-    auto* shellWatcher = new QDBusServiceWatcher(shellService, bus, QDBusServiceWatcher::WatchForOwnerChange, shell.get());
+    auto* shellWatcher =
+        new QDBusServiceWatcher(shellService, bus, QDBusServiceWatcher::WatchForOwnerChange, shell.get());
     QObject::connect(shellWatcher, &QDBusServiceWatcher::serviceOwnerChanged, shell.get(),
                      [self = shell.get()](const QString&, const QString&, const QString& newOwner) {
                          self->listenTo(newOwner);
@@ -154,12 +155,15 @@ void GnomeShellWorkspace::probe(std::function<void(bool)> then) {
             return;
         }
         // Not there is the usual answer until the extension is installed: not logged as a failure.
-        callShell(bus_, this, agentCall(QStringLiteral("ListWindows")), [this, then](const QDBusMessage& reply) {
-            probing_ = false;
-            listed(reply);
-            if (then)
-                then(ready_);
-        }, true);
+        callShell(
+            bus_, this, agentCall(QStringLiteral("ListWindows")),
+            [this, then](const QDBusMessage& reply) {
+                probing_ = false;
+                listed(reply);
+                if (then)
+                    then(ready_);
+            },
+            true);
     });
 }
 
@@ -179,24 +183,29 @@ void GnomeShellWorkspace::writeKey() {
 }
 
 void GnomeShellWorkspace::prove(std::function<void(bool)> then) {
-    callShell(bus_, this, agentCall(QStringLiteral("Challenge")), [this, then](const QDBusMessage& challenge) {
-        if (challenge.type() != QDBusMessage::ReplyMessage) {
-            // Not installed or not running (the usual case until it is), or from before proofs.
-            then(challenge.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")
-                 && challenge.errorMessage().contains(QLatin1String("Challenge")));
-            return;
-        }
-        if (key_.isEmpty()) {
-            qCWarning(lcGnome) << "the extension asks for a proof, and we have no key";
-            then(false);
-            return;
-        }
-        const QByteArray nonce = challenge.arguments().value(0).toString().toUtf8();
-        const QByteArray proof = QMessageAuthenticationCode::hash(
-            "velmora-shell-agent\n" + nonce + '\n' + bus_.baseService().toUtf8(), key_, QCryptographicHash::Sha256).toHex();
-        callShell(bus_, this, agentCall(QStringLiteral("Prove"), {QString::fromLatin1(proof)}),
-                  [then](const QDBusMessage& reply) { then(reply.type() == QDBusMessage::ReplyMessage); });
-    }, true);
+    callShell(
+        bus_, this, agentCall(QStringLiteral("Challenge")),
+        [this, then](const QDBusMessage& challenge) {
+            if (challenge.type() != QDBusMessage::ReplyMessage) {
+                // Not installed or not running (the usual case until it is), or from before proofs.
+                then(challenge.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")
+                     && challenge.errorMessage().contains(QLatin1String("Challenge")));
+                return;
+            }
+            if (key_.isEmpty()) {
+                qCWarning(lcGnome) << "the extension asks for a proof, and we have no key";
+                then(false);
+                return;
+            }
+            const QByteArray nonce = challenge.arguments().value(0).toString().toUtf8();
+            const QByteArray proof =
+                QMessageAuthenticationCode::hash("velmora-shell-agent\n" + nonce + '\n' + bus_.baseService().toUtf8(),
+                                                 key_, QCryptographicHash::Sha256)
+                    .toHex();
+            callShell(bus_, this, agentCall(QStringLiteral("Prove"), {QString::fromLatin1(proof)}),
+                      [then](const QDBusMessage& reply) { then(reply.type() == QDBusMessage::ReplyMessage); });
+        },
+        true);
 }
 
 void GnomeShellWorkspace::listed(const QDBusMessage& reply) {
@@ -222,7 +231,8 @@ void GnomeShellWorkspace::listed(const QDBusMessage& reply) {
         list >> key >> appId >> pid >> minimized >> ordinary;
         list.endStructure();
         present.insert(key);
-        agentReported(QStringLiteral("present"), MirroredWindow{key, appId, pid.toLongLong(), minimized, ordinary, false});
+        agentReported(QStringLiteral("present"),
+                      MirroredWindow{key, appId, pid.toLongLong(), minimized, ordinary, false});
     }
     list.endArray();
     // Windows that went while no one listened.
@@ -268,9 +278,9 @@ void GnomeShellWorkspace::sendPolicy() {
     // finds the policy in force.
     callShell(bus_, this, agentCall(QStringLiteral("SetGrace"), {uint(agentGraceMs())}));
     ++policiesInFlight_;
-    callShell(bus_, this, agentCall(QStringLiteral("SetPolicy"),
-                                    {guardEnabled_, sorted(rules.hide), sorted(rules.keep), sorted(rules.folded),
-                                     guardOnShareStart_}),
+    callShell(bus_, this,
+              agentCall(QStringLiteral("SetPolicy"), {guardEnabled_, sorted(rules.hide), sorted(rules.keep),
+                                                      sorted(rules.folded), guardOnShareStart_}),
               [this](const QDBusMessage&) { --policiesInFlight_; });
 }
 
@@ -339,16 +349,17 @@ void GnomeShellWorkspace::refreshFacts(std::function<void()> then) {
               });
     if (!shellVersion_.isEmpty())
         return;
-    QDBusMessage versionCall = QDBusMessage::createMethodCall(
-        shellService, QStringLiteral("/org/gnome/Shell"), QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"));
+    QDBusMessage versionCall =
+        QDBusMessage::createMethodCall(shellService, QStringLiteral("/org/gnome/Shell"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     versionCall.setArguments({QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("ShellVersion")});
     callShell(bus_, this, versionCall, [this](const QDBusMessage& reply) {
         shellVersion_ = reply.arguments().value(0).value<QDBusVariant>().variant().toString();
         if (shellVersion_.isEmpty())
             return;
         QFile metadata(QStringLiteral(":/gnome-shell/%1/metadata.json").arg(gnomeExtensionFormat(shellVersion_)));
-        facts_.shellListed = metadata.open(QIODevice::ReadOnly) && gnomeExtensionListsShell(metadata.readAll(), shellVersion_);
+        facts_.shellListed =
+            metadata.open(QIODevice::ReadOnly) && gnomeExtensionListsShell(metadata.readAll(), shellVersion_);
         if (!facts_.shellListed)
             qCWarning(lcGnome) << "our extension is not made for GNOME Shell" << shellVersion_
                                << "and the shell will mark it out of date";
@@ -388,19 +399,20 @@ void GnomeShellWorkspace::enableAtNextLogin(std::function<void()> done) {
         QString key;
         bool enabledKey;
     };
-    auto steps = std::make_shared<QList<Step>>(QList<Step>{{QStringLiteral("enabled-extensions"), true},
-                                                           {QStringLiteral("disabled-extensions"), false}});
+    auto steps = std::make_shared<QList<Step>>(
+        QList<Step>{{QStringLiteral("enabled-extensions"), true}, {QStringLiteral("disabled-extensions"), false}});
     auto next = std::make_shared<std::function<void()>>();
     const auto gsettings = [this](const QStringList& args, std::function<void(bool, const QString&)> then) {
         auto* process = new QProcess(this);
-        QObject::connect(process, &QProcess::finished, this, [process, args, then](int code, QProcess::ExitStatus status) {
-            process->deleteLater();
-            const bool ok = status == QProcess::NormalExit && code == 0;
-            if (!ok)
-                qCWarning(lcGnome) << "gsettings" << args.value(0) << args.value(2) << "failed:"
-                                   << QString::fromUtf8(process->readAllStandardError()).trimmed();
-            then(ok, QString::fromUtf8(process->readAllStandardOutput()));
-        });
+        QObject::connect(
+            process, &QProcess::finished, this, [process, args, then](int code, QProcess::ExitStatus status) {
+                process->deleteLater();
+                const bool ok = status == QProcess::NormalExit && code == 0;
+                if (!ok)
+                    qCWarning(lcGnome) << "gsettings" << args.value(0) << args.value(2)
+                                       << "failed:" << QString::fromUtf8(process->readAllStandardError()).trimmed();
+                then(ok, QString::fromUtf8(process->readAllStandardOutput()));
+            });
         QObject::connect(process, &QProcess::errorOccurred, this, [process, then](QProcess::ProcessError error) {
             if (error != QProcess::FailedToStart)
                 return;
@@ -516,6 +528,7 @@ void GnomeShellWorkspace::waitUntilRunning(int triesLeft, bool copied, std::func
             done(Installed::Running);
             return;
         }
-        QTimer::singleShot(100, this, [this, triesLeft, copied, done] { waitUntilRunning(triesLeft - 1, copied, done); });
+        QTimer::singleShot(100, this,
+                           [this, triesLeft, copied, done] { waitUntilRunning(triesLeft - 1, copied, done); });
     });
 }

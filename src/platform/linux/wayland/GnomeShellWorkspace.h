@@ -64,8 +64,8 @@ protected:
     void minimizeWindows(const QStringList& keys) override;
 
 private slots:
-    void windowEvent(const QString& event, const QString& key, const QString& appId, const QString& pid,
-                     bool minimized, bool ordinary);
+    void windowEvent(const QString& event, const QString& key, const QString& appId, const QString& pid, bool minimized,
+                     bool ordinary);
     void shareEvent(const QString& event, const QString& shareId);
 
 private:

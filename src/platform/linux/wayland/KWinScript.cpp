@@ -23,7 +23,7 @@ QJsonArray sortedArray(const QSet<QString>& set) {
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-} // namespace
+}  // namespace
 
 QByteArray kwinAgentMessage(const KWinAgentMessage& m) {
     QJsonObject policy{{QStringLiteral("enabled"), m.enabled},

@@ -11,14 +11,14 @@
 // messages when the policy changes or windows are to be hidden, and at least every beat
 // otherwise, so the script knows Velmora is there.
 struct KWinAgentMessage {
-    QString client;       // this run of Velmora: the script reports to it, and a new one is told everything
-    QString version;      // changes with every change the script must act on
-    bool enabled = false; // the Guard's switch
-    AgentRules rules;     // which app ids it guards
-    int beatMs = 5000;    // Velmora answers at least this often
-    int graceMs = 30000;  // silent this long, Velmora is taken as gone
-    QStringList hide;     // windows to minimise once, by key
-    bool release = false; // Velmora quits: stop hiding, put every flag back
+    QString client;        // this run of Velmora: the script reports to it, and a new one is told everything
+    QString version;       // changes with every change the script must act on
+    bool enabled = false;  // the Guard's switch
+    AgentRules rules;      // which app ids it guards
+    int beatMs = 5000;     // Velmora answers at least this often
+    int graceMs = 30000;   // silent this long, Velmora is taken as gone
+    QStringList hide;      // windows to minimise once, by key
+    bool release = false;  // Velmora quits: stop hiding, put every flag back
 };
 
 // The message as the JSON text the script parses (sorted, so the same policy gives the same text).

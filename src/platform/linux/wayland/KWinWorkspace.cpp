@@ -43,7 +43,7 @@ void callKWin(QDBusConnection& bus, QObject* context, const QDBusMessage& call,
 // Each workspace object is a run of its own to the script (tests make several in one process).
 int nextRun = 0;
 
-} // namespace
+}  // namespace
 
 KWinWorkspace::KWinWorkspace(QDBusConnection bus, std::function<QList<DesktopAppInfo>()> apps)
     : MirroredWorkspace(std::move(apps)), bus_(std::move(bus)) {
@@ -83,8 +83,8 @@ std::unique_ptr<KWinWorkspace> KWinWorkspace::connect(QDBusConnection bus,
         return nullptr;
     }
     // KWin restarted (a crash, a new session's KWin): the new one gets the script again.
-    workspace->kwinWatcher_ = new QDBusServiceWatcher(kwinService, bus, QDBusServiceWatcher::WatchForOwnerChange,
-                                                      workspace.get());
+    workspace->kwinWatcher_ =
+        new QDBusServiceWatcher(kwinService, bus, QDBusServiceWatcher::WatchForOwnerChange, workspace.get());
     QObject::connect(workspace->kwinWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, workspace.get(),
                      [self = workspace.get()](const QString&, const QString&, const QString& newOwner) {
                          self->kwinOwner_ = newOwner;
@@ -116,31 +116,30 @@ void KWinWorkspace::startAgent() {
     // A script of ours still loaded (an earlier run that crashed or was killed, or one that quit
     // while it could not unload it) asks for us by name: it is taken over, not loaded again,
     // with the key that run left in our private folder.
-    callKWin(bus_, this, scriptingCall(QStringLiteral("isScriptLoaded"), {pluginName}),
-             [this](const QDBusMessage& reply) {
-                 if (reply.type() != QDBusMessage::ReplyMessage)
-                     return;
-                 if (!reply.arguments().value(0).toBool()) {
-                     loadAgent();
-                     return;
-                 }
-                 const QString folder = agentFolder();
-                 const RegularFileRead read =
-                     folder.isEmpty() ? RegularFileRead{}
-                                      : readRegularFile(QFile::encodeName(folder + QStringLiteral("/key")), 256);
-                 const QByteArray key = read.bytes.trimmed();
-                 if (read.status == RegularFileRead::Status::Read && !key.isEmpty()
-                     && !kwinAgentScript(key).isEmpty()) {
-                     qCDebug(lcKWin) << "taking over the agent script already loaded";
-                     key_ = key;
-                     return;
-                 }
-                 // Its key is lost (or it is an earlier version's script): it could never
-                 // believe us. It goes, and a new one comes.
-                 qCWarning(lcKWin) << "the agent script already loaded has no key of ours; loading it again";
-                 callKWin(bus_, this, scriptingCall(QStringLiteral("unloadScript"), {pluginName}),
-                          [this](const QDBusMessage&) { loadAgent(); });
-             });
+    callKWin(
+        bus_, this, scriptingCall(QStringLiteral("isScriptLoaded"), {pluginName}), [this](const QDBusMessage& reply) {
+            if (reply.type() != QDBusMessage::ReplyMessage)
+                return;
+            if (!reply.arguments().value(0).toBool()) {
+                loadAgent();
+                return;
+            }
+            const QString folder = agentFolder();
+            const RegularFileRead read = folder.isEmpty()
+                                             ? RegularFileRead{}
+                                             : readRegularFile(QFile::encodeName(folder + QStringLiteral("/key")), 256);
+            const QByteArray key = read.bytes.trimmed();
+            if (read.status == RegularFileRead::Status::Read && !key.isEmpty() && !kwinAgentScript(key).isEmpty()) {
+                qCDebug(lcKWin) << "taking over the agent script already loaded";
+                key_ = key;
+                return;
+            }
+            // Its key is lost (or it is an earlier version's script): it could never
+            // believe us. It goes, and a new one comes.
+            qCWarning(lcKWin) << "the agent script already loaded has no key of ours; loading it again";
+            callKWin(bus_, this, scriptingCall(QStringLiteral("unloadScript"), {pluginName}),
+                     [this](const QDBusMessage&) { loadAgent(); });
+        });
 }
 
 void KWinWorkspace::loadAgent() {
@@ -353,7 +352,8 @@ void KWinWorkspace::unloadIfLast() {
         return;
     }
     // Waited for (briefly): we may be about to end, and the call must leave before we do.
-    const QDBusMessage unloaded = bus_.call(scriptingCall(QStringLiteral("unloadScript"), {pluginName}), QDBus::Block, 500);
+    const QDBusMessage unloaded =
+        bus_.call(scriptingCall(QStringLiteral("unloadScript"), {pluginName}), QDBus::Block, 500);
     if (unloaded.type() != QDBusMessage::ReplyMessage) {
         qCWarning(lcKWin) << "cannot unload the agent script:" << unloaded.errorMessage();
     } else if (const QString folder = agentFolder(); !folder.isEmpty()) {

@@ -30,8 +30,7 @@ public:
 
     // Starts the agent (or takes over the one still loaded); nullptr when KWin's scripting
     // cannot be reached or another process holds our name.
-    static std::unique_ptr<KWinWorkspace> connect(QDBusConnection bus,
-                                                  std::function<QList<DesktopAppInfo>()> apps);
+    static std::unique_ptr<KWinWorkspace> connect(QDBusConnection bus, std::function<QList<DesktopAppInfo>()> apps);
     ~KWinWorkspace() override;
 
     bool canHideWindows() const override { return true; }
@@ -56,9 +55,9 @@ public slots:
     // loaded before an update, still calls: answered unsigned, as then.)
     Q_SCRIPTABLE QString policy(const QString& seenVersion, const QString& nonce);
     Q_SCRIPTABLE QString policy(const QString& seenVersion);
-    Q_SCRIPTABLE void report(const QString& client, const QString& event, const QString& key,
-                             const QString& appId, const QString& resourceClass, const QString& pid,
-                             const QString& minimized, const QString& kind);
+    Q_SCRIPTABLE void report(const QString& client, const QString& event, const QString& key, const QString& appId,
+                             const QString& resourceClass, const QString& pid, const QString& minimized,
+                             const QString& kind);
 
 protected:
     void minimizeWindows(const QStringList& keys) override;
@@ -76,25 +75,25 @@ private:
     static QString agentFolder();
 
     QDBusConnection bus_;
-    QString client_;                   // names this run (and this object) to the script
+    QString client_;  // names this run (and this object) to the script
     QString scriptPath_;
-    int scriptId_ = -1;                // as KWin numbered our script; -1 when not loaded by us
+    int scriptId_ = -1;  // as KWin numbered our script; -1 when not loaded by us
     QDBusServiceWatcher* kwinWatcher_ = nullptr;
-    QString kwinOwner_;                // unique name of org.kde.KWin's owner
-    bool registeredName_ = false;      // we took our well-known name (not the program before us)
+    QString kwinOwner_;            // unique name of org.kde.KWin's owner
+    bool registeredName_ = false;  // we took our well-known name (not the program before us)
     bool guardEnabled_ = false;
     QStringList guardedBundleIDs_;
     quint64 version_ = 0;
-    QStringList hideNow_;              // windows to minimise, sent with the next answer
+    QStringList hideNow_;  // windows to minimise, sent with the next answer
     bool releasing_ = false;
     bool released_ = false;
     struct OpenCall {
         QDBusMessage call;
         std::optional<QString> nonce;  // none: an unsigned call of an earlier script
     };
-    QList<OpenCall> waiting_;          // the script's open calls
-    QByteArray key_;                   // the loaded script's key; empty until known
-    QString seenVersion_;              // the policy the script said it has
+    QList<OpenCall> waiting_;  // the script's open calls
+    QByteArray key_;           // the loaded script's key; empty until known
+    QString seenVersion_;      // the policy the script said it has
     QTimer beat_;
     QSet<QString> reportedByAgent_;
     bool ready_ = false;

@@ -10,8 +10,7 @@ int MirroredWorkspace::agentGraceMs() {
     return ok ? std::clamp(ms, 500, 600000) : 30000;
 }
 
-MirroredWorkspace::MirroredWorkspace(std::function<QList<DesktopAppInfo>()> apps)
-    : appsProvider_(std::move(apps)) {
+MirroredWorkspace::MirroredWorkspace(std::function<QList<DesktopAppInfo>()> apps) : appsProvider_(std::move(apps)) {
     if (appsProvider_)
         apps_ = appsProvider_();
 }
@@ -140,7 +139,7 @@ void MirroredWorkspace::notify(void (Workspace::*signal)(const std::optional<Run
     if (apps.isEmpty())
         apps.append(std::nullopt);
     for (const std::optional<RunningApplication>& app : std::as_const(apps))
-        emit (this->*signal)(app);
+        emit(this->*signal)(app);
 }
 
 void MirroredWorkspace::agentReported(const QString& event, const MirroredWindow& window) {

@@ -11,12 +11,12 @@
 
 // One window as the compositor reports it.
 struct MirroredWindow {
-    QString key;            // the compositor's id for the window, stable while it exists
-    QString appId;          // Wayland app id, or the X class of an XWayland window
-    qint64 pid = 0;         // 0 when unknown
-    bool minimized = false; // hidden: minimised, or off every output
-    bool ordinary = true;   // an application window (normal, dialog, utility), not a panel
-    bool offScreen = false; // not minimised, yet on no output now (another workspace)
+    QString key;             // the compositor's id for the window, stable while it exists
+    QString appId;           // Wayland app id, or the X class of an XWayland window
+    qint64 pid = 0;          // 0 when unknown
+    bool minimized = false;  // hidden: minimised, or off every output
+    bool ordinary = true;    // an application window (normal, dialog, utility), not a panel
+    bool offScreen = false;  // not minimised, yet on no output now (another workspace)
 };
 
 // A workspace kept from the compositor's reports: the backends feed it windows as they appear,
@@ -78,7 +78,7 @@ private:
     std::function<QList<DesktopAppInfo>()> appsProvider_;
     QList<DesktopAppInfo> apps_;
     QHash<QString, Entry> windows_;
-    QStringList order_;  // keys in the order the windows appeared
+    QStringList order_;                     // keys in the order the windows appeared
     QHash<QString, quint64> instanceKeys_;  // "pid/id" -> key, never reused
     quint64 nextInstanceKey_ = 0;
 };

@@ -35,14 +35,15 @@ MirroredWindow windowFrom(const QJsonObject& con) {
     MirroredWindow w;
     w.key = QString::number(con.value(QLatin1String("id")).toInteger());
     const QJsonValue appId = con.value(QLatin1String("app_id"));
-    w.appId = appId.isString() ? appId.toString()
-                               : con.value(QLatin1String("window_properties")).toObject().value(QLatin1String("class")).toString();
+    w.appId = appId.isString()
+                  ? appId.toString()
+                  : con.value(QLatin1String("window_properties")).toObject().value(QLatin1String("class")).toString();
     w.pid = con.value(QLatin1String("pid")).toInteger();
     w.offScreen = !con.value(QLatin1String("visible")).toBool();
     return w;
 }
 
-} // namespace
+}  // namespace
 
 SwayWorkspace::SwayWorkspace(std::function<QList<DesktopAppInfo>()> apps) : MirroredWorkspace(std::move(apps)) {}
 

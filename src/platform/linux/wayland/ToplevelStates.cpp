@@ -6,7 +6,7 @@ namespace {
 constexpr uint32_t stateMinimized = 1;
 constexpr uint32_t stateActivated = 2;
 
-} // namespace
+}  // namespace
 
 ToplevelState toplevelStateFrom(const uint32_t* values, std::size_t count) {
     ToplevelState state;

@@ -19,9 +19,9 @@ ToplevelState toplevelStateFrom(const uint32_t* values, std::size_t count);
 // What one "done" tells the workspace's listeners, from the state last announced (none for a
 // toplevel not announced yet) and the new one.
 struct ToplevelChange {
-    bool launched = false;       // first heard of
-    bool activated = false;      // came to the front since
-    bool shownChanged = false;   // minimised or shown again since
+    bool launched = false;      // first heard of
+    bool activated = false;     // came to the front since
+    bool shownChanged = false;  // minimised or shown again since
     friend bool operator==(const ToplevelChange&, const ToplevelChange&) = default;
 };
 // A toplevel present when the workspace connected is no launch (present = true).

@@ -21,7 +21,7 @@ bool desktopIs(const SessionFacts& session, QLatin1String name) {
                        [&](const QString& d) { return d.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
-} // namespace
+}  // namespace
 
 WorkspaceBackend chooseWorkspaceBackend(const SessionFacts& session) {
     if (session.waylandDisplay.isEmpty())
@@ -67,8 +67,7 @@ SessionFacts readSessionFacts() {
     return session;
 }
 
-std::unique_ptr<Workspace> makeWaylandWorkspace(WorkspaceBackend backend,
-                                                std::function<QList<DesktopAppInfo>()> apps) {
+std::unique_ptr<Workspace> makeWaylandWorkspace(WorkspaceBackend backend, std::function<QList<DesktopAppInfo>()> apps) {
     switch (backend) {
     case WorkspaceBackend::KWin:
         return KWinWorkspace::connect(QDBusConnection::sessionBus(), std::move(apps));

@@ -11,10 +11,10 @@
 
 // What the session tells us about the desktop we run on.
 struct SessionFacts {
-    QString waylandDisplay;     // WAYLAND_DISPLAY
-    QString display;            // DISPLAY
-    QString currentDesktop;     // XDG_CURRENT_DESKTOP, colon-separated
-    QString swaySock;           // SWAYSOCK
+    QString waylandDisplay;       // WAYLAND_DISPLAY
+    QString display;              // DISPLAY
+    QString currentDesktop;       // XDG_CURRENT_DESKTOP, colon-separated
+    QString swaySock;             // SWAYSOCK
     QStringList sessionBusNames;  // well-known names owned on the session bus
 };
 
@@ -33,7 +33,6 @@ WorkspaceBackend chooseWorkspaceBackend(const SessionFacts& session);
 SessionFacts readSessionFacts();
 
 // A Wayland backend for the choice, connected to the session; nullptr for X11 and None, or when
-// the compositor cannot be reached after all (or, for ForeignToplevel, offers no such manager). The apps provider lists the installed
-// applications windows are matched against.
-std::unique_ptr<Workspace> makeWaylandWorkspace(WorkspaceBackend backend,
-                                                std::function<QList<DesktopAppInfo>()> apps);
+// the compositor cannot be reached after all (or, for ForeignToplevel, offers no such manager). The apps provider lists
+// the installed applications windows are matched against.
+std::unique_ptr<Workspace> makeWaylandWorkspace(WorkspaceBackend backend, std::function<QList<DesktopAppInfo>()> apps);

@@ -5,7 +5,7 @@ namespace {
 constexpr qsizetype Flags = 0;
 constexpr qsizetype State = 2;
 constexpr qsizetype Fields = 9;
-} // namespace
+}  // namespace
 
 bool startsIconic(const WmHints& hints) {
     return hints.size() > State && (hints[Flags] & StateHint) && hints[State] == Iconic;
@@ -59,4 +59,4 @@ std::optional<OwnInitialState> fromRecord(const QList<quint32>& words) {
         return std::nullopt;
     return OwnInitialState{words[0] == 1, words[1] == 1, words[2]};
 }
-} // namespace InitialState
+}  // namespace InitialState

@@ -11,9 +11,9 @@ using WmHints = QList<quint32>;
 // What the client itself had in the state fields before they were changed: enough to put them
 // back however the client's other fields change meanwhile.
 struct OwnInitialState {
-    bool present = false;       // the window had WM_HINTS at all
-    bool stateFlag = false;     // its flags named an initial state
-    quint32 initialState = 0;   // the initial_state word as it was
+    bool present = false;      // the window had WM_HINTS at all
+    bool stateFlag = false;    // its flags named an initial state
+    quint32 initialState = 0;  // the initial_state word as it was
     bool operator==(const OwnInitialState&) const = default;
 };
 
@@ -35,4 +35,4 @@ std::optional<WmHints> withOwnStart(const WmHints& current, const OwnInitialStat
 // three words, present, flag, value.
 QList<quint32> recordWords(const OwnInitialState& own);
 std::optional<OwnInitialState> fromRecord(const QList<quint32>& words);
-} // namespace InitialState
+}  // namespace InitialState

@@ -74,10 +74,10 @@ void TaskBarFlags::releaseUnmapped(X11Window& w) {
             kept.append(flag);
     xcb_connection_t* c = conn_.raw();
     w.netStateWriteSeq = kept.isEmpty()
-        ? xcb_delete_property(c, w.id, conn_.ewmh()->_NET_WM_STATE).sequence
-        : xcb_change_property(c, XCB_PROP_MODE_REPLACE, w.id, conn_.ewmh()->_NET_WM_STATE, XCB_ATOM_ATOM, 32,
-                              uint32_t(kept.size()), kept.constData())
-              .sequence;
+                             ? xcb_delete_property(c, w.id, conn_.ewmh()->_NET_WM_STATE).sequence
+                             : xcb_change_property(c, XCB_PROP_MODE_REPLACE, w.id, conn_.ewmh()->_NET_WM_STATE,
+                                                   XCB_ATOM_ATOM, 32, uint32_t(kept.size()), kept.constData())
+                                   .sequence;
     w.netStateWritePending = true;
     w.netStates = kept;
     w.addedStates.clear();

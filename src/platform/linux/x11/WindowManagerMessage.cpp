@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-quint32 askWindowManager(X11Connection& conn, xcb_window_t window, xcb_atom_t type, std::initializer_list<quint32> data) {
+quint32 askWindowManager(X11Connection& conn, xcb_window_t window, xcb_atom_t type,
+                         std::initializer_list<quint32> data) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;

@@ -145,7 +145,8 @@ WindowMatching::Outcome WindowMatching::rematch(bool starting, qint64 now) {
         livePids.insert(w->pid);
         for (const RunningApplication& app : instancesOf(*w))
             windowsOfInstance_[app.instanceKey].push_back(w->id);
-        if (w->pid > 0 && (!windowOfPid_.contains(w->pid) || (w->match && !cache_.find(windowOfPid_.value(w->pid))->match)))
+        if (w->pid > 0
+            && (!windowOfPid_.contains(w->pid) || (w->match && !cache_.find(windowOfPid_.value(w->pid))->match)))
             windowOfPid_.insert(w->pid, w->id);
         if (w->match && w->matches != w->announced) {
             if (!starting)
