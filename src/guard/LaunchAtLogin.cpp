@@ -1,7 +1,7 @@
 #include "guard/LaunchAtLogin.h"
 
 LoginItemDecision decideLoginItem(bool wanted, LoginItem::Status status) {
-    const bool registered = status == LoginItem::Enabled || status == LoginItem::RequiresApproval;
+    const bool registered = status == LoginItem::Enabled || status == LoginItem::SwitchedOff;
     if (!registered)
         return {false, false};
     if (wanted)
@@ -14,7 +14,7 @@ LaunchAtLogin::LaunchAtLogin(LoginItem& loginItem, QObject* parent) : QObject(pa
 void LaunchAtLogin::load(bool stored) { assignLaunchAtLogin(stored); }
 
 bool LaunchAtLogin::refresh() {
-    assignRequiresApproval(loginItem_.status() == LoginItem::RequiresApproval);
+    assignRequiresApproval(loginItem_.status() == LoginItem::SwitchedOff);
     const LoginItemDecision decision = decideLoginItem(launchAtLogin_, loginItem_.status());
     if (decision.unregister)
         (void)loginItem_.unregisterItem();  // a failed silent clean-up is not the user's concern
@@ -28,7 +28,7 @@ std::optional<QString> LaunchAtLogin::set(bool on) {
     if (std::optional<QString> error = on ? loginItem_.registerItem() : loginItem_.unregisterItem())
         return error;
     assignLaunchAtLogin(on);
-    assignRequiresApproval(loginItem_.status() == LoginItem::RequiresApproval);
+    assignRequiresApproval(loginItem_.status() == LoginItem::SwitchedOff);
     return std::nullopt;
 }
 

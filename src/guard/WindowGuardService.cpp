@@ -42,26 +42,25 @@ void WindowGuardService::handPolicy() {
 void WindowGuardService::disconnectWorkspace() { disconnect(&workspace_, nullptr, this, nullptr); }
 
 void WindowGuardService::handleWorkspaceEvent(const std::optional<RunningApplication>& app) {
-    if (!app || app->bundleIdentifier.isEmpty())
+    if (!app || app->desktopId.isEmpty())
         return;
-    if (state_ && state_->guardEnabled() && state_->guardedBundleIDs().contains(app->bundleIdentifier)) {
-        qCDebug(lcGuard).nospace() << "guarded application " << app->bundleIdentifier
-                                   << " launched or came to the front (pid " << app->pid << "): hiding it";
-        hideApplication(app->bundleIdentifier);
+    if (state_ && state_->guardEnabled() && state_->guardedBundleIDs().contains(app->desktopId)) {
+        qCDebug(lcGuard).nospace() << "guarded application " << app->desktopId << " launched or came to the front (pid "
+                                   << app->pid << "): hiding it";
+        hideApplication(app->desktopId);
     }
 }
 
 // A window hidden as a guarded application's that now names an application the user does not
 // guard was hidden by mistake: it is shown again. Named as guarded, it stays hidden.
 void WindowGuardService::handleReassign(const std::optional<RunningApplication>& app) {
-    if (!app || app->bundleIdentifier.isEmpty() || !state_)
+    if (!app || app->desktopId.isEmpty() || !state_)
         return;
-    if (state_->guardEnabled() && state_->guardedBundleIDs().contains(app->bundleIdentifier)) {
-        hideApplication(app->bundleIdentifier);
+    if (state_->guardEnabled() && state_->guardedBundleIDs().contains(app->desktopId)) {
+        hideApplication(app->desktopId);
     } else {
-        qCDebug(lcGuard).nospace() << "a window hidden for another application turned out to be "
-                                   << app->bundleIdentifier << " (pid " << app->pid
-                                   << "), which is not guarded: showing it again";
+        qCDebug(lcGuard).nospace() << "a window hidden for another application turned out to be " << app->desktopId
+                                   << " (pid " << app->pid << "), which is not guarded: showing it again";
         workspace_.restoreReassigned(*app);
     }
 }
@@ -69,7 +68,7 @@ void WindowGuardService::handleReassign(const std::optional<RunningApplication>&
 void WindowGuardService::handleShownChanged(const std::optional<RunningApplication>& app) {
     if (!app || !state_)
         return;
-    if (state_->guardEnabled() && state_->guardedBundleIDs().contains(app->bundleIdentifier))
+    if (state_->guardEnabled() && state_->guardedBundleIDs().contains(app->desktopId))
         emit guardedShownChanged();
 }
 
@@ -109,17 +108,17 @@ int WindowGuardService::countVisible(const QStringList& bundleIDs) {
         // The window's application, where the desktop knows it, whether or not its process is
         // known (a client may set no _NET_WM_PID, and the X server knows local clients only).
         std::optional<RunningApplication> app = window.owner;
-        if (!app && window.ownerPID && *window.ownerPID > 0 && *window.ownerPID <= std::numeric_limits<qint32>::max())
-            app = workspace_.runningApplication(*window.ownerPID);
-        if (!app || app->bundleIdentifier.isEmpty())
+        if (!app && window.pid && *window.pid > 0 && *window.pid <= std::numeric_limits<qint32>::max())
+            app = workspace_.runningApplication(*window.pid);
+        if (!app || app->desktopId.isEmpty())
             continue;
-        if (!listed.contains(app->bundleIdentifier))
+        if (!listed.contains(app->desktopId))
             continue;
         if (workspace_.isHidden(*app))
             continue;
-        if (window.alpha && *window.alpha < 0.01)
+        if (window.opacity && *window.opacity < 0.01)
             continue;
-        visible.insert(app->bundleIdentifier);
+        visible.insert(app->desktopId);
     }
     return int(visible.size());
 }

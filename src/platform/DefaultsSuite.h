@@ -13,21 +13,21 @@ public:
     virtual ~DefaultsSuite() = default;
     // The bytes stored under the key; nothing when it is absent or holds something that cannot
     // be handed out as bytes (see holdsUnreadableValue).
-    virtual std::optional<QByteArray> dataForKey(const QString& key) const = 0;
+    virtual std::optional<QByteArray> read(const QString& key) const = 0;
     // True once the bytes are stored for every reader; false when nothing was written.
-    virtual bool setData(const QByteArray& data, const QString& key) = 0;
-    virtual void removeObject(const QString& key) = 0;
-    // Stores the bytes as setData does and then calls done with its result, at once or later
-    // from the calling thread's event loop. Until then dataForKey already hands out these bytes.
-    virtual void setDataThen(const QByteArray& data, const QString& key, std::function<void(bool written)> done) {
-        const bool written = setData(data, key);
+    virtual bool write(const QByteArray& data, const QString& key) = 0;
+    virtual void remove(const QString& key) = 0;
+    // Stores the bytes as write does and then calls done with its result, at once or later
+    // from the calling thread's event loop. Until then read already hands out these bytes.
+    virtual void writeThen(const QByteArray& data, const QString& key, std::function<void(bool written)> done) {
+        const bool written = write(data, key);
         if (done)
             done(written);
     }
     // Returns once every write asked for has ended and its done has run.
     virtual void finishWrites() {}
 
-    // Something is stored under the key that dataForKey does not hand out (not a plain value,
+    // Something is stored under the key that read does not hand out (not a plain value,
     // too large, not permitted to read).
     virtual bool holdsUnreadableValue(const QString& key) const {
         Q_UNUSED(key);
@@ -44,6 +44,6 @@ public:
     virtual bool isWritable() const { return true; }
     // Where the suite lives, as the user would look for it.
     virtual QString location() const { return {}; }
-    // The largest value dataForKey hands out: a larger one would be written but never read back.
+    // The largest value read hands out: a larger one would be written but never read back.
     virtual qsizetype maxReadableBytes() const { return std::numeric_limits<qsizetype>::max(); }
 };

@@ -6,7 +6,7 @@
 // The program's own "open at login" registration.
 class LoginItem {
 public:
-    enum Status { NotRegistered = 0, Enabled = 1, RequiresApproval = 2, NotFound = 3 };
+    enum Status { NotRegistered = 0, Enabled = 1, SwitchedOff = 2, NotFound = 3 };
 
     virtual ~LoginItem() = default;
     // Re-read from the system at every call.

@@ -11,13 +11,13 @@ class QWidget;
 // word that one of its windows is about to close. All calls and callbacks on the main thread.
 class ShellPlatform {
 public:
-    // Regular: the main window is an ordinary taskbar window. Accessory: the program lives in the
-    // tray only; whatever window it shows skips the taskbar.
-    enum class ActivationPolicy { Regular, Accessory };
+    // OnTaskbar: the main window is an ordinary taskbar window. TrayOnly: the program lives in
+    // the tray only; whatever window it shows skips the taskbar.
+    enum class TaskbarPresence { OnTaskbar, TrayOnly };
 
     virtual ~ShellPlatform() = default;
 
-    virtual void setActivationPolicy(ActivationPolicy policy) = 0;
+    virtual void setTaskbarPresence(TaskbarPresence policy) = 0;
     // Brings the program forward even while another application is active.
     virtual void bringToFront() = 0;
 

@@ -10,20 +10,20 @@
 // One running instance of an application: on Linux the managed windows of one process,
 // identified by the desktop file ID of the application they were matched to.
 struct RunningApplication {
-    quint64 instanceKey = 0;   // stable while the instance runs; unique among running instances
-    qint64 pid = 0;            // 0 when unknown
-    QString bundleIdentifier;  // empty when no application matched
+    quint64 instanceKey = 0;  // stable while the instance runs; unique among running instances
+    qint64 pid = 0;           // 0 when unknown
+    QString desktopId;        // empty when no application matched
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };
 
 // One on-screen window, front to back, as the window list reports it.
 struct OnScreenWindow {
     std::optional<qint64> layer;  // 0 = ordinary application window
-    std::optional<qint64> ownerPID;
-    std::optional<double> alpha;  // absent when the window sets no opacity
+    std::optional<qint64> pid;
+    std::optional<double> opacity;  // absent when the window sets none
     // The instance the window belongs to, where the desktop knows it: one process may show
     // windows of several applications (an office suite, a browser's web apps). Absent: the
-    // owner is the running application of ownerPID.
+    // owner is the running application of pid.
     std::optional<RunningApplication> owner = std::nullopt;
 };
 
@@ -64,7 +64,7 @@ public:
         Q_UNUSED(guardedBundleIDs);
     }
 
-    virtual QList<RunningApplication> runningApplications(const QString& bundleIdentifier) = 0;
+    virtual QList<RunningApplication> runningApplications(const QString& desktopId) = 0;
     virtual std::optional<RunningApplication> runningApplication(qint64 pid) = 0;
     virtual bool isHidden(const RunningApplication& app) = 0;
     virtual void hide(const RunningApplication& app) = 0;

@@ -10,21 +10,21 @@
 
 namespace delegate_rules {
 
-std::optional<ActivationPolicy> policyWhenLaunchFinished(bool launchedAsLoginItem) {
+std::optional<TaskbarPresence> policyWhenLaunchFinished(bool launchedAsLoginItem) {
     if (launchedAsLoginItem)
         return std::nullopt;
-    return ActivationPolicy::Regular;
+    return TaskbarPresence::OnTaskbar;
 }
 
-std::optional<ActivationPolicy> policyInDeferredLaunchStep(bool launchedAsLoginItem, bool isGuardActive) {
+std::optional<TaskbarPresence> policyInDeferredLaunchStep(bool launchedAsLoginItem, bool isGuardActive) {
     if (launchedAsLoginItem && isGuardActive)
-        return ActivationPolicy::Accessory;
+        return TaskbarPresence::TrayOnly;
     return std::nullopt;
 }
 
-std::optional<ActivationPolicy> policyWhenMainWindowCloses(bool storedGuardEnabled, bool launchedAsLoginItem) {
+std::optional<TaskbarPresence> policyWhenMainWindowCloses(bool storedGuardEnabled, bool launchedAsLoginItem) {
     if (storedGuardEnabled && launchedAsLoginItem)
-        return ActivationPolicy::Accessory;
+        return TaskbarPresence::TrayOnly;
     return std::nullopt;
 }
 
@@ -50,9 +50,9 @@ AppDelegate::AppDelegate(AppGroupStore& store, VelmoraService& service, WindowLi
     : store_(store), service_(service), windows_(windows), platform_(platform), scheduler_(scheduler),
       launchedAsLoginItem_(std::move(launchedAsLoginItem)) {}
 
-void AppDelegate::setPolicy(std::optional<ActivationPolicy> policy) {
+void AppDelegate::setPolicy(std::optional<TaskbarPresence> policy) {
     if (policy)
-        platform_.setActivationPolicy(*policy);
+        platform_.setTaskbarPresence(*policy);
 }
 
 void AppDelegate::applicationDidFinishLaunching() {

@@ -13,18 +13,18 @@ class VelmoraService;
 class WindowLifecycleManager;
 struct SharedState;
 
-using ActivationPolicy = ShellPlatform::ActivationPolicy;
+using TaskbarPresence = ShellPlatform::TaskbarPresence;
 
 // The process-level decisions, as plain functions of what they depend on.
 namespace delegate_rules {
 
 // Right after launch: a start by the user makes the program an ordinary taskbar application;
 // a start at login leaves it as it started.
-std::optional<ActivationPolicy> policyWhenLaunchFinished(bool launchedAsLoginItem);
+std::optional<TaskbarPresence> policyWhenLaunchFinished(bool launchedAsLoginItem);
 // One turn later: a start at login that found the Guard running goes to the tray.
-std::optional<ActivationPolicy> policyInDeferredLaunchStep(bool launchedAsLoginItem, bool isGuardActive);
+std::optional<TaskbarPresence> policyInDeferredLaunchStep(bool launchedAsLoginItem, bool isGuardActive);
 // Closing the main window of a start at login, with the Guard stored on, goes back to the tray.
-std::optional<ActivationPolicy> policyWhenMainWindowCloses(bool storedGuardEnabled, bool launchedAsLoginItem);
+std::optional<TaskbarPresence> policyWhenMainWindowCloses(bool storedGuardEnabled, bool launchedAsLoginItem);
 
 // With the Guard stored on, the program stays when its last window closes.
 bool shouldTerminateAfterLastWindowClosed(const SharedState& stored);
@@ -61,7 +61,7 @@ public:
     bool launchedAsLoginItem() const { return launchedAsLoginItem_(); }
 
 private:
-    void setPolicy(std::optional<ActivationPolicy> policy);
+    void setPolicy(std::optional<TaskbarPresence> policy);
 
     AppGroupStore& store_;
     VelmoraService& service_;

@@ -6,7 +6,7 @@
 WindowLifecycleManager::WindowLifecycleManager(ShellPlatform& platform) : platform_(platform) {}
 
 void WindowLifecycleManager::showMainWindow() {
-    platform_.setActivationPolicy(ShellPlatform::ActivationPolicy::Regular);
+    platform_.setTaskbarPresence(ShellPlatform::TaskbarPresence::OnTaskbar);
     platform_.bringToFront();
     if (mainWindow && platform_.isVisible(mainWindow)) {
         platform_.showInFront(mainWindow);

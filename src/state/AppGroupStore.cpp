@@ -29,7 +29,7 @@ SharedState AppGroupStore::load() {
     if (!defaults_)
         return SharedState::defaultRecord();
 
-    if (const auto current = defaults_->dataForKey(stateKey)) {
+    if (const auto current = defaults_->read(stateKey)) {
         if (const auto record = decodeSharedState(*current))
             return *record;
         // Unreadable bytes stay where they are; a copy beside them outlives the next save.
@@ -38,7 +38,7 @@ SharedState AppGroupStore::load() {
         keepUnreadableRecord();
     }
 
-    const auto legacy = defaults_->dataForKey(legacyStateKey);
+    const auto legacy = defaults_->read(legacyStateKey);
     if (!legacy)
         return SharedState::defaultRecord();
     const auto record = decodeSharedState(*legacy);
@@ -49,7 +49,7 @@ SharedState AppGroupStore::load() {
     // write must not lose the user's list.
     write(*record, [this](bool written) {
         if (written)
-            defaults_->removeObject(legacyStateKey);
+            defaults_->remove(legacyStateKey);
     });
     return *record;
 }
@@ -60,7 +60,7 @@ void AppGroupStore::save(const SharedState& record) {
 }
 
 bool AppGroupStore::loadFlag(const QString& key, bool fallback) const {
-    const auto bytes = defaults_ ? defaults_->dataForKey(key) : std::nullopt;
+    const auto bytes = defaults_ ? defaults_->read(key) : std::nullopt;
     if (bytes == QByteArrayLiteral("true"))
         return true;
     if (bytes == QByteArrayLiteral("false"))
@@ -71,7 +71,7 @@ bool AppGroupStore::loadFlag(const QString& key, bool fallback) const {
 void AppGroupStore::saveFlag(const QString& key, bool value) {
     if (!defaults_)
         return;
-    defaults_->setDataThen(value ? QByteArrayLiteral("true") : QByteArrayLiteral("false"), key, [this](bool written) {
+    defaults_->writeThen(value ? QByteArrayLiteral("true") : QByteArrayLiteral("false"), key, [this](bool written) {
         if (!written) {
             // Only the failure is news: a flag written says nothing about the record.
             Problem next = problem_;
@@ -99,7 +99,7 @@ bool AppGroupStore::fits(const SharedState& record) const {
 }
 
 bool AppGroupStore::holdsUnreadableRecord() const {
-    if (const auto current = defaults_->dataForKey(stateKey))
+    if (const auto current = defaults_->read(stateKey))
         return !decodeSharedState(*current);
     return defaults_->holdsUnreadableValue(stateKey);
 }
@@ -134,7 +134,7 @@ void AppGroupStore::write(const SharedState& record, std::function<void(bool wri
     // What is stored already is not written again: a write is a sync to disk, and anyone who
     // can ask for one must not be able to ask for thousands. After a failed write it is tried,
     // to learn whether saving works again.
-    if (!problem_.cannotWrite && defaults_->dataForKey(stateKey) == bytes)
+    if (!problem_.cannotWrite && defaults_->read(stateKey) == bytes)
         return finish(true);
     // Never replace what could not be read without a copy of it: another process may have put
     // it there since the last load, so look again right before writing.
@@ -147,7 +147,7 @@ void AppGroupStore::write(const SharedState& record, std::function<void(bool wri
     }
     // Announced once the bytes are on disk: a reader that hears of it reads the new record.
     ++recordWritesUnderWay_;
-    defaults_->setDataThen(bytes, stateKey, [this, then = std::move(then)](bool written) {
+    defaults_->writeThen(bytes, stateKey, [this, then = std::move(then)](bool written) {
         --recordWritesUnderWay_;
         Problem next = problem_;
         next.cannotWrite = !written;

@@ -22,19 +22,19 @@ public:
     QString where = "/fake/suite";
     qsizetype maxBytes = 1 << 20;  // larger values are not handed back
 
-    std::optional<QByteArray> dataForKey(const QString& key) const override {
+    std::optional<QByteArray> read(const QString& key) const override {
         if (!values.contains(key) || values.value(key).size() > maxBytes)
             return std::nullopt;
         return values.value(key);
     }
-    bool setData(const QByteArray& data, const QString& key) override {
+    bool write(const QByteArray& data, const QString& key) override {
         if (failWrites)
             return false;
         ++writes;
         values.insert(key, data);
         return true;
     }
-    void removeObject(const QString& key) override {
+    void remove(const QString& key) override {
         ++removals;
         values.remove(key);
     }

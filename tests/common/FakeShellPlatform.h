@@ -11,7 +11,7 @@
 // lists; their visibility is whatever the test says.
 class FakeShellPlatform : public ShellPlatform {
 public:
-    QList<ActivationPolicy> policies;  // every policy set, in order
+    QList<TaskbarPresence> policies;  // every policy set, in order
     int activations = 0;
     QList<QWidget*> madeKey;  // every window made key and put in front, in order
     QStringList alerts;       // message texts of the alerts shown
@@ -21,7 +21,7 @@ public:
     QHash<QWidget*, bool> keyCapable;
     QList<std::function<void(QWidget*)>> willCloseHandlers;
 
-    void setActivationPolicy(ActivationPolicy policy) override { policies.append(policy); }
+    void setTaskbarPresence(TaskbarPresence policy) override { policies.append(policy); }
     void bringToFront() override { ++activations; }
     QList<QWidget*> windows() const override { return windowList; }
     bool isVisible(QWidget* window) const override { return visible.value(window, false); }

@@ -26,7 +26,7 @@ public:
         RunningApplication app;
         app.instanceKey = quint64(apps.size() + 1);
         app.pid = pid;
-        app.bundleIdentifier = bundleID;
+        app.desktopId = bundleID;
         apps.append(app);
         return apps.last();
     }
@@ -76,7 +76,7 @@ public:
     QList<RunningApplication> runningApplications(const QString& bundleID) override {
         QList<RunningApplication> result;
         for (const auto& app : apps)
-            if (app.bundleIdentifier == bundleID)
+            if (app.desktopId == bundleID)
                 result.append(app);
         return result;
     }

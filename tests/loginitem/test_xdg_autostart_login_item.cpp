@@ -102,7 +102,7 @@ private slots:
         XdgAutostartLoginItem login = item();
         QDir().mkpath(autostart_);
         writeFile(login.entryPath(), "[Desktop Entry]\nType=Application\nExec=old\nHidden=true\n");
-        QCOMPARE(login.status(), LoginItem::RequiresApproval);
+        QCOMPARE(login.status(), LoginItem::SwitchedOff);
         QCOMPARE(login.registerItem(), std::nullopt);
         QCOMPARE(login.status(), LoginItem::Enabled);
     }

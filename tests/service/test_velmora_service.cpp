@@ -81,7 +81,7 @@ private slots:
             r.appQuitProtectionEnabled = r.enableGuardOnLaunch = r.launchAtLogin = true;
         }
         ServiceFixture f(r);
-        f.loginItem.currentStatus = changed ? LoginItem::RequiresApproval : LoginItem::NotRegistered;
+        f.loginItem.currentStatus = changed ? LoginItem::SwitchedOff : LoginItem::NotRegistered;
         f.runVisible("org.example.Mail", 100);
         f.workspace.refusesToHide = true;  // so the count has something to show
         VelmoraService& s = *f.service;
@@ -444,7 +444,7 @@ private slots:
         QTest::addColumn<int>("statusAfter");
         QTest::addColumn<bool>("requiresApproval");
         QTest::newRow("enabled") << int(LoginItem::Enabled) << false;
-        QTest::newRow("waits for approval") << int(LoginItem::RequiresApproval) << true;
+        QTest::newRow("waits for approval") << int(LoginItem::SwitchedOff) << true;
     }
     void successfulLoginChangeReadsApproval() {
         QFETCH(int, statusAfter);
@@ -470,8 +470,8 @@ private slots:
         QTest::addColumn<bool>("unregister");
         QTest::newRow("enabled, wanted") << int(LoginItem::Enabled) << true << true << false;
         QTest::newRow("enabled, unwanted") << int(LoginItem::Enabled) << false << false << true;
-        QTest::newRow("approval, wanted") << int(LoginItem::RequiresApproval) << true << true << false;
-        QTest::newRow("approval, unwanted") << int(LoginItem::RequiresApproval) << false << false << true;
+        QTest::newRow("approval, wanted") << int(LoginItem::SwitchedOff) << true << true << false;
+        QTest::newRow("approval, unwanted") << int(LoginItem::SwitchedOff) << false << false << true;
         QTest::newRow("not registered, wanted") << int(LoginItem::NotRegistered) << true << false << false;
         QTest::newRow("not registered, unwanted") << int(LoginItem::NotRegistered) << false << false << false;
         QTest::newRow("not found, wanted") << int(LoginItem::NotFound) << true << false << false;
@@ -495,8 +495,8 @@ private slots:
         QTest::newRow("removed by the user") << true << int(LoginItem::NotRegistered) << false << 0 << false << 1;
         QTest::newRow("program gone") << true << int(LoginItem::NotFound) << false << 0 << false << 1;
         QTest::newRow("registered, unwanted") << false << int(LoginItem::Enabled) << false << 1 << false << 0;
-        QTest::newRow("waiting, unwanted") << false << int(LoginItem::RequiresApproval) << false << 1 << true << 0;
-        QTest::newRow("waiting, wanted") << true << int(LoginItem::RequiresApproval) << true << 0 << true << 0;
+        QTest::newRow("waiting, unwanted") << false << int(LoginItem::SwitchedOff) << false << 1 << true << 0;
+        QTest::newRow("waiting, wanted") << true << int(LoginItem::SwitchedOff) << true << 0 << true << 0;
         QTest::newRow("in agreement") << true << int(LoginItem::Enabled) << true << 0 << false << 0;
     }
     void refreshReconcilesWithTheSystem() {
@@ -643,7 +643,7 @@ private slots:
             f.service->setLaunchAtLogin(true);
             break;
         case 4:
-            f.loginItem.statusAfterRegister = LoginItem::RequiresApproval;
+            f.loginItem.statusAfterRegister = LoginItem::SwitchedOff;
             f.service->setLaunchAtLogin(true);
             break;
         case 5:

@@ -7,7 +7,7 @@
 #include <QTest>
 
 using namespace delegate_rules;
-using Policy = std::optional<ActivationPolicy>;
+using Policy = std::optional<TaskbarPresence>;
 Q_DECLARE_METATYPE(Policy)
 
 namespace {
@@ -50,15 +50,15 @@ private slots:
         QTest::addColumn<bool>("guard");
         QTest::addColumn<Policy>("expected");
         const Policy none;
-        const Policy regular = ActivationPolicy::Regular;
-        const Policy accessory = ActivationPolicy::Accessory;
-        QTest::newRow("launch, normal start, Guard on") << "launch" << false << true << regular;
-        QTest::newRow("launch, normal start, Guard off") << "launch" << false << false << regular;
+        const Policy onTaskbar = TaskbarPresence::OnTaskbar;
+        const Policy trayOnly = TaskbarPresence::TrayOnly;
+        QTest::newRow("launch, normal start, Guard on") << "launch" << false << true << onTaskbar;
+        QTest::newRow("launch, normal start, Guard off") << "launch" << false << false << onTaskbar;
         QTest::newRow("launch, login item") << "launch" << true << true << none;
-        QTest::newRow("deferred, login item, Guard active") << "deferred" << true << true << accessory;
+        QTest::newRow("deferred, login item, Guard active") << "deferred" << true << true << trayOnly;
         QTest::newRow("deferred, login item, Guard off") << "deferred" << true << false << none;
         QTest::newRow("deferred, normal start, Guard active") << "deferred" << false << true << none;
-        QTest::newRow("close, login item, Guard stored on") << "close" << true << true << accessory;
+        QTest::newRow("close, login item, Guard stored on") << "close" << true << true << trayOnly;
         QTest::newRow("close, login item, Guard stored off") << "close" << true << false << none;
         QTest::newRow("close, normal start, Guard stored on") << "close" << false << true << none;
     }
@@ -79,18 +79,18 @@ private slots:
     void launchSetsPoliciesInTurn_data() {
         QTest::addColumn<bool>("loginItem");
         QTest::addColumn<bool>("guard");
-        QTest::addColumn<QList<ActivationPolicy>>("atLaunch");
-        QTest::addColumn<QList<ActivationPolicy>>("afterDeferredStep");
-        using P = ActivationPolicy;
-        QTest::newRow("normal start, Guard on") << false << true << QList{P::Regular} << QList{P::Regular};
-        QTest::newRow("login item, Guard on") << true << true << QList<P>{} << QList{P::Accessory};
+        QTest::addColumn<QList<TaskbarPresence>>("atLaunch");
+        QTest::addColumn<QList<TaskbarPresence>>("afterDeferredStep");
+        using P = TaskbarPresence;
+        QTest::newRow("normal start, Guard on") << false << true << QList{P::OnTaskbar} << QList{P::OnTaskbar};
+        QTest::newRow("login item, Guard on") << true << true << QList<P>{} << QList{P::TrayOnly};
         QTest::newRow("login item, Guard off") << true << false << QList<P>{} << QList<P>{};
     }
     void launchSetsPoliciesInTurn() {
         QFETCH(bool, loginItem);
         QFETCH(bool, guard);
-        QFETCH(QList<ActivationPolicy>, atLaunch);
-        QFETCH(QList<ActivationPolicy>, afterDeferredStep);
+        QFETCH(QList<TaskbarPresence>, atLaunch);
+        QFETCH(QList<TaskbarPresence>, afterDeferredStep);
         DelegateFixture d(stored(guard), loginItem);
         d.delegate.applicationDidFinishLaunching();
         QCOMPARE(d.platform.policies, atLaunch);
@@ -107,7 +107,7 @@ private slots:
         QVERIFY(d.fx.service->isGuardActive());
         d.delegate.applicationDidFinishLaunching();
         d.fx.scheduler.runPostedTasks();
-        QCOMPARE(d.platform.policies, QList{ActivationPolicy::Accessory});
+        QCOMPARE(d.platform.policies, QList{TaskbarPresence::TrayOnly});
     }
 
     void loginItemTestIsReadAtLaunch() {
@@ -224,7 +224,7 @@ private slots:
         QWidget* closing = closingMain ? &main : &other;
         d.platform.visible[closing] = closingVisible;
         d.delegate.mainWindowWillClose(closing);
-        QCOMPARE(d.platform.policies, toTray ? QList{ActivationPolicy::Accessory} : QList<ActivationPolicy>{});
+        QCOMPARE(d.platform.policies, toTray ? QList{TaskbarPresence::TrayOnly} : QList<TaskbarPresence>{});
     }
 
     void closingTheMainWindowOfANormalStartKeepsThePolicy() {

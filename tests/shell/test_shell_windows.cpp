@@ -106,7 +106,7 @@ private slots:
         actionNamed(s.shell->statusMenu()->menu(), QStringLiteral("Show Velmora"))->trigger();
         QVERIFY(s.window());
         QVERIFY(s.window()->isVisible());
-        QCOMPARE(s.platform.policies.constLast(), ShellPlatform::ActivationPolicy::Regular);
+        QCOMPARE(s.platform.policies.constLast(), ShellPlatform::TaskbarPresence::OnTaskbar);
     }
 
     void loginItemStartWithoutTrayTellsWhereItIs() {

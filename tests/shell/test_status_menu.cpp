@@ -76,7 +76,7 @@ private slots:
         item(m.menu.menu(), 2)->trigger();
         QVERIFY(m.fx.service->guardEnabled());
         QVERIFY(m.fx.service->showDisableConfirmation());
-        QCOMPARE(m.platform.policies, QList{ShellPlatform::ActivationPolicy::Regular});
+        QCOMPARE(m.platform.policies, QList{ShellPlatform::TaskbarPresence::OnTaskbar});
         QCOMPARE(m.platform.madeKey, QList<QWidget*>{&m.main});
     }
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QTest>
 
-using Policy = ShellPlatform::ActivationPolicy;
+using Policy = ShellPlatform::TaskbarPresence;
 
 class TestWindowLifecycle : public QObject {
     Q_OBJECT
@@ -21,7 +21,7 @@ private slots:
         manager.openWindowAction = [&](const QString& id) { opened << id; };
 
         manager.showMainWindow();
-        QCOMPARE(platform.policies, QList{Policy::Regular});
+        QCOMPARE(platform.policies, QList{Policy::OnTaskbar});
         QCOMPARE(platform.activations, 1);
         QCOMPARE(platform.madeKey, QList<QWidget*>{&main});
         QVERIFY(opened.isEmpty());
@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(opened, QStringList{"main"});
         QCOMPARE(platform.madeKey, QList<QWidget*>{&main});
         QCOMPARE(manager.mainWindow.data(), &main);
-        QCOMPARE(platform.policies, QList{Policy::Regular});
+        QCOMPARE(platform.policies, QList{Policy::OnTaskbar});
     }
 
     void nothingRecordedFallsBackToTheWindowList_data() {
@@ -62,7 +62,7 @@ private slots:
         platform.keyCapable[&second] = secondKeyCapable;
 
         manager.showMainWindow();  // no action captured yet: nothing to open
-        QCOMPARE(platform.policies, QList{Policy::Regular});
+        QCOMPARE(platform.policies, QList{Policy::OnTaskbar});
         QCOMPARE(platform.activations, 1);
         if (chosen < 0) {
             QVERIFY(platform.madeKey.isEmpty());

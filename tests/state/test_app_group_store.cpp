@@ -91,8 +91,8 @@ private slots:
         AppGroupStore store(std::move(suite), std::move(notifier));
 
         QVERIFY(store.load() == expected);
-        QCOMPARE(s.dataForKey(current), currentAfter);
-        QCOMPARE(s.dataForKey(legacy), legacyAfter);
+        QCOMPARE(s.read(current), currentAfter);
+        QCOMPARE(s.read(legacy), legacyAfter);
         QCOMPARE(n.posted.size(), notifications);
         if (notifications)
             QCOMPARE(n.posted.first(), QStringLiteral("com.orrinvale.Velmora.stateChanged"));
@@ -134,8 +134,8 @@ private slots:
         // Every write ends when the test says so.
         struct DeferredSuite : FakeDefaultsSuite {
             QList<std::function<void()>> ends;
-            void setDataThen(const QByteArray& data, const QString& key, std::function<void(bool)> done) override {
-                const bool written = setData(data, key);
+            void writeThen(const QByteArray& data, const QString& key, std::function<void(bool)> done) override {
+                const bool written = write(data, key);
                 ends.append([done = std::move(done), written] { done(written); });
             }
         };
@@ -500,8 +500,8 @@ private slots:
         QVERIFY(suite);
         for (const QString& key :
              {QStringLiteral("../escape"), QStringLiteral(".."), QStringLiteral("a/b"), QString()}) {
-            QVERIFY2(!suite->setData("x", key), qPrintable(key));
-            QVERIFY(!suite->dataForKey(key));
+            QVERIFY2(!suite->write("x", key), qPrintable(key));
+            QVERIFY(!suite->read(key));
         }
         QVERIFY(!QFile::exists(tmp.path() + QStringLiteral("/escape")));
     }

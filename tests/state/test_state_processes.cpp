@@ -118,7 +118,7 @@ private slots:
             QCOMPARE(readLine(*writer), QByteArray("started"));
         }
         for (int i = 0; i < 300; ++i) {
-            const auto bytes = suite->dataForKey(AppGroupStore::stateKey);
+            const auto bytes = suite->read(AppGroupStore::stateKey);
             QVERIFY(bytes);
             const auto decoded = decodeSharedState(*bytes);
             QVERIFY2(decoded && records.contains(*decoded), qPrintable(QStringLiteral("load %1").arg(i)));
@@ -155,7 +155,7 @@ private slots:
             ::kill(pid_t(writer.processId()), SIGKILL);
             QVERIFY(writer.waitForFinished());
 
-            const auto bytes = suite->dataForKey(AppGroupStore::stateKey);
+            const auto bytes = suite->read(AppGroupStore::stateKey);
             QVERIFY(bytes);
             const auto decoded = decodeSharedState(*bytes);
             QVERIFY2(decoded, qPrintable(QStringLiteral("round %1: stored bytes do not decode").arg(round)));

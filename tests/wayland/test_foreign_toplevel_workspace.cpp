@@ -41,7 +41,7 @@ private slots:
         int activations = 0, shownChanges = 0;
         const auto counting = [&](int& counter) {
             return [&counter](const std::optional<RunningApplication>& app) {
-                counter += app && app->bundleIdentifier == Fixture::secret;
+                counter += app && app->desktopId == Fixture::secret;
             };
         };
         const QMetaObject::Connection a =

@@ -59,7 +59,7 @@ private slots:
         const QMetaObject::Connection token = QObject::connect(f_.workspace.get(), &Workspace::applicationActivated,
                                                                [&](const std::optional<RunningApplication>& app) {
                                                                    if (app)
-                                                                       activated.append(app->bundleIdentifier);
+                                                                       activated.append(app->desktopId);
                                                                });
         QList<bool> states;
         QTRY_COMPARE((states = f_.probe.activate(Fixture::other)).size(), 2);

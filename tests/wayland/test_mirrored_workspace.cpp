@@ -39,7 +39,7 @@ private slots:
         Mirror mirror;
         QStringList launched;
         QObject::connect(&mirror, &Workspace::applicationLaunched, [&](const std::optional<RunningApplication>& app) {
-            launched.append(app ? app->bundleIdentifier : QStringLiteral("-"));
+            launched.append(app ? app->desktopId : QStringLiteral("-"));
         });
         mirror.report(QStringLiteral("added"), QStringLiteral("w1"), QStringLiteral("Shared"));
         QCOMPARE(mirror.bundleIdentifiersOf(QStringLiteral("w1")),
@@ -58,7 +58,7 @@ private slots:
         QVERIFY(onScreen);
         QStringList owners;
         for (const OnScreenWindow& w : *onScreen)
-            owners.append(w.owner ? w.owner->bundleIdentifier : QString());
+            owners.append(w.owner ? w.owner->desktopId : QString());
         QCOMPARE(owners, (QStringList{"org.example.Plain", "org.example.Secret"}));
     }
 

@@ -29,7 +29,7 @@ private slots:
         int activations = 0;
         const QMetaObject::Connection token = QObject::connect(
             f_.workspace.get(), &Workspace::applicationActivated, [&](const std::optional<RunningApplication>& app) {
-                activations += app && app->bundleIdentifier == Fixture::secret;
+                activations += app && app->desktopId == Fixture::secret;
             });
         f_.probe.show(Fixture::secret);
         QTRY_VERIFY(activations > 0);

@@ -169,7 +169,7 @@ void TestX11Workspace::activatedHiddenWindowIsHiddenAgain() {
     int activations = 0;
     const QMetaObject::Connection token = QObject::connect(workspace_.get(), &Workspace::applicationActivated,
                                                            [&](const std::optional<RunningApplication>& app) {
-                                                               if (app && app->bundleIdentifier == "org.example.Secret")
+                                                               if (app && app->desktopId == "org.example.Secret")
                                                                    ++activations;
                                                            });
     guardOn({"org.example.Secret"});
@@ -202,7 +202,7 @@ void TestX11Workspace::selfShowingAppStaysHidden() {
     int activations = 0;
     const QMetaObject::Connection token = QObject::connect(workspace_.get(), &Workspace::applicationActivated,
                                                            [&](const std::optional<RunningApplication>& app) {
-                                                               if (app && app->bundleIdentifier == "org.example.Secret")
+                                                               if (app && app->desktopId == "org.example.Secret")
                                                                    ++activations;
                                                            });
     guardOn({"org.example.Secret"});
@@ -257,11 +257,11 @@ void TestX11Workspace::lateIdentityIsRecognised() {
     const xcb_window_t w = clients_[0]->windows.first();
     QTRY_VERIFY(workspace_->runningApplication(clients_[0]->pid()).has_value());
     QVERIFY(probe_->normal(w));
-    QCOMPARE(workspace_->runningApplication(clients_[0]->pid())->bundleIdentifier, QString());
+    QCOMPARE(workspace_->runningApplication(clients_[0]->pid())->desktopId, QString());
 
     QCOMPARE(clients_[0]->command("gtk org.example.Late"), QByteArray("gtk-set"));
     QTRY_VERIFY(probe_->iconic(w));
-    QCOMPARE(workspace_->runningApplication(clients_[0]->pid())->bundleIdentifier, QString("org.example.Late"));
+    QCOMPARE(workspace_->runningApplication(clients_[0]->pid())->desktopId, QString("org.example.Late"));
 }
 
 void TestX11Workspace::windowsWithoutPidAreGroupedByXRes() {
@@ -357,7 +357,7 @@ void TestX11Workspace::claimedPidOfGuardedProcessIsNotBelieved() {
     guardOn({"org.example.Secret"});
     QTRY_VERIFY(probe_->iconic(clients_[0]->windows.first()));
     QTRY_COMPARE(workspace_->runningApplication(clients_[1]->pid()).has_value(), true);
-    QCOMPARE(workspace_->runningApplication(clients_[1]->pid())->bundleIdentifier, QString());
+    QCOMPARE(workspace_->runningApplication(clients_[1]->pid())->desktopId, QString());
     QTest::qWait(200);
     QVERIFY(probe_->normal(clients_[1]->windows.first()));
 }
@@ -693,7 +693,7 @@ void TestX11Workspace::pendingHideOutlivesTheWindowManagersOtherWrites() {
     int activations = 0;
     const QMetaObject::Connection token = QObject::connect(workspace_.get(), &Workspace::applicationActivated,
                                                            [&](const std::optional<RunningApplication>& app) {
-                                                               if (app && app->bundleIdentifier == "org.example.Secret")
+                                                               if (app && app->desktopId == "org.example.Secret")
                                                                    ++activations;
                                                            });
     const xcb_ewmh_connection_t* ewmh = probe_->ewmh();

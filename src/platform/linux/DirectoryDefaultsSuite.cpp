@@ -96,10 +96,10 @@ void DirectoryDefaultsSuite::writeInBackground() {
             [this](const QByteArray& data, const QString& key) { return writeFile(data, key); });
 }
 
-void DirectoryDefaultsSuite::setDataThen(const QByteArray& data, const QString& key,
-                                         std::function<void(bool written)> done) {
+void DirectoryDefaultsSuite::writeThen(const QByteArray& data, const QString& key,
+                                       std::function<void(bool written)> done) {
     if (!background_ || !pathForKey(key)) {
-        DefaultsSuite::setDataThen(data, key, std::move(done));
+        DefaultsSuite::writeThen(data, key, std::move(done));
         return;
     }
     background_->enqueue(data, key, std::move(done));
@@ -110,7 +110,7 @@ void DirectoryDefaultsSuite::finishWrites() {
         background_->finish();
 }
 
-std::optional<QByteArray> DirectoryDefaultsSuite::dataForKey(const QString& key) const {
+std::optional<QByteArray> DirectoryDefaultsSuite::read(const QString& key) const {
     if (background_) {
         if (auto pending = background_->pending(key))
             return pending;
@@ -176,7 +176,7 @@ std::optional<QString> DirectoryDefaultsSuite::keepCopy(const QString& key) {
     return std::nullopt;
 }
 
-bool DirectoryDefaultsSuite::setData(const QByteArray& data, const QString& key) {
+bool DirectoryDefaultsSuite::write(const QByteArray& data, const QString& key) {
     finishWrites();
     return writeFile(data, key);
 }
@@ -193,7 +193,7 @@ bool DirectoryDefaultsSuite::writeFile(const QByteArray& data, const QString& ke
     return true;
 }
 
-void DirectoryDefaultsSuite::removeObject(const QString& key) {
+void DirectoryDefaultsSuite::remove(const QString& key) {
     finishWrites();
     if (const auto path = pathForKey(key))
         ::unlink(path->constData());

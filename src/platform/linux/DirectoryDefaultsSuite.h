@@ -28,16 +28,16 @@ public:
     static QString userSuiteDirectory(const QString& suiteName, const QString& xdgConfigHome, const QString& home);
     ~DirectoryDefaultsSuite() override;
 
-    // From now on setDataThen writes on a worker thread (a write syncs to disk, which can take
+    // From now on writeThen writes on a worker thread (a write syncs to disk, which can take
     // long on a busy disk) and reports on this thread's event loop. The other calls wait for
     // the writes asked for before them.
     void writeInBackground();
 
-    std::optional<QByteArray> dataForKey(const QString& key) const override;
-    bool setData(const QByteArray& data, const QString& key) override;
-    void setDataThen(const QByteArray& data, const QString& key, std::function<void(bool written)> done) override;
+    std::optional<QByteArray> read(const QString& key) const override;
+    bool write(const QByteArray& data, const QString& key) override;
+    void writeThen(const QByteArray& data, const QString& key, std::function<void(bool written)> done) override;
     void finishWrites() override;
-    void removeObject(const QString& key) override;
+    void remove(const QString& key) override;
     bool holdsUnreadableValue(const QString& key) const override;
     // Beside the key's file as "<key>.unreadable" (then "-2", "-3", ...), mode 0600.
     std::optional<QString> keepCopy(const QString& key) override;

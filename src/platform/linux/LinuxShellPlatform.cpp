@@ -90,11 +90,11 @@ LinuxShellPlatform::~LinuxShellPlatform() {
         qApp->removeEventFilter(this);
 }
 
-void LinuxShellPlatform::setActivationPolicy(ActivationPolicy policy) {
+void LinuxShellPlatform::setTaskbarPresence(TaskbarPresence policy) {
     if (policy == policy_)
         return;
     policy_ = policy;
-    const bool skip = policy == ActivationPolicy::Accessory;
+    const bool skip = policy == TaskbarPresence::TrayOnly;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (isOrdinaryWindow(w) && w->testAttribute(Qt::WA_WState_Created))
             setSkipTaskbar(w, skip);
@@ -176,7 +176,7 @@ bool LinuxShellPlatform::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Close && isOrdinaryWindow(w)) {
         for (const auto& handler : std::as_const(willClose_))
             handler(w);
-    } else if (event->type() == QEvent::Show && policy_ == ActivationPolicy::Accessory && isOrdinaryWindow(w))
+    } else if (event->type() == QEvent::Show && policy_ == TaskbarPresence::TrayOnly && isOrdinaryWindow(w))
         setSkipTaskbar(w, true);
     return false;
 }

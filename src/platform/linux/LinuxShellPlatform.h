@@ -14,7 +14,7 @@ public:
     LinuxShellPlatform();
     ~LinuxShellPlatform() override;
 
-    void setActivationPolicy(ActivationPolicy policy) override;
+    void setTaskbarPresence(TaskbarPresence policy) override;
     void bringToFront() override;
     QList<QWidget*> windows() const override;
     bool isVisible(QWidget* window) const override;
@@ -23,13 +23,13 @@ public:
     void runWarningAlert(const QString& message, const QString& informativeText) override;
     void observeWindowWillClose(std::function<void(QWidget* window)> handler) override;
 
-    ActivationPolicy activationPolicy() const { return policy_; }
+    TaskbarPresence taskbarPresence() const { return policy_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    ActivationPolicy policy_ = ActivationPolicy::Regular;
+    TaskbarPresence policy_ = TaskbarPresence::OnTaskbar;
     QList<std::function<void(QWidget*)>> willClose_;
     QPointer<QMessageBox> alert_;
 };

@@ -95,13 +95,13 @@ std::vector<X11Workspace::Window*> X11Workspace::managed() { return cache_.manag
 // counts as showing: it is there to be hidden, and would show the moment it maps.
 bool X11Workspace::shows(const Window& w) const { return !w.iconic && !w.withdrawn; }
 
-QList<RunningApplication> X11Workspace::runningApplications(const QString& bundleIdentifier) {
+QList<RunningApplication> X11Workspace::runningApplications(const QString& desktopId) {
     QList<RunningApplication> result;
-    if (!refresh() || bundleIdentifier.isEmpty())
+    if (!refresh() || desktopId.isEmpty())
         return result;
     for (Window* w : managed())
-        if (w->matches.contains(bundleIdentifier))
-            if (RunningApplication app = matching_.instanceOf(*w, bundleIdentifier); !result.contains(app))
+        if (w->matches.contains(desktopId))
+            if (RunningApplication app = matching_.instanceOf(*w, desktopId); !result.contains(app))
                 result.append(app);
     return result;
 }
@@ -144,7 +144,7 @@ void X11Workspace::hide(const RunningApplication& app) {
     for (Window* w : matching_.windowsOf(app)) {
         if (w->iconic || w->withdrawn || requests_.outstanding(*w, now))
             continue;
-        w->hiddenAs = app.bundleIdentifier;
+        w->hiddenAs = app.desktopId;
         w->reassigned = false;
         requests_.askIconic(*w, now);
         settleWindows_.append(w->id);
@@ -309,8 +309,8 @@ std::optional<QList<OnScreenWindow>> X11Workspace::onScreenWindows() {
             OnScreenWindow window;
             window.layer = w->layer;
             if (w->pid > 0)
-                window.ownerPID = w->pid;
-            window.alpha = w->alpha;
+                window.pid = w->pid;
+            window.opacity = w->opacity;
             window.owner = owner;
             result.append(window);
         }

@@ -58,7 +58,7 @@ public:
     ~X11Workspace() override;
 
     bool canHideWindows() const override { return !lost_; }
-    QList<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
+    QList<RunningApplication> runningApplications(const QString& desktopId) override;
     std::optional<RunningApplication> runningApplication(qint64 pid) override;
     bool isHidden(const RunningApplication& app) override;
     void hide(const RunningApplication& app) override;

@@ -370,7 +370,7 @@ bool X11Workspace::readState(Window& w, const WindowRequests& k) {
         w.hints = atoms(hints.get());
     w.desktop = cardinal(desktop.get());
     const std::optional<quint32> alpha = cardinal(opacity.get());
-    w.alpha = alpha ? std::optional<double>(double(*alpha) / double(0xFFFFFFFFu)) : std::nullopt;
+    w.opacity = alpha ? std::optional<double>(double(*alpha) / double(0xFFFFFFFFu)) : std::nullopt;
     w.stateKnown = true;
     if (w.iconic || w.withdrawn)
         requests_.answered(w, w.iconic, monotonicMs());  // answered, or no longer the window manager's to answer

@@ -53,7 +53,7 @@ LoginItem::Status XdgAutostartLoginItem::status() const {
     const QString path = entryPath();
     if (!QFileInfo::exists(path))
         return NotRegistered;
-    return entrySwitchedOff(path) ? RequiresApproval : Enabled;
+    return entrySwitchedOff(path) ? SwitchedOff : Enabled;
 }
 
 std::optional<QByteArray> XdgAutostartLoginItem::entryContents() const {

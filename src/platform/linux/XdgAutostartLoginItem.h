@@ -8,7 +8,7 @@
 // The status is read from the file system at every query:
 //   NotFound          the program's own executable is gone
 //   NotRegistered     no entry
-//   RequiresApproval  the entry is there but the user switched it off in the session settings
+//   SwitchedOff       the entry is there but the user switched it off in the session settings
 //                     (Hidden=true, or X-GNOME-Autostart-enabled=false)
 //   Enabled           the entry is there and on
 class XdgAutostartLoginItem final : public LoginItem {

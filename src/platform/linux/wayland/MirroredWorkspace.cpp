@@ -19,23 +19,23 @@ QStringList MirroredWorkspace::match(const MirroredWindow& window) const {
     return matchWaylandAppIdCandidates(window.appId, apps_);
 }
 
-RunningApplication MirroredWorkspace::instanceOf(const Entry& entry, const QString& bundleIdentifier) {
-    const QString name = QString::number(entry.window.pid) + QLatin1Char('/') + bundleIdentifier;
+RunningApplication MirroredWorkspace::instanceOf(const Entry& entry, const QString& desktopId) {
+    const QString name = QString::number(entry.window.pid) + QLatin1Char('/') + desktopId;
     auto it = instanceKeys_.find(name);
     if (it == instanceKeys_.end())
         it = instanceKeys_.insert(name, ++nextInstanceKey_);
-    return RunningApplication{*it, entry.window.pid, bundleIdentifier};
+    return RunningApplication{*it, entry.window.pid, desktopId};
 }
 
-QList<RunningApplication> MirroredWorkspace::runningApplications(const QString& bundleIdentifier) {
+QList<RunningApplication> MirroredWorkspace::runningApplications(const QString& desktopId) {
     QList<RunningApplication> result;
-    if (bundleIdentifier.isEmpty())
+    if (desktopId.isEmpty())
         return result;
     for (const QString& key : std::as_const(order_)) {
         const Entry& e = windows_[key];
-        if (!e.bundleIdentifiers.contains(bundleIdentifier))
+        if (!e.desktopIds.contains(desktopId))
             continue;
-        const RunningApplication app = instanceOf(e, bundleIdentifier);
+        const RunningApplication app = instanceOf(e, desktopId);
         if (!result.contains(app))
             result.append(app);
     }
@@ -48,7 +48,7 @@ std::optional<RunningApplication> MirroredWorkspace::runningApplication(qint64 p
     for (const QString& key : std::as_const(order_)) {
         const Entry& e = windows_[key];
         if (e.window.pid == pid)
-            return instanceOf(e, e.bundleIdentifiers.value(0));
+            return instanceOf(e, e.desktopIds.value(0));
     }
     return std::nullopt;
 }
@@ -57,8 +57,7 @@ bool MirroredWorkspace::isHidden(const RunningApplication& app) {
     bool any = false;
     for (const QString& key : std::as_const(order_)) {
         const Entry& e = windows_[key];
-        if (!e.window.ordinary || !e.bundleIdentifiers.contains(app.bundleIdentifier)
-            || instanceOf(e, app.bundleIdentifier) != app)
+        if (!e.window.ordinary || !e.desktopIds.contains(app.desktopId) || instanceOf(e, app.desktopId) != app)
             continue;
         any = true;
         if (!e.window.minimized)
@@ -71,8 +70,8 @@ void MirroredWorkspace::hide(const RunningApplication& app) {
     QStringList keys;
     for (const QString& key : std::as_const(order_)) {
         const Entry& e = windows_[key];
-        if (e.window.ordinary && !e.window.minimized && e.bundleIdentifiers.contains(app.bundleIdentifier)
-            && instanceOf(e, app.bundleIdentifier) == app)
+        if (e.window.ordinary && !e.window.minimized && e.desktopIds.contains(app.desktopId)
+            && instanceOf(e, app.desktopId) == app)
             keys.append(key);
     }
     if (!keys.isEmpty())
@@ -88,9 +87,9 @@ std::optional<QList<OnScreenWindow>> MirroredWorkspace::onScreenWindows() {
         OnScreenWindow w;
         w.layer = e.window.ordinary ? 0 : 1;
         // The owner is named below, so a window without a known process still counts.
-        w.ownerPID = e.window.pid;
+        w.pid = e.window.pid;
         // Shown once for each application it may belong to: it shows each of them.
-        const QStringList ids = e.bundleIdentifiers.isEmpty() ? QStringList{QString()} : e.bundleIdentifiers;
+        const QStringList ids = e.desktopIds.isEmpty() ? QStringList{QString()} : e.desktopIds;
         for (const QString& id : ids) {
             w.owner = instanceOf(e, id);
             result.append(w);
@@ -104,7 +103,7 @@ void MirroredWorkspace::applicationsChanged() {
         return;
     apps_ = appsProvider_();
     for (Entry& e : windows_)
-        e.bundleIdentifiers = match(e.window);
+        e.desktopIds = match(e.window);
 }
 
 void MirroredWorkspace::windowChanged(const MirroredWindow& window) {
@@ -113,8 +112,8 @@ void MirroredWorkspace::windowChanged(const MirroredWindow& window) {
         it = windows_.insert(window.key, Entry{});
         order_.append(window.key);
     }
-    if (it->window.appId != window.appId || it->bundleIdentifiers.isEmpty())
-        it->bundleIdentifiers = match(window);
+    if (it->window.appId != window.appId || it->desktopIds.isEmpty())
+        it->desktopIds = match(window);
     it->window = window;
 }
 
@@ -134,7 +133,7 @@ void MirroredWorkspace::notify(void (Workspace::*signal)(const std::optional<Run
     if (it == windows_.constEnd())
         return;
     QList<std::optional<RunningApplication>> apps;
-    for (const QString& id : it->bundleIdentifiers)
+    for (const QString& id : it->desktopIds)
         apps.append(instanceOf(*it, id));
     if (apps.isEmpty())
         apps.append(std::nullopt);

@@ -27,7 +27,7 @@ class MirroredWorkspace : public Workspace {
 public:
     explicit MirroredWorkspace(std::function<QList<DesktopAppInfo>()> apps);
 
-    QList<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
+    QList<RunningApplication> runningApplications(const QString& desktopId) override;
     std::optional<RunningApplication> runningApplication(qint64 pid) override;
     bool isHidden(const RunningApplication& app) override;
     void hide(const RunningApplication& app) override;
@@ -59,7 +59,7 @@ protected:
     bool hasWindow(const QString& key) const { return windows_.contains(key); }
     // The applications the window may belong to, the likeliest first; empty when none (or no
     // such window).
-    QStringList bundleIdentifiersOf(const QString& key) const { return windows_.value(key).bundleIdentifiers; }
+    QStringList bundleIdentifiersOf(const QString& key) const { return windows_.value(key).desktopIds; }
     QStringList windowKeys() const { return order_; }
     bool isMinimized(const QString& key) const { return windows_.value(key).window.minimized; }
     void markMinimized(const QString& key) {
@@ -70,9 +70,9 @@ protected:
 private:
     struct Entry {
         MirroredWindow window;
-        QStringList bundleIdentifiers;  // the likeliest first; empty when no application matched
+        QStringList desktopIds;  // the likeliest first; empty when no application matched
     };
-    RunningApplication instanceOf(const Entry& entry, const QString& bundleIdentifier);
+    RunningApplication instanceOf(const Entry& entry, const QString& desktopId);
     QStringList match(const MirroredWindow& window) const;
 
     std::function<QList<DesktopAppInfo>()> appsProvider_;

@@ -27,7 +27,7 @@ RunningApplication WindowMatching::instanceOf(const X11Window& w, const QString&
     RunningApplication app;
     app.instanceKey = key;
     app.pid = w.pid > 0 ? w.pid : 0;
-    app.bundleIdentifier = owner.second;
+    app.desktopId = owner.second;
     return app;
 }
 

@@ -23,7 +23,7 @@ struct X11Window {
     bool withdrawn = false;  // WM_STATE Withdrawn
     bool sticky = false;
     std::optional<quint32> desktop;
-    std::optional<double> alpha;
+    std::optional<double> opacity;
     // identity
     qint64 layer = 0;
     qint64 pid = 0;
