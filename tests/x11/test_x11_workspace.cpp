@@ -81,6 +81,19 @@ private slots:
     void desktopWorkspaceUsesTheXServer();
 
 private:
+    // The three ways the Guard stops covering a window: switched off, its application taken
+    // off the list, the program quitting.
+    void endTheGuardsCover(const QString& how) {
+        if (how == "guard off") {
+            guard_->stopObserving();
+        } else if (how == "unguarded") {
+            state_.ids = {"org.example.Shared"};
+            guard_->hideAll(state_.ids);
+        } else {
+            guard_.reset();
+            workspace_.reset();
+        }
+    }
     void guardOn(const QStringList& ids) {
         state_ = FixedGuardState(true, ids);
         guard_->startObserving(state_);
@@ -580,15 +593,7 @@ void TestX11Workspace::hiddenWindowLeavesTaskBarAndPagerWhileGuarded() {
         QTRY_COMPARE(probe_->skipFlags(w), both);
     }
 
-    if (release == "guard off") {
-        guard_->stopObserving();
-    } else if (release == "unguarded") {
-        state_.ids = {"org.example.Shared"};
-        guard_->hideAll(state_.ids);
-    } else {
-        guard_.reset();
-        workspace_.reset();
-    }
+    endTheGuardsCover(release);
     for (xcb_window_t w : guarded) {
         QTRY_COMPARE(probe_->skipFlags(w), own);
         QVERIFY(!probe_->hasAddedRecord(w));
@@ -868,15 +873,7 @@ void TestX11Workspace::initialStateGoesBackOnceNotGuarded() {
     QVERIFY(probe_->hasInitialStateRecord(w));
     QTRY_COMPARE(probe_->skipFlags(w), QStringList({"SKIP_TASKBAR", "SKIP_PAGER"}));
 
-    if (release == "guard off") {
-        guard_->stopObserving();
-    } else if (release == "unguarded") {
-        state_.ids = {"org.example.Shared"};
-        guard_->hideAll(state_.ids);
-    } else {
-        guard_.reset();
-        workspace_.reset();
-    }
+    endTheGuardsCover(release);
     QTRY_COMPARE(probe_->hints(w), hintWords(own));
     QVERIFY(!probe_->hasInitialStateRecord(w));
     QTRY_COMPARE(probe_->skipFlags(w), ownFlags);

@@ -11,6 +11,18 @@ QList<xcb_atom_t> TaskBarFlags::missing(const X11Window& w) const {
     return result;
 }
 
+// What we are about to add, kept (and recorded on the window) so that only it goes back.
+void TaskBarFlags::noteAdded(X11Window& w, const QList<xcb_atom_t>& flags) {
+    bool recordChanged = false;
+    for (xcb_atom_t flag : flags)
+        if (!w.addedStates.contains(flag)) {
+            w.addedStates.append(flag);
+            recordChanged = true;
+        }
+    if (recordChanged)
+        record(w);
+}
+
 void TaskBarFlags::record(X11Window& w) {
     xcb_change_property(conn_.raw(), XCB_PROP_MODE_REPLACE, w.id, conn_.addedState, XCB_ATOM_ATOM, 32,
                         uint32_t(w.addedStates.size()), w.addedStates.constData());
@@ -24,14 +36,7 @@ bool TaskBarFlags::holdOff(X11Window& w, bool earlierUnanswered, qint64 now) {
     }
     if (earlierUnanswered)
         return false;
-    bool recordChanged = false;
-    for (xcb_atom_t flag : lacking)
-        if (!w.addedStates.contains(flag)) {
-            w.addedStates.append(flag);
-            recordChanged = true;
-        }
-    if (recordChanged)
-        record(w);
+    noteAdded(w, lacking);
     askWindowManager(conn_, w.id, conn_.ewmh()->_NET_WM_STATE,
                      {XCB_EWMH_WM_STATE_ADD, lacking.value(0), lacking.value(1, 0), 2});
     w.statesAskedAt = now;
@@ -52,14 +57,7 @@ void TaskBarFlags::holdOffUnmapped(X11Window& w) {
     const QList<xcb_atom_t> lacking = missing(w);
     if (lacking.isEmpty())
         return;
-    bool recordChanged = false;
-    for (xcb_atom_t flag : lacking)
-        if (!w.addedStates.contains(flag)) {
-            w.addedStates.append(flag);
-            recordChanged = true;
-        }
-    if (recordChanged)
-        record(w);
+    noteAdded(w, lacking);
     w.netStateWriteSeq = xcb_change_property(conn_.raw(), XCB_PROP_MODE_APPEND, w.id, conn_.ewmh()->_NET_WM_STATE,
                                              XCB_ATOM_ATOM, 32, uint32_t(lacking.size()), lacking.constData())
                              .sequence;

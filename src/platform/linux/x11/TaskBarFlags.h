@@ -22,6 +22,7 @@ public:
 private:
     QList<xcb_atom_t> missing(const X11Window& w) const;
     void record(X11Window& w);
+    void noteAdded(X11Window& w, const QList<xcb_atom_t>& flags);
 
     X11Connection& conn_;
 };
