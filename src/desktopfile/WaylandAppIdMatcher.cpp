@@ -78,16 +78,16 @@ std::optional<QString> matchWaylandAppId(const QString& appId, const QList<Deskt
 // Every lookup below is a hash lookup in sets built in one pass over the entries, so a long list
 // and many installed applications cost time in proportion to their sizes (the agent gets the
 // rules whenever the Guard or its list changes, on the main thread).
-AgentRules agentRules(const QStringList& guardedBundleIDs, const QList<DesktopAppInfo>& apps) {
-    const QSet<QString> guarded(guardedBundleIDs.cbegin(), guardedBundleIDs.cend());
+AgentRules agentRules(const QStringList& guardedIds, const QList<DesktopAppInfo>& apps) {
+    const QSet<QString> guarded(guardedIds.cbegin(), guardedIds.cend());
     QSet<QString> ids;
-    ids.reserve(apps.size() + guardedBundleIDs.size());
+    ids.reserve(apps.size() + guardedIds.size());
     for (const DesktopAppInfo& app : apps)
         ids.insert(app.id);
     // A guarded ID no installed entry has (the application was removed) still names its
     // windows by their app id: it counts as an entry of that ID with no class.
     QStringList removed;
-    for (const QString& id : guardedBundleIDs)
+    for (const QString& id : guardedIds)
         if (!id.isEmpty() && !ids.contains(id)) {
             ids.insert(id);
             removed.append(id);

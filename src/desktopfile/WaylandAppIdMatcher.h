@@ -37,5 +37,5 @@ struct AgentRules {
     QSet<QString> folded;  // lower-cased file IDs that are guarded
     friend bool operator==(const AgentRules&, const AgentRules&) = default;
 };
-AgentRules agentRules(const QStringList& guardedBundleIDs, const QList<DesktopAppInfo>& apps);
+AgentRules agentRules(const QStringList& guardedIds, const QList<DesktopAppInfo>& apps);
 bool agentRulesGuard(const AgentRules& rules, const QString& appId);

@@ -14,11 +14,11 @@ QList<uint> codePoints(const QString& s) { return s.normalized(QString::Normaliz
 
 }  // namespace
 
-bool bundleIDsEqual(const QString& a, const QString& b) {
+bool sameDesktopId(const QString& a, const QString& b) {
     return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
-bool bundleIDLess(const QString& a, const QString& b) {
+bool desktopIdLess(const QString& a, const QString& b) {
     // Comparing UTF-16 units would put U+E000..U+FFFF after supplementary characters.
     const QList<uint> ca = codePoints(a), cb = codePoints(b);
     return std::lexicographical_compare(ca.cbegin(), ca.cend(), cb.cbegin(), cb.cend());
@@ -235,19 +235,19 @@ void VelmoraService::setLaunchAtLogin(bool on) {
     assignLastError(std::nullopt);
 }
 
-void VelmoraService::addGuardedBundleID(const QString& bundleID) {
+void VelmoraService::addGuardedBundleID(const QString& desktopId) {
     for (const QString& id : guardedBundleIDs_)
-        if (bundleIDsEqual(id, bundleID))
+        if (sameDesktopId(id, desktopId))
             return;
     QStringList list = guardedBundleIDs_;
-    list.append(bundleID);
-    std::stable_sort(list.begin(), list.end(), bundleIDLess);
+    list.append(desktopId);
+    std::stable_sort(list.begin(), list.end(), desktopIdLess);
     replaceGuardedBundleIDs(list);
 }
 
-void VelmoraService::removeGuardedBundleID(const QString& bundleID) {
+void VelmoraService::removeGuardedBundleID(const QString& desktopId) {
     QStringList list = guardedBundleIDs_;
-    list.removeIf([&](const QString& id) { return bundleIDsEqual(id, bundleID); });
+    list.removeIf([&](const QString& id) { return sameDesktopId(id, desktopId); });
     replaceGuardedBundleIDs(list);
 }
 
@@ -325,7 +325,7 @@ void VelmoraService::visibilityTick() {
 }
 
 void VelmoraService::replaceGuardedBundleIDs(const QStringList& list) {
-    if (std::equal(list.cbegin(), list.cend(), guardedBundleIDs_.cbegin(), guardedBundleIDs_.cend(), bundleIDsEqual))
+    if (std::equal(list.cbegin(), list.cend(), guardedBundleIDs_.cbegin(), guardedBundleIDs_.cend(), sameDesktopId))
         return;
     if (!persist([&list](SharedState& r) { r.guardedBundleIDs = list; }))
         return;

@@ -20,10 +20,10 @@
 class AppGroupStore;
 struct SharedState;
 
-// Bundle identifiers are compared as plain strings: canonically equivalent strings are equal,
+// Desktop IDs are compared as plain strings: canonically equivalent strings are equal,
 // order is by Unicode code point after NFC normalisation; no locale, no case folding.
-bool bundleIDsEqual(const QString& a, const QString& b);
-bool bundleIDLess(const QString& a, const QString& b);
+bool sameDesktopId(const QString& a, const QString& b);
+bool desktopIdLess(const QString& a, const QString& b);
 
 // The one object that owns the live state: the Guard switch, the guarded list, the settings and
 // the poll that counts guarded applications still on screen. The window guard reads the switch
@@ -121,8 +121,8 @@ public:
     void setEnableGuardOnLaunch(bool on);
     void setLaunchAtLogin(bool on);
     void setHideGuardedBanners(bool on);
-    void addGuardedBundleID(const QString& bundleID);
-    void removeGuardedBundleID(const QString& bundleID);
+    void addGuardedBundleID(const QString& desktopId);
+    void removeGuardedBundleID(const QString& desktopId);
     void prepForRecording();
     // Takes the Install step the desktop offers (hidingSetup is Install); once windows can be
     // hidden, a Guard that is on takes hold at once.

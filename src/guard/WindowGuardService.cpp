@@ -72,26 +72,26 @@ void WindowGuardService::handleShownChanged(const std::optional<RunningApplicati
         emit guardedShownChanged();
 }
 
-void WindowGuardService::hideApplication(const QString& bundleID) {
-    for (const RunningApplication& app : workspace_.runningApplications(bundleID)) {
+void WindowGuardService::hideApplication(const QString& desktopId) {
+    for (const RunningApplication& app : workspace_.runningApplications(desktopId)) {
         if (!workspace_.isHidden(app)) {
-            qCDebug(lcGuard) << "hiding" << bundleID << "instance" << app.instanceKey << "pid" << app.pid;
+            qCDebug(lcGuard) << "hiding" << desktopId << "instance" << app.instanceKey << "pid" << app.pid;
             workspace_.hide(app);
         }
     }
 }
 
-void WindowGuardService::hideAll(const QStringList& bundleIDs) {
+void WindowGuardService::hideAll(const QStringList& desktopIds) {
     // The service hides everything again whenever the list changes: the agent follows first.
     handPolicy();
-    for (const QString& id : bundleIDs)
+    for (const QString& id : desktopIds)
         hideApplication(id);
 }
 
-int WindowGuardService::countVisible(const QStringList& bundleIDs) {
-    if (bundleIDs.isEmpty())
+int WindowGuardService::countVisible(const QStringList& desktopIds) {
+    if (desktopIds.isEmpty())
         return 0;
-    const QSet<QString> listed(bundleIDs.cbegin(), bundleIDs.cend());
+    const QSet<QString> listed(desktopIds.cbegin(), desktopIds.cend());
     const std::optional<QList<OnScreenWindow>> windows = workspace_.onScreenWindows();
     if (!windows) {
         if (!windowListUnreadable_)

@@ -23,9 +23,9 @@ public:
     void stopObserving();
     bool isObserving() const { return state_ != nullptr; }
 
-    void hideApplication(const QString& bundleID);
-    void hideAll(const QStringList& bundleIDs);
-    int countVisible(const QStringList& bundleIDs);
+    void hideApplication(const QString& desktopId);
+    void hideAll(const QStringList& desktopIds);
+    int countVisible(const QStringList& desktopIds);
 
     bool canHideWindows() const { return workspace_.canHideWindows(); }
     QString cannotHideReason() const { return workspace_.cannotHideReason(); }

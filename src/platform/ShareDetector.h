@@ -30,9 +30,9 @@ public:
     // Whether a share starting turns the Guard on, and the applications it would hide. A detector
     // that sits where the share starts (inside the compositor) hides them itself before we even
     // hear of the share.
-    virtual void setGuardOnShareStart(bool on, const QStringList& guardedBundleIDs) {
+    virtual void setGuardOnShareStart(bool on, const QStringList& guardedIds) {
         (void)on;
-        (void)guardedBundleIDs;
+        (void)guardedIds;
     }
 
 signals:

@@ -59,9 +59,9 @@ public:
     // that the window appears), it follows them; launches, activations and the window list still
     // come back through this interface. On X11 it is how the workspace learns that it no longer
     // holds a window, so that what it added to the window's state goes back.
-    virtual void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) {
+    virtual void setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) {
         Q_UNUSED(guardEnabled);
-        Q_UNUSED(guardedBundleIDs);
+        Q_UNUSED(guardedIds);
     }
 
     virtual QList<RunningApplication> runningApplications(const QString& desktopId) = 0;

@@ -22,11 +22,11 @@ public:
     QList<quint64> hideRequests;
     QList<quint64> restoreRequests;
 
-    RunningApplication& addApp(const QString& bundleID, qint64 pid) {
+    RunningApplication& addApp(const QString& desktopId, qint64 pid) {
         RunningApplication app;
         app.instanceKey = quint64(apps.size() + 1);
         app.pid = pid;
-        app.desktopId = bundleID;
+        app.desktopId = desktopId;
         apps.append(app);
         return apps.last();
     }
@@ -73,10 +73,10 @@ public:
         return installWorks;
     }
 
-    QList<RunningApplication> runningApplications(const QString& bundleID) override {
+    QList<RunningApplication> runningApplications(const QString& desktopId) override {
         QList<RunningApplication> result;
         for (const auto& app : apps)
-            if (app.desktopId == bundleID)
+            if (app.desktopId == desktopId)
                 result.append(app);
         return result;
     }

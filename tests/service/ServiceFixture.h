@@ -36,8 +36,8 @@ struct ServiceFixture {
     int notifications() const { return int(notifier->posted.size()); }
 
     // A running, visible instance of the application.
-    RunningApplication runVisible(const QString& bundleID, qint64 pid) {
-        const RunningApplication app = workspace.addApp(bundleID, pid);
+    RunningApplication runVisible(const QString& desktopId, qint64 pid) {
+        const RunningApplication app = workspace.addApp(desktopId, pid);
         workspace.addWindow(pid);
         return app;
     }

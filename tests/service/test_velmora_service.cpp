@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(f.service->visibleGuardedCount(), 0);
     }
 
-    void bundleIdentifierOrder_data() {
+    void desktopIdOrder_data() {
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("less");
@@ -388,16 +388,16 @@ private slots:
         QTest::newRow("canonical equivalence")
             << QString::fromUtf8("\u00e9") << QString::fromUtf8("e\u0301") << false << true;
     }
-    void bundleIdentifierOrder() {
+    void desktopIdOrder() {
         QFETCH(QString, a);
         QFETCH(QString, b);
         QFETCH(bool, less);
         QFETCH(bool, equal);
-        QCOMPARE(bundleIDLess(a, b), less);
-        QCOMPARE(bundleIDsEqual(a, b), equal);
-        QCOMPARE(bundleIDsEqual(b, a), equal);
+        QCOMPARE(desktopIdLess(a, b), less);
+        QCOMPARE(sameDesktopId(a, b), equal);
+        QCOMPARE(sameDesktopId(b, a), equal);
         if (equal)
-            QVERIFY(!bundleIDLess(b, a));
+            QVERIFY(!desktopIdLess(b, a));
     }
 
     // --- Open at login ---

@@ -23,7 +23,7 @@ public:
         agentReported(event, w);
     }
     bool canHideWindows() const override { return true; }
-    using MirroredWorkspace::bundleIdentifiersOf;
+    using MirroredWorkspace::desktopIdsOf;
     QStringList minimized;
 
 protected:
@@ -42,8 +42,7 @@ private slots:
             launched.append(app ? app->desktopId : QStringLiteral("-"));
         });
         mirror.report(QStringLiteral("added"), QStringLiteral("w1"), QStringLiteral("Shared"));
-        QCOMPARE(mirror.bundleIdentifiersOf(QStringLiteral("w1")),
-                 (QStringList{"org.example.Plain", "org.example.Secret"}));
+        QCOMPARE(mirror.desktopIdsOf(QStringLiteral("w1")), (QStringList{"org.example.Plain", "org.example.Secret"}));
         // The launch is reported for each, so the Guard's handler sees the guarded one.
         QCOMPARE(launched, (QStringList{"org.example.Plain", "org.example.Secret"}));
 
@@ -65,7 +64,7 @@ private slots:
     void plainAppIdIsOneApplicationsWindow() {
         Mirror mirror;
         mirror.report(QStringLiteral("added"), QStringLiteral("w2"), QStringLiteral("org.example.Notes"));
-        QCOMPARE(mirror.bundleIdentifiersOf(QStringLiteral("w2")), QStringList{QStringLiteral("org.example.Notes")});
+        QCOMPARE(mirror.desktopIdsOf(QStringLiteral("w2")), QStringList{QStringLiteral("org.example.Notes")});
         QVERIFY(mirror.runningApplications(QStringLiteral("org.example.Secret")).isEmpty());
     }
 };

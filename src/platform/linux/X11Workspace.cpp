@@ -168,9 +168,9 @@ void X11Workspace::hideShownAgain(Window& w) {
     // more of a window already asked for.
 }
 
-void X11Workspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) {
+void X11Workspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) {
     policyEnabled_ = guardEnabled;
-    policyGuarded_ = QSet<QString>(guardedBundleIDs.cbegin(), guardedBundleIDs.cend());
+    policyGuarded_ = QSet<QString>(guardedIds.cbegin(), guardedIds.cend());
     settleAll_ = true;
     if (refresh())
         scheduleFlush();

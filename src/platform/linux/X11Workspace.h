@@ -67,7 +67,7 @@ public:
     // The Guard's switch and list: a window hidden for a guarded application also leaves the
     // task bar and the pager while its application stays guarded; what was added for that is
     // taken back once it is not (Guard off, application no longer guarded, this workspace gone).
-    void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) override;
+    void setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) override;
     // Reads the installed applications again, then matches every window afresh.
     void applicationsChanged() override;
 

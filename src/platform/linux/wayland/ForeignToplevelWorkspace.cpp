@@ -237,7 +237,7 @@ void ForeignToplevelWorkspace::toplevelDone(Toplevel& toplevel) {
     windowChanged(window);
     if (change.launched || change.activated)
         qCDebug(lcWlroots) << (change.launched ? "window" : "activated:") << toplevel.key << "app id" << toplevel.appId
-                           << "->" << bundleIdentifiersOf(toplevel.key);
+                           << "->" << desktopIdsOf(toplevel.key);
     // Asked before our listeners hear of it (labwc has shown it already); also when it was shown
     // again or its app id came late.
     enforce({toplevel.key});
@@ -259,8 +259,8 @@ void ForeignToplevelWorkspace::toplevelClosed(Toplevel& toplevel) {
     delete &toplevel;
 }
 
-void ForeignToplevelWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) {
-    const QSet<QString> guarded(guardedBundleIDs.cbegin(), guardedBundleIDs.cend());
+void ForeignToplevelWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) {
+    const QSet<QString> guarded(guardedIds.cbegin(), guardedIds.cend());
     if (guardEnabled == guardEnabled_ && guarded == guarded_)
         return;
     guardEnabled_ = guardEnabled;
@@ -279,7 +279,7 @@ bool ForeignToplevelWorkspace::isGuarded(const QString& key) const {
     if (!guardEnabled_)
         return false;
     // When in doubt, hide: any application the window may belong to.
-    const QStringList ids = bundleIdentifiersOf(key);
+    const QStringList ids = desktopIdsOf(key);
     return std::any_of(ids.cbegin(), ids.cend(), [this](const QString& id) { return guarded_.contains(id); });
 }
 

@@ -35,7 +35,7 @@ public:
 
     bool canHideWindows() const override { return !lost_ && !ignored_; }
     QString cannotHideReason() const override;
-    void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) override;
+    void setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) override;
     void applicationsChanged() override;
 
 protected:

@@ -7,9 +7,9 @@ QString GnomeShellShares::reason() const {
                                              : QStringLiteral("the Velmora GNOME Shell extension is not running");
 }
 
-void GnomeShellShares::setGuardOnShareStart(bool on, const QStringList& guardedBundleIDs) {
+void GnomeShellShares::setGuardOnShareStart(bool on, const QStringList& guardedIds) {
     if (onPolicy)
-        onPolicy(on, guardedBundleIDs);
+        onPolicy(on, guardedIds);
 }
 
 void GnomeShellShares::extensionAnswering(bool answering) {

@@ -12,10 +12,10 @@ class GnomeShellShares final : public ShareDetector {
 public:
     Coverage coverage() const override { return coverage_; }
     QString reason() const override;
-    void setGuardOnShareStart(bool on, const QStringList& guardedBundleIDs) override;
+    void setGuardOnShareStart(bool on, const QStringList& guardedIds) override;
 
     // Given to the extension with the Guard's policy.
-    std::function<void(bool on, const QStringList& guardedBundleIDs)> onPolicy;
+    std::function<void(bool on, const QStringList& guardedIds)> onPolicy;
 
     // From the workspace: whether the extension answers. When it stops, its shares are gone with
     // it (a new one tells of those still on).

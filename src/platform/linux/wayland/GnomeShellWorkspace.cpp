@@ -68,11 +68,11 @@ QDBusMessage extensionsCall(const QString& method, const QVariantList& args) {
 
 GnomeShellWorkspace::GnomeShellWorkspace(QDBusConnection bus, std::function<QList<DesktopAppInfo>()> apps)
     : MirroredWorkspace(std::move(apps)), bus_(std::move(bus)) {
-    shares_.onPolicy = [this](bool on, const QStringList& guardedBundleIDs) {
-        if (on == guardOnShareStart_ && guardedBundleIDs == shareGuardedBundleIDs_)
+    shares_.onPolicy = [this](bool on, const QStringList& guardedIds) {
+        if (on == guardOnShareStart_ && guardedIds == shareGuardedIds_)
             return;
         guardOnShareStart_ = on;
-        shareGuardedBundleIDs_ = guardedBundleIDs;
+        shareGuardedIds_ = guardedIds;
         sendPolicy();
     };
 }
@@ -255,11 +255,11 @@ QString GnomeShellWorkspace::cannotHideReason() const {
     return QCoreApplication::translate("Workspace", "Window hiding on GNOME needs the Velmora Shell extension.");
 }
 
-void GnomeShellWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) {
-    if (guardEnabled == guardEnabled_ && guardedBundleIDs == guardedBundleIDs_)
+void GnomeShellWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) {
+    if (guardEnabled == guardEnabled_ && guardedIds == guardedIds_)
         return;
     guardEnabled_ = guardEnabled;
-    guardedBundleIDs_ = guardedBundleIDs;
+    guardedIds_ = guardedIds;
     MirroredWorkspace::applicationsChanged();
     sendPolicy();
 }
@@ -273,7 +273,7 @@ void GnomeShellWorkspace::sendPolicy() {
     if (!ready_ || releasing_)
         return;
     // With the Guard off, the extension still needs the list it hides when a share starts.
-    const AgentRules rules = agentRules(guardEnabled_ ? guardedBundleIDs_ : shareGuardedBundleIDs_, applications());
+    const AgentRules rules = agentRules(guardEnabled_ ? guardedIds_ : shareGuardedIds_, applications());
     // Not waited for: calls reach the shell in the order sent, so a Hide sent after this one
     // finds the policy in force.
     callShell(bus_, this, agentCall(QStringLiteral("SetGrace"), {uint(agentGraceMs())}));

@@ -33,7 +33,7 @@ public:
     HidingSetup hidingSetup() const override;
     // Starts the Install step; false only when it failed at once (the rest shows in hidingSetup()).
     bool installHidingSupport() override;
-    void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) override;
+    void setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) override;
     void applicationsChanged() override;
 
     // Whether the extension has answered; while it has not, it is asked again (without waiting)
@@ -102,8 +102,8 @@ private:
     bool releasing_ = false;
     GnomeExtensionFacts facts_;  // read again (without waiting) while the extension does not answer
     bool guardEnabled_ = false;
-    QStringList guardedBundleIDs_;
+    QStringList guardedIds_;
     bool guardOnShareStart_ = false;
-    QStringList shareGuardedBundleIDs_;  // hidden by the extension when a share starts
+    QStringList shareGuardedIds_;  // hidden by the extension when a share starts
     GnomeShellShares shares_;
 };

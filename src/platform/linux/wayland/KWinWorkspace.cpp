@@ -176,11 +176,11 @@ void KWinWorkspace::loadAgent() {
              });
 }
 
-void KWinWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) {
-    if (guardEnabled == guardEnabled_ && guardedBundleIDs == guardedBundleIDs_)
+void KWinWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) {
+    if (guardEnabled == guardEnabled_ && guardedIds == guardedIds_)
         return;
     guardEnabled_ = guardEnabled;
-    guardedBundleIDs_ = guardedBundleIDs;
+    guardedIds_ = guardedIds;
     // Applications installed since are matched by the new rules too.
     MirroredWorkspace::applicationsChanged();
     policyChanged();
@@ -210,7 +210,7 @@ QByteArray KWinWorkspace::currentMessage() const {
     m.client = client_;
     m.version = client_ + QLatin1Char('/') + QString::number(version_);
     m.enabled = guardEnabled_ && !releasing_;
-    m.rules = agentRules(guardedBundleIDs_, applications());
+    m.rules = agentRules(guardedIds_, applications());
     m.beatMs = beatMs_;
     m.graceMs = graceMs_;
     m.hide = hideNow_;

@@ -34,7 +34,7 @@ public:
     ~KWinWorkspace() override;
 
     bool canHideWindows() const override { return true; }
-    void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) override;
+    void setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) override;
     // The agent's rules come from the installed applications.
     void applicationsChanged() override;
 
@@ -82,7 +82,7 @@ private:
     QString kwinOwner_;            // unique name of org.kde.KWin's owner
     bool registeredName_ = false;  // we took our well-known name (not the program before us)
     bool guardEnabled_ = false;
-    QStringList guardedBundleIDs_;
+    QStringList guardedIds_;
     quint64 version_ = 0;
     QStringList hideNow_;  // windows to minimise, sent with the next answer
     bool releasing_ = false;

@@ -59,7 +59,7 @@ protected:
     bool hasWindow(const QString& key) const { return windows_.contains(key); }
     // The applications the window may belong to, the likeliest first; empty when none (or no
     // such window).
-    QStringList bundleIdentifiersOf(const QString& key) const { return windows_.value(key).desktopIds; }
+    QStringList desktopIdsOf(const QString& key) const { return windows_.value(key).desktopIds; }
     QStringList windowKeys() const { return order_; }
     bool isMinimized(const QString& key) const { return windows_.value(key).window.minimized; }
     void markMinimized(const QString& key) {

@@ -198,8 +198,8 @@ void SwayWorkspace::applyTree(const QByteArray& json) {
             windowRemoved(key);
 }
 
-void SwayWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) {
-    const QSet<QString> guarded(guardedBundleIDs.cbegin(), guardedBundleIDs.cend());
+void SwayWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) {
+    const QSet<QString> guarded(guardedIds.cbegin(), guardedIds.cend());
     if (guardEnabled == guardEnabled_ && guarded == guarded_)
         return;
     guardEnabled_ = guardEnabled;
@@ -213,7 +213,7 @@ bool SwayWorkspace::isGuarded(const QString& key) const {
     if (!guardEnabled_)
         return false;
     // When in doubt, hide: any application the window may belong to.
-    const QStringList ids = bundleIdentifiersOf(key);
+    const QStringList ids = desktopIdsOf(key);
     return std::any_of(ids.cbegin(), ids.cend(), [this](const QString& id) { return guarded_.contains(id); });
 }
 

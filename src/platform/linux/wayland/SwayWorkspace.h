@@ -22,7 +22,7 @@ public:
                                                   std::function<QList<DesktopAppInfo>()> apps);
 
     bool canHideWindows() const override { return true; }
-    void setGuardPolicy(bool guardEnabled, const QStringList& guardedBundleIDs) override;
+    void setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) override;
     // Also asks for the tree again: sway tells no window when it arranges it onto an output.
     std::optional<QList<OnScreenWindow>> onScreenWindows() override;
 
