@@ -9,18 +9,29 @@ set(VELMORA_LAYERS
   "state:state,platform"
   "guard:guard,state,platform,desktopfile"
   "catalog:catalog,platform,desktopfile"
-  "platform/linux:platform/linux,platform,desktopfile"
+  # The Linux implementations of the interfaces, one folder per desktop or service; none of them
+  # knows the logic above.
+  "session:session,platform,desktopfile"
+  "files:files,platform,desktopfile"
+  "autostart:autostart,platform,desktopfile"
+  "x11:x11,session,platform,desktopfile"
+  "wayland:wayland,platform,desktopfile"
+  "kwin:kwin,wayland,session,files,platform,desktopfile"
+  "gnome:gnome,wayland,session,platform,desktopfile"
+  "sway:sway,wayland,platform,desktopfile"
+  "wlroots:wlroots,wayland,platform,desktopfile"
+  "sharing:sharing,platform"
+  "notifications:notifications,session,files,platform,desktopfile"
+  "desktops:desktops,x11,kwin,gnome,sway,wlroots,wayland,session,platform,desktopfile"
   "theme:theme"
   "support:support,theme,platform"
   "views:views,support,theme,catalog,guard,state,desktopfile,platform"
-  "shell:shell,views,support,theme,catalog,guard,state,desktopfile,platform,platform/linux")
+  "shell:shell,views,support,theme,catalog,guard,state,desktopfile,platform,session,files,autostart,x11,wayland,kwin,gnome,sway,wlroots,sharing,notifications,desktops")
 
-# The layer of a path below src/: "platform/linux" or its first component; "" for a file
-# directly in src/, which belongs to no layer.
+# The layer of a path below src/: its first component; "" for a file directly in src/, which
+# belongs to no layer.
 function(_velmora_layer_of path out)
-  if(path MATCHES "^platform/linux/")
-    set(${out} "platform/linux" PARENT_SCOPE)
-  elseif(NOT path MATCHES "/")
+  if(NOT path MATCHES "/")
     set(${out} "" PARENT_SCOPE)
   else()
     string(REGEX REPLACE "/.*" "" first "${path}")

@@ -5,7 +5,7 @@
 #include "catalog/ApplicationCatalog.h"
 #include "desktopfile/DesktopEntry.h"
 #include "desktopfile/InstalledApplications.h"
-#include "platform/linux/LinuxApplicationFolders.h"
+#include "files/LinuxApplicationFolders.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 // place (from asking to the daemon's confirmation). Needs a running dunst (counted through its
 // control interface) or xfce4-notifyd (hold time only) on the session bus; see run.sh.
 //   bench_banner_hold <rounds> [burst]
-#include "platform/linux/notifications/HoldRecord.h"
-#include "platform/linux/notifications/NotificationBannerHold.h"
+#include "notifications/HoldRecord.h"
+#include "notifications/NotificationBannerHold.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

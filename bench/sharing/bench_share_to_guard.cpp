@@ -4,7 +4,7 @@
 // The start is the helper's CLOCK_MONOTONIC right before it connects its stream (the node is made
 // during that call); the end is the service's guardEnabledChanged(true), on the same clock.
 #include "sharing/PipeWireProcesses.h"
-#include "platform/linux/sharing/PipeWireShareDetector.h"
+#include "sharing/PipeWireShareDetector.h"
 #include "service/ServiceFixture.h"
 
 #include <QCoreApplication>

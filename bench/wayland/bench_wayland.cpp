@@ -17,9 +17,9 @@
 #include "WaylandClient.h"
 
 #include "guard/WindowGuardService.h"
-#include "platform/linux/wayland/KWinWorkspace.h"
-#include "platform/linux/wayland/SwayWorkspace.h"
-#include "platform/linux/wayland/WorkspaceChoice.h"
+#include "kwin/KWinWorkspace.h"
+#include "sway/SwayWorkspace.h"
+#include "desktops/WorkspaceChoice.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>

@@ -15,7 +15,7 @@
 //   x11_bench activations N RRGGBB [self]  one such client, activated N times, each waited for
 //                                          until shown and iconic again
 #include "guard/WindowGuardService.h"
-#include "platform/linux/X11Workspace.h"
+#include "x11/X11Workspace.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "shell/CommandLine.h"
 
-#include "platform/linux/LoginItemLaunch.h"
+#include "autostart/LoginItemLaunch.h"
 #include "shell/DesktopShell.h"
 
 CommandLine parseCommandLine(const QStringList& arguments) {

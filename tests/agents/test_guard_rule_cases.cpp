@@ -4,7 +4,8 @@
 // against a fake shell), each handed the policy exactly as Velmora sends it.
 #include "FakeKWinScript.h"
 #include "desktopfile/WaylandAppIdMatcher.h"
-#include "platform/linux/wayland/KWinScript.h"
+#include "kwin/KWinScript.h"
+#include "wayland/AgentKey.h"
 
 #include <QFile>
 #include <QJSEngine>

@@ -6,7 +6,7 @@
 #include "desktopfile/DesktopEntry.h"
 #include "desktopfile/InstalledApplications.h"
 #include "desktopfile/WindowMatcher.h"
-#include "platform/linux/LinuxApplicationFolders.h"
+#include "files/LinuxApplicationFolders.h"
 
 #include <QDir>
 #include <QFile>

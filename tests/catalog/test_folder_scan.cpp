@@ -1,8 +1,8 @@
 #include "desktopfile/InstalledApplications.h"
-#include "platform/linux/ApplicationFoldersWatcher.h"
-#include "platform/linux/BackgroundApplicationScan.h"
-#include "platform/linux/EarlyApplicationScan.h"
-#include "platform/linux/LinuxApplicationFolders.h"
+#include "files/ApplicationFoldersWatcher.h"
+#include "files/BackgroundApplicationScan.h"
+#include "files/EarlyApplicationScan.h"
+#include "files/LinuxApplicationFolders.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "platform/linux/AutostartTakeover.h"
+#include "autostart/AutostartTakeover.h"
 
 #include <QDir>
 #include <QFile>

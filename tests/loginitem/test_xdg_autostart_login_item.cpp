@@ -1,7 +1,7 @@
 #include "ExecLineReader.h"
 #include "desktopfile/DesktopExec.h"
-#include "platform/linux/LoginItemLaunch.h"
-#include "platform/linux/XdgAutostartLoginItem.h"
+#include "autostart/LoginItemLaunch.h"
+#include "autostart/XdgAutostartLoginItem.h"
 
 #include <QCoreApplication>
 #include <QDir>

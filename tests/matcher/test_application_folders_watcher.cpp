@@ -1,7 +1,7 @@
 // The folder watcher tells of every way an entry can arrive or change, including a file that was
 // created first and written later, which leaves the folder itself unchanged.
-#include "platform/linux/ApplicationFoldersWatcher.h"
-#include "platform/linux/LinuxApplicationFolders.h"
+#include "files/ApplicationFoldersWatcher.h"
+#include "files/LinuxApplicationFolders.h"
 
 #include <QDir>
 #include <QFile>

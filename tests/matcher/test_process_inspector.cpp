@@ -1,4 +1,4 @@
-#include "platform/linux/ProcessInspector.h"
+#include "session/ProcessInspector.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "FakeDefaultsSuite.h"
-#include "platform/linux/DirectoryDefaultsSuite.h"
-#include "platform/linux/notifications/HoldRecord.h"
-#include "platform/linux/notifications/NotificationBannerHold.h"
+#include "files/DirectoryDefaultsSuite.h"
+#include "notifications/HoldRecord.h"
+#include "notifications/NotificationBannerHold.h"
 #include "state/AppGroupStore.h"
 
 #include <QDBusConnection>

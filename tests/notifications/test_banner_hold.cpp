@@ -1,6 +1,6 @@
 #include "StandInServer.h"
-#include "platform/linux/notifications/HoldRecord.h"
-#include "platform/linux/notifications/NotificationBannerHold.h"
+#include "notifications/HoldRecord.h"
+#include "notifications/NotificationBannerHold.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // its way: it is never written or read through a link, never blocks on a FIFO, leaves a folder
 // it did not make as it found it, reports a write that did not happen, and trusts only a record
 // it wrote itself.
-#include "platform/linux/notifications/HoldRecord.h"
+#include "notifications/HoldRecord.h"
 
 #include <QDir>
 #include <QFile>

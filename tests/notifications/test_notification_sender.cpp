@@ -1,5 +1,5 @@
-#include "platform/linux/ProcessInspector.h"
-#include "platform/linux/notifications/NotificationSender.h"
+#include "session/ProcessInspector.h"
+#include "notifications/NotificationSender.h"
 
 #include <QHash>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "FakeDefaultsSuite.h"
-#include "platform/linux/DirectoryDefaultsSuite.h"
+#include "files/DirectoryDefaultsSuite.h"
 #include "state/AppGroupStore.h"
 
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "platform/linux/QtMainThreadScheduler.h"
+#include "session/QtMainThreadScheduler.h"
 
 #include <QElapsedTimer>
 #include <QTest>

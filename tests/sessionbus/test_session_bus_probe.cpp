@@ -1,4 +1,4 @@
-#include "platform/linux/SessionBusProbe.h"
+#include "session/SessionBusProbe.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

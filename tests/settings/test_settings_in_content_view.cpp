@@ -4,7 +4,7 @@
 #include "catalog/FakeApplicationFolders.h"
 #include "guard/VelmoraService.h"
 #include "guard/WindowGuardService.h"
-#include "platform/linux/XdgAutostartLoginItem.h"
+#include "autostart/XdgAutostartLoginItem.h"
 #include "state/AppGroupStore.h"
 #include "views/ContentView.h"
 #include "views/SettingsMenuButton.h"

@@ -1,5 +1,5 @@
 #include "PipeWireProcesses.h"
-#include "platform/linux/sharing/PipeWireShareDetector.h"
+#include "sharing/PipeWireShareDetector.h"
 #include "service/ServiceFixture.h"
 
 #include <QLocalServer>

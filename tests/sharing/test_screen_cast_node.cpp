@@ -1,4 +1,4 @@
-#include "platform/linux/sharing/ScreenCastNode.h"
+#include "sharing/ScreenCastNode.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The real program as a process on a private X server with openbox and a private session bus.
 #include "FakeDefaultsSuite.h"
-#include "platform/linux/DirectoryDefaultsSuite.h"
+#include "files/DirectoryDefaultsSuite.h"
 #include "state/AppGroupStore.h"
 
 #include <QDBusConnection>

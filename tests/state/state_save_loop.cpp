@@ -1,6 +1,6 @@
 // Saves the loop records over and over into the suite folder given, until killed.
 #include "SaveLoopRecords.h"
-#include "platform/linux/DirectoryDefaultsSuite.h"
+#include "files/DirectoryDefaultsSuite.h"
 #include "state/AppGroupStore.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The stored record is read back only up to a size limit: a change that would make it larger is
 // refused, says so, and leaves both the record and the service as they were.
 #include "ServiceFixture.h"
-#include "platform/linux/DirectoryDefaultsSuite.h"
+#include "files/DirectoryDefaultsSuite.h"
 
 #include <QFile>
 #include <QTemporaryDir>

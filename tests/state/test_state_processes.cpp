@@ -1,6 +1,6 @@
 #include "SaveLoopRecords.h"
-#include "platform/linux/DBusChangeNotifier.h"
-#include "platform/linux/DirectoryDefaultsSuite.h"
+#include "session/DBusChangeNotifier.h"
+#include "files/DirectoryDefaultsSuite.h"
 #include "state/AppGroupStore.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "catalog/FakeApplicationFolders.h"
 #include "catalog/AppIconLoader.h"
 #include "desktopfile/InstalledApplications.h"
-#include "platform/linux/LinuxApplicationFolders.h"
+#include "files/LinuxApplicationFolders.h"
 #include "service/ServiceFixture.h"
 #include "views/ContentView.h"
 

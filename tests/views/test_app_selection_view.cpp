@@ -1,7 +1,7 @@
 #include "ViewsFixture.h"
 #include "catalog/AppIcon.h"
 #include "catalog/AppIconLoader.h"
-#include "platform/linux/LinuxApplicationFolders.h"
+#include "files/LinuxApplicationFolders.h"
 #include "views/AppSelectionView.h"
 #include "views/TextButton.h"
 

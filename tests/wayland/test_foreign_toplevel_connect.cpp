@@ -1,6 +1,6 @@
 // Connecting to a Wayland display that is not there, or that never answers (a hung compositor):
 // no workspace, and the program's start goes on rather than waiting for good.
-#include "platform/linux/wayland/ForeignToplevelWorkspace.h"
+#include "wlroots/ForeignToplevelWorkspace.h"
 
 #include <QLocalServer>
 #include <QTemporaryDir>

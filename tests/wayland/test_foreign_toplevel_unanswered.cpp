@@ -5,7 +5,7 @@
 #include "WaylandClient.h"
 
 #include "guard/WindowGuardService.h"
-#include "platform/linux/wayland/ForeignToplevelWorkspace.h"
+#include "wlroots/ForeignToplevelWorkspace.h"
 
 #include <QTest>
 

@@ -4,8 +4,8 @@
 #include "GuardedWorkspaceFixture.h"
 #include "ToplevelProbe.h"
 
-#include "platform/linux/wayland/ForeignToplevelWorkspace.h"
-#include "platform/linux/wayland/WorkspaceChoice.h"
+#include "wlroots/ForeignToplevelWorkspace.h"
+#include "desktops/WorkspaceChoice.h"
 
 using Fixture = GuardedWorkspaceFixture<ForeignToplevelWorkspace, ToplevelProbe>;
 

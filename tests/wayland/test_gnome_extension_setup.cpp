@@ -1,6 +1,6 @@
 // What the main window offers on GNOME, from what the shell says of our extension, and the
 // settings list text we read and write with gsettings.
-#include "platform/linux/wayland/GnomeExtensionSetup.h"
+#include "gnome/GnomeExtensionSetup.h"
 
 #include <QTest>
 

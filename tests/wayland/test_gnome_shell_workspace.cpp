@@ -4,8 +4,8 @@
 #include "GnomeProbe.h"
 #include "GuardedWorkspaceFixture.h"
 
-#include "platform/linux/wayland/GnomeShellWorkspace.h"
-#include "platform/linux/wayland/WorkspaceChoice.h"
+#include "gnome/GnomeShellWorkspace.h"
+#include "desktops/WorkspaceChoice.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>

@@ -2,7 +2,8 @@
 // flavours: 5.27's client* names and 6's window* names), the messages Velmora answers it with,
 // and the private file KWin reads it from.
 #include "FakeKWinScript.h"
-#include "platform/linux/wayland/KWinScript.h"
+#include "kwin/KWinScript.h"
+#include "wayland/AgentKey.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "GuardedWorkspaceFixture.h"
 #include "KWinProbe.h"
 
-#include "platform/linux/wayland/KWinWorkspace.h"
-#include "platform/linux/wayland/WorkspaceChoice.h"
+#include "kwin/KWinWorkspace.h"
+#include "desktops/WorkspaceChoice.h"
 
 using Fixture = GuardedWorkspaceFixture<KWinWorkspace, KWinProbe>;
 

@@ -1,7 +1,7 @@
 // The window list a Wayland backend keeps from its compositor's reports: a window whose app id
 // several installed entries claim is every one of theirs, so the Guard hides it when any of
 // them is guarded.
-#include "platform/linux/wayland/MirroredWorkspace.h"
+#include "wayland/MirroredWorkspace.h"
 
 #include <QTest>
 

@@ -4,8 +4,8 @@
 #include "GuardedWorkspaceFixture.h"
 #include "SwayProbe.h"
 
-#include "platform/linux/wayland/SwayWorkspace.h"
-#include "platform/linux/wayland/WorkspaceChoice.h"
+#include "sway/SwayWorkspace.h"
+#include "desktops/WorkspaceChoice.h"
 
 using Fixture = GuardedWorkspaceFixture<SwayWorkspace, SwayProbe>;
 

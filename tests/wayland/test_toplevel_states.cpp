@@ -1,5 +1,5 @@
 // What a foreign-toplevel manager's state arrays and "done" events mean to the workspace.
-#include "platform/linux/wayland/ToplevelStates.h"
+#include "wlroots/ToplevelStates.h"
 
 #include <QTest>
 #include <vector>

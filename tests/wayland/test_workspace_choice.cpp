@@ -1,5 +1,5 @@
 #include "platform/UnavailableWorkspace.h"
-#include "platform/linux/wayland/WorkspaceChoice.h"
+#include "desktops/WorkspaceChoice.h"
 
 #include <QTest>
 

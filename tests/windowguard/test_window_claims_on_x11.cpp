@@ -7,8 +7,8 @@
 
 #include "desktopfile/InstalledApplications.h"
 #include "guard/WindowGuardService.h"
-#include "platform/linux/LinuxApplicationFolders.h"
-#include "platform/linux/X11Workspace.h"
+#include "files/LinuxApplicationFolders.h"
+#include "x11/X11Workspace.h"
 
 #include <QDir>
 #include <QFile>

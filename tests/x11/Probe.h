@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/linux/X11Connection.h"
+#include "x11/X11Connection.h"
 
 #include <QByteArray>
 #include <QHash>

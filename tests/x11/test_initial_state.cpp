@@ -1,4 +1,4 @@
-#include "platform/linux/x11/InitialState.h"
+#include "x11/InitialState.h"
 
 #include <QTest>
 

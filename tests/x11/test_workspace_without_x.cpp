@@ -1,7 +1,7 @@
 #include "FixedGuardState.h"
 #include "guard/WindowGuardService.h"
-#include "platform/linux/DesktopWorkspace.h"
-#include "platform/linux/X11Connection.h"
+#include "desktops/DesktopWorkspace.h"
+#include "x11/X11Connection.h"
 
 #include <QTest>
 

@@ -3,8 +3,8 @@
 #include "TestClient.h"
 
 #include "guard/WindowGuardService.h"
-#include "platform/linux/DesktopWorkspace.h"
-#include "platform/linux/X11Workspace.h"
+#include "desktops/DesktopWorkspace.h"
+#include "x11/X11Workspace.h"
 
 #include <QSignalSpy>
 #include <QTest>
