@@ -48,7 +48,7 @@ struct ShellFixture {
         fx.service->start();
         shell->launch();
     }
-    MainWindow* window() const { return shell->scene().window(); }
+    MainWindow* window() const { return shell->mainWindow(); }
 };
 
 QAction* actionNamed(QMenu* menu, const QString& text) {
@@ -88,10 +88,10 @@ private slots:
         MainWindow* first = s.window();
         first->close();
         QVERIFY(!first->isVisible());
-        s.shell->scene().open(QStringLiteral("main"));
+        s.shell->openWindow(QStringLiteral("main"));
         QCOMPARE(s.window(), first);
         QVERIFY(first->isVisible());
-        s.shell->scene().open(QStringLiteral("other"));
+        s.shell->openWindow(QStringLiteral("other"));
         int mains = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
             mains += qobject_cast<MainWindow*>(w) ? 1 : 0;
