@@ -6,7 +6,6 @@
 // The real program's parts are built in this process (its composition root), on whatever desktop
 // the environment describes; a 1 ms timer on the main thread measures the gaps between its turns.
 #include "guard/VelmoraService.h"
-#include "shell/DesktopShell.h"
 #include "shell/VelmoraApp.h"
 #include "support/OneTimeTipWindowCard.h"
 #include "support/SupportConfig.h"
@@ -114,7 +113,7 @@ int main(int argc, char** argv) {
              QElapsedTimer built;
              built.start();
              velmora = std::make_unique<VelmoraApp>();
-             velmora->shell().launch();
+             velmora->launch();
              buildMs = double(built.nsecsElapsed()) / 1e6;
          },
          settleMs},

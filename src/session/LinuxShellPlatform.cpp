@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <QWidget>
 #include <QWindow>
 #include <xcb/xcb.h>
@@ -76,6 +77,17 @@ void setSkipTaskbar(QWidget* widget, bool skip) {
     xcb_flush(x.conn);
 }
 
+class QtSessionEnd final : public ShellPlatform::SessionEnd {
+public:
+    explicit QtSessionEnd(QSessionManager& manager) : manager_(manager) {}
+    bool allowsInteraction() override { return manager_.allowsInteraction(); }
+    void release() override { manager_.release(); }
+    void cancel() override { manager_.cancel(); }
+
+private:
+    QSessionManager& manager_;
+};
+
 bool isOrdinaryWindow(const QWidget* w) {
     const Qt::WindowType type = w->windowType();
     return w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
@@ -83,7 +95,18 @@ bool isOrdinaryWindow(const QWidget* w) {
 
 }  // namespace
 
-LinuxShellPlatform::LinuxShellPlatform() { qApp->installEventFilter(this); }
+LinuxShellPlatform::LinuxShellPlatform() {
+    qApp->installEventFilter(this);
+    // Direct: the answer must be given before the signal returns to the session manager's code.
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager& manager) {
+            QtSessionEnd session(manager);
+            for (const auto& handler : std::as_const(sessionEnd_))
+                handler(session);
+        },
+        Qt::DirectConnection);
+}
 
 LinuxShellPlatform::~LinuxShellPlatform() {
     if (qApp)
@@ -169,7 +192,20 @@ void LinuxShellPlatform::observeWindowWillClose(std::function<void(QWidget*)> ha
     willClose_.append(std::move(handler));
 }
 
+void LinuxShellPlatform::observeSessionEnd(std::function<void(SessionEnd&)> handler) {
+    sessionEnd_.append(std::move(handler));
+}
+
+void LinuxShellPlatform::observeProgramEnding(std::function<void()> handler) { ending_.append(std::move(handler)); }
+
 bool LinuxShellPlatform::eventFilter(QObject* watched, QEvent* event) {
+    // The application's quit event closes every window and ends the event loop: the session
+    // manager sends it when the session ends, and the program's own quit does too.
+    if (watched == qApp && event->type() == QEvent::Quit) {
+        for (const auto& handler : std::as_const(ending_))
+            handler();
+        return false;
+    }
     if (!watched->isWidgetType())
         return false;
     auto* w = static_cast<QWidget*>(watched);

@@ -8,7 +8,8 @@
 class QMessageBox;
 
 // The shell's desktop operations with Qt Widgets; on X11 the taskbar presence and activation go
-// through the window manager's own protocol (EWMH), which every X11 desktop honours.
+// through the window manager's own protocol (EWMH), which every X11 desktop honours. A logout comes
+// from Qt's session management: its commit-data request, then the application's quit event.
 class LinuxShellPlatform final : public QObject, public ShellPlatform {
 public:
     LinuxShellPlatform();
@@ -22,6 +23,8 @@ public:
     void showInFront(QWidget* window) override;
     void runWarningAlert(const QString& message, const QString& informativeText) override;
     void observeWindowWillClose(std::function<void(QWidget* window)> handler) override;
+    void observeSessionEnd(std::function<void(SessionEnd& session)> handler) override;
+    void observeProgramEnding(std::function<void()> handler) override;
 
     TaskbarPresence taskbarPresence() const { return policy_; }
 
@@ -31,5 +34,7 @@ protected:
 private:
     TaskbarPresence policy_ = TaskbarPresence::OnTaskbar;
     QList<std::function<void(QWidget*)>> willClose_;
+    QList<std::function<void(SessionEnd&)>> sessionEnd_;
+    QList<std::function<void()>> ending_;
     QPointer<QMessageBox> alert_;
 };

@@ -13,7 +13,10 @@
 
 namespace {
 
+constexpr int watchedSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 int signalPipe[2] = {-1, -1};
+struct sigaction previous[std::size(watchedSignals)];
 
 // Only async-signal-safe work here: one byte into the pipe.
 void onSignal(int signal) {
@@ -25,13 +28,15 @@ void onSignal(int signal) {
 
 }  // namespace
 
-void quitOnTerminationSignals(std::function<void(int)> handler) {
+TerminationSignals::TerminationSignals(std::function<void(int)> handler) {
+    Q_ASSERT(signalPipe[0] < 0);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) {
         qCWarning(lcShell) << "Cannot watch for termination signals:" << strerror(errno);
+        signalPipe[0] = signalPipe[1] = -1;
         return;
     }
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [handler = std::move(handler)] {
+    notifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [handler = std::move(handler)] {
         char byte = 0;
         while (::read(signalPipe[0], &byte, 1) == 1)
             handler(int(byte));
@@ -40,6 +45,17 @@ void quitOnTerminationSignals(std::function<void(int)> handler) {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(s, &action, nullptr);
+    for (size_t i = 0; i < std::size(watchedSignals); ++i)
+        ::sigaction(watchedSignals[i], &action, &previous[i]);
+}
+
+TerminationSignals::~TerminationSignals() {
+    if (!notifier_)
+        return;
+    for (size_t i = 0; i < std::size(watchedSignals); ++i)
+        ::sigaction(watchedSignals[i], &previous[i], nullptr);
+    notifier_.reset();
+    ::close(signalPipe[0]);
+    ::close(signalPipe[1]);
+    signalPipe[0] = signalPipe[1] = -1;
 }

@@ -78,9 +78,11 @@ void AppDelegate::applicationDidBecomeActive() {
     service_.refreshHidingSupport();
 }
 
-AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate() {
+AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate(const std::function<bool()>& mayShowAlert) {
     if (!shouldRefuseQuit(store_.load()))
         return TerminateReply::TerminateNow;
+    if (mayShowAlert && !mayShowAlert())
+        return TerminateReply::Cancel;
     platform_.runWarningAlert(QCoreApplication::translate("AppDelegate", quitRefusedMessage),
                               QCoreApplication::translate("AppDelegate", quitRefusedInformativeText));
     return TerminateReply::Cancel;

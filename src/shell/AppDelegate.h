@@ -55,7 +55,9 @@ public:
     bool applicationShouldTerminateAfterLastWindowClosed();
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
     void applicationDidBecomeActive();
-    TerminateReply applicationShouldTerminate();
+    // Reads the stored record once. A refusal shows its alert unless mayShowAlert (asked only
+    // then) says no dialog may show now.
+    TerminateReply applicationShouldTerminate(const std::function<bool()>& mayShowAlert = {});
     void mainWindowWillClose(QWidget* window);
 
     bool launchedAsLoginItem() const { return launchedAsLoginItem_(); }

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QSessionManager>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -36,18 +35,19 @@ bool presentsMainWindowAtLaunch(bool launchedAsLoginItem, bool isGuardActive) {
 
 DesktopShell::DesktopShell(Dependencies deps, QObject* parent)
     : QObject(parent), deps_(std::move(deps)), windows_(deps_.platform),
-      delegate_(deps_.store, deps_.service, windows_, deps_.platform, deps_.scheduler, deps_.launchedAsLoginItem),
-      scene_(windows_, deps_.makeContent) {
+      delegate_(deps_.store, deps_.service, windows_, deps_.platform, deps_.scheduler, deps_.launchedAsLoginItem) {
     terminate = [] { QCoreApplication::quit(); };
-    scene_.onShowAbout = [] { showAboutPanel(); };
-    scene_.onQuit = [this] { requestQuit(); };
 }
 
-DesktopShell::~DesktopShell() = default;
+DesktopShell::~DesktopShell() { delete mainWindow_.data(); }
+
+MainWindow* DesktopShell::mainWindow() const { return mainWindow_; }
 
 void DesktopShell::launch() {
     delegate_.applicationDidFinishLaunching();
     deps_.platform.observeWindowWillClose([this](QWidget* window) { windowWillClose(window); });
+    deps_.platform.observeSessionEnd([this](ShellPlatform::SessionEnd& session) { sessionEnding(session); });
+    deps_.platform.observeProgramEnding([this] { quitting(); });
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         // Closing the last window is the delegate's decision, not Qt's.
@@ -57,17 +57,14 @@ void DesktopShell::launch() {
             if (state == Qt::ApplicationActive)
                 delegate_.applicationDidBecomeActive();
         });
-        connect(app, &QGuiApplication::commitDataRequest, this, &DesktopShell::commitData, Qt::DirectConnection);
     }
 
-    if (presentsMainWindowAtLaunch(deps_.launchedAsLoginItem(), deps_.service.isGuardActive())) {
-        scene_.open(MainWindowScene::identifier);
-    } else {
-        // The window never showed, so it could not hand over its open action: the tray and a
-        // second launch still need a way to open it.
-        windows_.openWindowAction = [this](const QString& identifier) { scene_.open(identifier); };
-    }
-    if (!scene_.window() && shouldNotifyKeptRunning(true, deps_.trayAvailable(), notifiedKeptRunning_)) {
+    // The tray and a second launch open the window through the manager, whether or not it
+    // shows now.
+    windows_.openWindowAction = [this](const QString& identifier) { openWindow(identifier); };
+    if (presentsMainWindowAtLaunch(deps_.launchedAsLoginItem(), deps_.service.isGuardActive()))
+        openWindow(WindowLifecycleManager::mainWindowIdentifier);
+    if (!mainWindow_ && shouldNotifyKeptRunning(true, deps_.trayAvailable(), notifiedKeptRunning_)) {
         notifiedKeptRunning_ = true;
         deps_.notifier.notify(tr("Velmora is guarding in the background"),
                               tr("Open Velmora again from your applications to show its window."));
@@ -77,6 +74,22 @@ void DesktopShell::launch() {
     // The tray asks the desktop for its tray host (a bus call, a selection on the X server):
     // the window goes first.
     QTimer::singleShot(0, this, &DesktopShell::showTrayIcon);
+}
+
+void DesktopShell::openWindow(const QString& identifier) {
+    if (identifier != WindowLifecycleManager::mainWindowIdentifier)
+        return;
+    if (!mainWindow_) {
+        mainWindow_ = new MainWindow(deps_.makeContent());
+        mainWindow_->onShowAbout = [] { showAboutPanel(); };
+        mainWindow_->onQuit = [this] { requestQuit(); };
+        // The shell makes the window, so it knows it at once: nothing has to find it later.
+        windows_.mainWindow = mainWindow_.data();
+    }
+    if (mainWindow_->isMinimized())
+        mainWindow_->showNormal();
+    else
+        mainWindow_->show();
 }
 
 void DesktopShell::showTrayIcon() {
@@ -167,14 +180,19 @@ void DesktopShell::windowWillClose(QWidget* window) {
                              "from your applications to show its window."));
 }
 
-void DesktopShell::commitData(QSessionManager& manager) {
-    // The session is ending. Refusing cancels the logout where the session manager lets us;
-    // the alert needs its permission to interact first.
-    if (!delegate_rules::shouldRefuseQuit(deps_.store.load()))
+void DesktopShell::sessionEnding(ShellPlatform::SessionEnd& session) {
+    // A logout is one quit request: the delegate decides once. Its alert needs the session
+    // manager's leave to show, and is only asked for when the logout is refused.
+    if (quitting_)
         return;
-    if (manager.allowsInteraction()) {
-        delegate_.applicationShouldTerminate();
-        manager.release();
-    }
-    manager.cancel();
+    bool interacting = false;
+    const auto reply = delegate_.applicationShouldTerminate([&session, &interacting] {
+        interacting = session.allowsInteraction();
+        return interacting;
+    });
+    if (interacting)
+        session.release();
+    if (reply != AppDelegate::TerminateReply::TerminateNow)
+        session.cancel();
+    // Allowed: the session manager ends the program later, which ends it without asking again.
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "shell/AppDelegate.h"
-#include "shell/MainWindowScene.h"
 #include "shell/WindowLifecycleManager.h"
 
 #include <QElapsedTimer>
@@ -16,7 +15,7 @@
 class AppGroupStore;
 class DesktopNotifier;
 class MainThreadScheduler;
-class QSessionManager;
+class MainWindow;
 class QSystemTrayIcon;
 class ShellPlatform;
 class VelmoraService;
@@ -34,12 +33,16 @@ bool shouldNotifyKeptRunning(bool storedGuardEnabled, bool trayAvailable, bool a
 // in the background.
 bool presentsMainWindowAtLaunch(bool launchedAsLoginItem, bool isGuardActive);
 
-// The program as the desktop sees it: the delegate, the main window, the tray and its menu,
-// the About dialog, and every way of asking it to quit. Made before the service starts (the
-// delegate exists before any of its events); launch() once the service has started.
+// The program as the desktop sees it, in one object: it makes the main window and records it,
+// keeps the tray and its menu, and owns every way of asking the program to quit. Its named parts
+// are the delegate (the process-level decisions), the window-lifecycle manager (brings the window
+// back from outside it) and the status menu. Made before the service starts (the delegate exists
+// before any of its events); launch() once the service has started.
 class DesktopShell : public QObject {
     Q_OBJECT
 public:
+    using ContentFactory = std::function<QWidget*()>;
+
     struct Dependencies {
         AppGroupStore& store;
         VelmoraService& service;
@@ -48,7 +51,7 @@ public:
         DesktopNotifier& notifier;
         std::function<bool()> launchedAsLoginItem;
         std::function<bool()> trayAvailable;
-        MainWindowScene::ContentFactory makeContent;
+        ContentFactory makeContent;
     };
 
     explicit DesktopShell(Dependencies deps, QObject* parent = nullptr);
@@ -56,14 +59,19 @@ public:
 
     AppDelegate& delegate() { return delegate_; }
     WindowLifecycleManager& windows() { return windows_; }
-    MainWindowScene& scene() { return scene_; }
+    // Empty until the window is first opened; the same window from then on.
+    MainWindow* mainWindow() const;
     VelmoraStatusMenu* statusMenu() const { return statusMenu_.get(); }
     QSystemTrayIcon* trayIcon() const { return tray_.get(); }
 
     // Finishes launching: the delegate's launch step, the main window, and right after, the tray.
     void launch();
 
-    // Every quit request comes here and goes through the delegate.
+    // Opens the window with that identifier: the main window is made once and afterwards shown
+    // again; other identifiers name no window of this program and are ignored.
+    void openWindow(const QString& identifier);
+
+    // Every quit request of the program's own comes here and goes through the delegate, once.
     void requestQuit();
     // A later launch of the program, or the desktop activating it.
     void reopen();
@@ -72,8 +80,9 @@ public:
     bool performAction(const QString& name);
     static constexpr int actionBurstMs = 250;
 
-    // The program is ending (a quit the delegate allowed, a termination signal): windows that
-    // close now close with it, and nothing says it goes on in the background.
+    // The program is ending (a quit the delegate allowed, a termination signal, the session's
+    // end): windows that close now close with it, nothing says it goes on in the background, and
+    // nothing asks again.
     void quitting() { quitting_ = true; }
 
     // Ends the event loop; `quit` by default.
@@ -83,13 +92,13 @@ private:
     void showTrayIcon();
     void lastWindowClosed();
     void windowWillClose(QWidget* window);
-    void commitData(QSessionManager& manager);
+    void sessionEnding(ShellPlatform::SessionEnd& session);
     void runAction(ShellAction action);
 
     Dependencies deps_;
     WindowLifecycleManager windows_;
     AppDelegate delegate_;
-    MainWindowScene scene_;
+    QPointer<MainWindow> mainWindow_;
     std::unique_ptr<VelmoraStatusMenu> statusMenu_;
     std::unique_ptr<QSystemTrayIcon> tray_;
     bool notifiedKeptRunning_ = false;

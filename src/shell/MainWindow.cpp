@@ -1,48 +1,11 @@
 #include "shell/MainWindow.h"
 
-#include "shell/WindowLifecycleManager.h"
-
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QMenu>
 #include <QShortcut>
-#include <QTimer>
 
-MainWindowAccessor::MainWindowAccessor(WindowLifecycleManager& manager, QWidget* parent)
-    : QWidget(parent), manager_(manager) {
-    setFixedSize(0, 0);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    scheduleCapture();
-}
-
-void MainWindowAccessor::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    scheduleCapture();
-}
-
-void MainWindowAccessor::scheduleCapture() {
-    QTimer::singleShot(0, this, [this] {
-        QWidget* host = window();
-        if (host && host != this)
-            manager_.mainWindow = host;
-    });
-}
-
-WindowOpenerBinder::WindowOpenerBinder(WindowLifecycleManager& manager, std::function<void(const QString&)> openWindow,
-                                       QWidget* parent)
-    : QWidget(parent), manager_(manager), openWindow_(std::move(openWindow)) {
-    setFixedSize(0, 0);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void WindowOpenerBinder::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    manager_.openWindowAction = openWindow_;
-}
-
-MainWindow::MainWindow(QWidget* content, WindowLifecycleManager& manager,
-                       std::function<void(const QString&)> openWindow, QWidget* parent)
-    : QWidget(parent), content_(content) {
+MainWindow::MainWindow(QWidget* content, QWidget* parent) : QWidget(parent), content_(content) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Velmora"));
     setAccessibleName(QStringLiteral("Velmora"));
@@ -57,10 +20,6 @@ MainWindow::MainWindow(QWidget* content, WindowLifecycleManager& manager,
     layout->addWidget(content_, 0, 0, Qt::AlignCenter);
     setMinimumSize(contentWidth, contentHeight);
     resize(contentWidth, contentHeight);
-
-    // Behind the content: the accessor first, the binder outermost.
-    new MainWindowAccessor(manager, this);
-    new WindowOpenerBinder(manager, std::move(openWindow), this);
 
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     quit->setContext(Qt::WindowShortcut);

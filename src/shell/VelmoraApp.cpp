@@ -17,7 +17,9 @@
 #include "session/LinuxShellPlatform.h"
 #include "autostart/LoginItemLaunch.h"
 #include "session/QtMainThreadScheduler.h"
+#include "session/QuitSignals.h"
 #include "session/SessionBus.h"
+#include "session/SingleInstance.h"
 #include "autostart/XdgAutostartLoginItem.h"
 #include "sharing/PipeWireShareDetector.h"
 #include "notifications/HoldRecord.h"
@@ -31,6 +33,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 ApplicationCatalog VelmoraApp::applicationCatalog() const {
@@ -48,10 +51,21 @@ QWidget* VelmoraApp::makeMainWindowContent() {
     return content;
 }
 
-VelmoraApp::VelmoraApp(QObject* parent) : VelmoraApp({}, parent) {}
+VelmoraApp::VelmoraApp(QObject* parent) : VelmoraApp(nullptr, {}, parent) {}
 
-VelmoraApp::VelmoraApp(std::function<QList<DesktopAppInfo>()> firstScan, QObject* parent) : QObject(parent) {
+VelmoraApp::VelmoraApp(std::unique_ptr<SingleInstance> instance, std::function<QList<DesktopAppInfo>()> firstScan,
+                       QObject* parent)
+    : QObject(parent), instance_(std::move(instance)) {
     Q_ASSERT(QCoreApplication::instance());
+    // A termination signal ends the event loop without asking; the root then tears down in
+    // order. Caught before any part is built, so a signal is never the default death. The
+    // windows close with the program: nothing may say it goes on in the background.
+    auto ending = std::make_shared<QPointer<DesktopShell>>();  // the shell, once it exists
+    terminationSignals_ = std::make_unique<TerminationSignals>([ending](int) {
+        if (*ending)
+            (*ending)->quitting();
+        QCoreApplication::exit(0);
+    });
     folders_ = std::make_unique<LinuxApplicationFolders>();
 
     // A folder that cannot be made or opened leaves the store without a suite: it then runs on
@@ -115,6 +129,7 @@ VelmoraApp::VelmoraApp(std::function<QList<DesktopAppInfo>()> firstScan, QObject
     shell_ = std::make_unique<DesktopShell>(DesktopShell::Dependencies{
         *store_, service, *scheduler_, *shellPlatform_, *desktopNotifier_, [] { return launchedAsLoginItem(); },
         [] { return QSystemTrayIcon::isSystemTrayAvailable(); }, [this] { return makeMainWindowContent(); }});
+    *ending = shell_.get();
 
     // Before any window: a Guard stored on is applied at once.
     service_->start();
@@ -123,6 +138,16 @@ VelmoraApp::VelmoraApp(std::function<QList<DesktopAppInfo>()> firstScan, QObject
     shareDetector_->start();
 }
 
+void VelmoraApp::launch(const QString& action) {
+    shell_->launch();
+    if (instance_)
+        instance_->serve(
+            {[this] { shell_->reopen(); }, [this](const QString& name) { return shell_->performAction(name); }});
+    if (!action.isEmpty())
+        shell_->performAction(action);
+}
+
 VelmoraApp::~VelmoraApp() {
-    // The members go in reverse order of their building: the shell first, folders last.
+    // The members go in reverse order of their building: the shell first, the one-instance claim
+    // last, so no second instance starts while this one still tears down.
 }

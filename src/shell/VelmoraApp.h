@@ -21,6 +21,8 @@ class LoginItem;
 class MainThreadScheduler;
 class PipeWireShareDetector;
 class ShareDetector;
+class SingleInstance;
+class TerminationSignals;
 class VelmoraService;
 class WindowGuardService;
 class Workspace;
@@ -33,10 +35,13 @@ class QWidget;
 class VelmoraApp final : public QObject {
     Q_OBJECT
 public:
-    // Needs the QApplication to exist. One per process.
+    // Needs the QApplication to exist. One at a time.
     explicit VelmoraApp(QObject* parent = nullptr);
-    // firstScan: hands over the first read of the application folders (started earlier).
-    explicit VelmoraApp(std::function<QList<DesktopAppInfo>()> firstScan, QObject* parent = nullptr);
+    // instance: this session's one-instance claim, made before any part (it decides whether the
+    // program runs at all); served once launched, released last. firstScan: hands over the first
+    // read of the application folders (started earlier).
+    VelmoraApp(std::unique_ptr<SingleInstance> instance, std::function<QList<DesktopAppInfo>()> firstScan,
+               QObject* parent = nullptr);
     ~VelmoraApp() override;
     VelmoraApp(const VelmoraApp&) = delete;
     VelmoraApp& operator=(const VelmoraApp&) = delete;
@@ -50,8 +55,12 @@ public:
     // The installed applications as the windows list them, from the latest background scan
     // (reads nothing).
     ApplicationCatalog applicationCatalog() const;
-    // The delegate, the main window, the tray: launch() it once the root is built.
+    // The delegate, the main window, the tray, the quit policy.
     DesktopShell& shell() const { return *shell_; }
+
+    // Finishes launching, once: the shell's launch (the window, then the tray); from then on later
+    // launches and the desktop reach the shell; then the action asked for on the command line.
+    void launch(const QString& action = {});
 
 signals:
     // The installed applications changed (a burst of changes in the application folders has
@@ -64,6 +73,8 @@ private:
     QWidget* makeMainWindowContent();
 
     // Declared in build order; members are destroyed in reverse.
+    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<TerminationSignals> terminationSignals_;
     std::unique_ptr<ApplicationFolders> folders_;
     std::unique_ptr<AppGroupStore> store_;  // owns the suite and the notifier
     std::unique_ptr<BackgroundApplicationScan> applicationScan_;

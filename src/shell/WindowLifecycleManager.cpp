@@ -1,7 +1,6 @@
 #include "shell/WindowLifecycleManager.h"
 
 #include "platform/ShellPlatform.h"
-#include "shell/MainWindowScene.h"
 
 WindowLifecycleManager::WindowLifecycleManager(ShellPlatform& platform) : platform_(platform) {}
 
@@ -13,7 +12,7 @@ void WindowLifecycleManager::showMainWindow() {
         return;
     }
     if (openWindowAction)
-        openWindowAction(MainWindowScene::identifier);
+        openWindowAction(mainWindowIdentifier);
 
     QWidget* chosen = mainWindow.data();
     if (!chosen) {

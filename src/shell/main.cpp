@@ -1,11 +1,9 @@
 #include "session/DisplayLoss.h"
 #include "files/EarlyApplicationScan.h"
-#include "session/QuitSignals.h"
 #include "session/SessionBus.h"
 #include "session/SessionBusProbe.h"
 #include "session/SingleInstance.h"
 #include "shell/CommandLine.h"
-#include "shell/DesktopShell.h"
 #include "shell/VelmoraApp.h"
 #include "theme/DarkAppearance.h"
 #include "theme/ViewfinderIcon.h"
@@ -56,30 +54,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // A termination signal ends the event loop without asking; the root then tears down in
-    // order. Installed before any window shows, so a signal is never the default death. The
-    // windows close with the program: nothing may say it goes on in the background.
-    DesktopShell* running = nullptr;
-    quitOnTerminationSignals([&running](int) {
-        if (running)
-            running->quitting();
-        QCoreApplication::exit(0);
-    });
-
     DarkAppearance::apply();
     QApplication::setWindowIcon(ViewfinderIcon::windowIcon());
 
-    // Builds every part, installs the delegate and starts the service, before any window.
-    VelmoraApp velmora([&firstScan] { return firstScan.take(); });
-    DesktopShell& shell = velmora.shell();
-    running = &shell;
-    shell.launch();
-    instance->serve(
-        {[&shell] { shell.reopen(); }, [&shell](const QString& name) { return shell.performAction(name); }});
-    if (!line.action.isEmpty())
-        shell.performAction(line.action);
+    // Builds every part and starts the service, before any window; the root keeps the claim.
+    VelmoraApp velmora(std::move(instance), [&firstScan] { return firstScan.take(); });
+    velmora.launch(line.action);
 
-    const int status = app.exec();
-    running = nullptr;
-    return status;
+    return app.exec();
 }

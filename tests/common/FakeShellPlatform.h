@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 // Records what the shell asks of the desktop. Windows are real (unshown) widgets the test
 // lists; their visibility is whatever the test says.
@@ -20,6 +21,8 @@ public:
     QHash<QWidget*, bool> visible;
     QHash<QWidget*, bool> keyCapable;
     QList<std::function<void(QWidget*)>> willCloseHandlers;
+    QList<std::function<void(SessionEnd&)>> sessionEndHandlers;
+    QList<std::function<void()>> endingHandlers;
 
     void setTaskbarPresence(TaskbarPresence policy) override { policies.append(policy); }
     void bringToFront() override { ++activations; }
@@ -38,9 +41,44 @@ public:
         willCloseHandlers.append(std::move(handler));
     }
 
+    void observeSessionEnd(std::function<void(SessionEnd&)> handler) override {
+        sessionEndHandlers.append(std::move(handler));
+    }
+    void observeProgramEnding(std::function<void()> handler) override { endingHandlers.append(std::move(handler)); }
+
+    // A logout as the session manager announces it.
+    void endSession(SessionEnd& session) {
+        for (const auto& h : sessionEndHandlers)
+            h(session);
+    }
+    // The session manager's last word: the program ends now.
+    void endProgram() {
+        for (const auto& h : endingHandlers)
+            h();
+    }
+
     void closeWindow(QWidget* window) {
         for (const auto& h : willCloseHandlers)
             h(window);
         visible[window] = false;
     }
+};
+
+// The session manager during one logout: whether it lets the program show a dialog, and what the
+// program told it.
+struct FakeSessionEnd : ShellPlatform::SessionEnd {
+    bool interaction = true;
+    std::function<void()> whileAsked;  // runs while the program waits for leave to show a dialog
+    int interactionRequests = 0;
+    bool released = false;
+    bool cancelled = false;
+
+    bool allowsInteraction() override {
+        ++interactionRequests;
+        if (whileAsked)
+            whileAsked();
+        return interaction;
+    }
+    void release() override { released = true; }
+    void cancel() override { cancelled = true; }
 };

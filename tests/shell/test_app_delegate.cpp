@@ -143,6 +143,35 @@ private slots:
         QCOMPARE(d.fx.service->guardEnabled(), guard);
     }
 
+    // Where no dialog may show now (a logout without the session manager's leave), a refusal
+    // stays a refusal, without the alert; the question is only asked of a refusal.
+    void refusalWhereNoDialogMayShow_data() {
+        QTest::addColumn<bool>("protection");
+        QTest::addColumn<bool>("mayShow");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("alerts");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("refused, no dialog allowed") << true << false << true << 0 << 1;
+        QTest::newRow("refused, dialog allowed") << true << true << true << 1 << 1;
+        QTest::newRow("allowed: nothing asked") << false << false << false << 0 << 0;
+    }
+    void refusalWhereNoDialogMayShow() {
+        QFETCH(bool, protection);
+        QFETCH(bool, mayShow);
+        QFETCH(bool, refused);
+        QFETCH(int, alerts);
+        QFETCH(int, asked);
+        DelegateFixture d(stored(true, protection));
+        int questions = 0;
+        const auto reply = d.delegate.applicationShouldTerminate([&] {
+            ++questions;
+            return mayShow;
+        });
+        QCOMPARE(reply == AppDelegate::TerminateReply::Cancel, refused);
+        QCOMPARE(d.platform.alerts.size(), alerts);
+        QCOMPARE(questions, asked);
+    }
+
     // The stored record decides, not the service's copy: another process may have changed it.
     void quitDecisionReadsTheStoredRecord() {
         DelegateFixture d(stored(false, false));

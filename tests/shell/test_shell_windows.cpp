@@ -48,7 +48,7 @@ struct ShellFixture {
         fx.service->start();
         shell->launch();
     }
-    MainWindow* window() const { return shell->scene().window(); }
+    MainWindow* window() const { return shell->mainWindow(); }
 };
 
 QAction* actionNamed(QMenu* menu, const QString& text) {
@@ -83,15 +83,33 @@ private slots:
         QCOMPARE(s.shell->trayIcon()->contextMenu(), s.shell->statusMenu()->menu());
     }
 
+    // The shell records the window the moment it makes it, and the open action at launch: nothing
+    // waits for the window to show.
+    void theShellRecordsTheWindowItMakes_data() {
+        QTest::addColumn<bool>("loginItemWithGuard");
+        QTest::newRow("window shown at launch") << false;
+        QTest::newRow("login item, Guard on: no window yet") << true;
+    }
+    void theShellRecordsTheWindowItMakes() {
+        QFETCH(bool, loginItemWithGuard);
+        ShellFixture s(record(loginItemWithGuard), loginItemWithGuard);
+        WindowLifecycleManager& windows = s.shell->windows();
+        QVERIFY(windows.openWindowAction);
+        QCOMPARE(windows.mainWindow.data(), static_cast<QWidget*>(s.window()));
+        windows.openWindowAction(QStringLiteral("main"));
+        QVERIFY(s.window());
+        QCOMPARE(windows.mainWindow.data(), static_cast<QWidget*>(s.window()));
+    }
+
     void openingMainAgainBringsTheSameWindow() {
         ShellFixture s(record(false));
         MainWindow* first = s.window();
         first->close();
         QVERIFY(!first->isVisible());
-        s.shell->scene().open(QStringLiteral("main"));
+        s.shell->openWindow(QStringLiteral("main"));
         QCOMPARE(s.window(), first);
         QVERIFY(first->isVisible());
-        s.shell->scene().open(QStringLiteral("other"));
+        s.shell->openWindow(QStringLiteral("other"));
         int mains = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
             mains += qobject_cast<MainWindow*>(w) ? 1 : 0;
@@ -225,22 +243,108 @@ private slots:
 
     // Windows that close because the program ends do not say it goes on in the background.
     void closingOnTheWayOutSaysNothing_data() {
-        QTest::addColumn<bool>("signal");
-        QTest::newRow("quit allowed by the delegate") << false;
-        QTest::newRow("termination signal") << true;
+        QTest::addColumn<QString>("end");
+        QTest::newRow("quit allowed by the delegate") << "quit";
+        QTest::newRow("termination signal") << "signal";
+        QTest::newRow("the session manager ends it") << "session";
     }
     void closingOnTheWayOutSaysNothing() {
-        QFETCH(bool, signal);
+        QFETCH(QString, end);
         ShellFixture s(record(true), false, false);
-        QTRY_VERIFY(s.shell->windows().mainWindow);
-        if (signal) {
+        QVERIFY(s.shell->windows().mainWindow);
+        if (end == "signal") {
             s.shell->quitting();
+        } else if (end == "session") {
+            s.platform.endProgram();
         } else {
             s.shell->requestQuit();
             QCOMPARE(s.terminations, 1);
         }
         s.platform.closeWindow(s.window());
         QCOMPARE(s.notifier.summaries, QStringList{});
+    }
+
+    // A logout is a quit request like any other: refused with both switches on, with the alert
+    // where the session manager lets the program show one.
+    void logout_data() {
+        QTest::addColumn<bool>("guard");
+        QTest::addColumn<bool>("protection");
+        QTest::addColumn<bool>("interaction");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<int>("alerts");
+        QTest::newRow("both on: refused with the alert") << true << true << true << true << 1;
+        QTest::newRow("both on, no dialog allowed: refused") << true << true << false << true << 0;
+        QTest::newRow("protection off: goes ahead") << true << false << true << false << 0;
+        QTest::newRow("Guard off: goes ahead") << false << true << true << false << 0;
+    }
+    void logout() {
+        QFETCH(bool, guard);
+        QFETCH(bool, protection);
+        QFETCH(bool, interaction);
+        QFETCH(bool, cancelled);
+        QFETCH(int, alerts);
+        ShellFixture s(record(guard, protection));
+        FakeSessionEnd session;
+        session.interaction = interaction;
+        s.platform.endSession(session);
+        QCOMPARE(session.cancelled, cancelled);
+        QCOMPARE(s.platform.alerts.size(), alerts);
+        // Leave to show a dialog holds up the whole logout: asked for only to refuse, and handed
+        // back once the alert is gone.
+        QCOMPARE(session.interactionRequests, cancelled ? 1 : 0);
+        QCOMPARE(session.released, cancelled && interaction);
+        QCOMPARE(s.terminations, 0);  // the session manager ends the program, not the shell
+    }
+
+    // One logout, one decision: the record as it was asked about decides, even when it changes
+    // while the session manager makes the program wait for leave to show the alert. A logout is
+    // never called off without the alert saying why.
+    void logoutDecidesOnce() {
+        ShellFixture s(record(true, true));
+        FakeSessionEnd session;
+        session.whileAsked = [&s] { s.fx.storeAsAnotherProcess(record(true, false)); };
+        s.platform.endSession(session);
+        QVERIFY(session.cancelled);
+        QCOMPARE(s.platform.alerts, QStringList{"Turn off Guard first"});
+    }
+
+    // After a logout went ahead, the session manager's quit closes the window: that close asks
+    // nothing again and does not say the program keeps running.
+    void allowedLogoutEndsWithoutAskingAgain_data() {
+        QTest::addColumn<bool>("guard");
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("Guard off: the last window would quit") << false << true;
+        QTest::newRow("Guard on, no tray: the close would tell") << true << false;
+    }
+    void allowedLogoutEndsWithoutAskingAgain() {
+        QFETCH(bool, guard);
+        QFETCH(bool, tray);
+        ShellFixture s(record(guard), false, tray);
+        FakeSessionEnd session;
+        s.platform.endSession(session);
+        QVERIFY(!session.cancelled);
+        s.platform.endProgram();
+        s.platform.closeWindow(s.window());
+        emit qApp->lastWindowClosed();
+        QCOMPARE(s.terminations, 0);
+        QCOMPARE(s.notifier.summaries, QStringList{});
+        QVERIFY(s.platform.alerts.isEmpty());
+    }
+
+    // Another program may call the logout off after Velmora let it go ahead: Velmora then runs on
+    // as before, and its own quit still asks and ends it.
+    void aLogoutCalledOffElsewhereLeavesTheQuitAsItWas() {
+        ShellFixture s(record(false));
+        FakeSessionEnd session;
+        s.platform.endSession(session);
+        QVERIFY(!session.cancelled);
+        s.fx.storeAsAnotherProcess(record(true, true));
+        s.shell->requestQuit();
+        QCOMPARE(s.platform.alerts.size(), 1);
+        QCOMPARE(s.terminations, 0);
+        s.fx.storeAsAnotherProcess(record(false));
+        s.shell->requestQuit();
+        QCOMPARE(s.terminations, 1);
     }
 
     // A burst of the same action runs it now and once more at the end of the burst, however

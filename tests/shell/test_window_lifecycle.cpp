@@ -1,8 +1,6 @@
 #include "FakeShellPlatform.h"
-#include "shell/MainWindow.h"
 #include "shell/WindowLifecycleManager.h"
 
-#include <QLabel>
 #include <QTest>
 
 using Policy = ShellPlatform::TaskbarPresence;
@@ -81,27 +79,6 @@ private slots:
         manager.mainWindow = main;
         delete main;
         QVERIFY(manager.mainWindow.isNull());
-    }
-
-    // The window records itself and its open action once it is shown, and again on every show.
-    void windowRecordsItselfWhenShown() {
-        FakeShellPlatform platform;
-        WindowLifecycleManager manager(platform);
-        int opens = 0;
-        MainWindow window(new QLabel, manager, [&](const QString&) { ++opens; });
-        QVERIFY(!manager.openWindowAction);
-        window.show();
-        QVERIFY(manager.openWindowAction);
-        QTRY_COMPARE(manager.mainWindow.data(), &window);
-
-        manager.mainWindow = nullptr;
-        manager.openWindowAction = nullptr;
-        window.hide();
-        window.show();
-        QVERIFY(manager.openWindowAction);
-        QTRY_COMPARE(manager.mainWindow.data(), &window);
-        manager.openWindowAction(QStringLiteral("main"));
-        QCOMPARE(opens, 1);
     }
 };
 
