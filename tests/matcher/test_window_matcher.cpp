@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(WindowEvidence)
+
 namespace {
 
 // A small desktop as a user might have it installed.
@@ -369,8 +371,6 @@ void TestWindowMatcher::processFallback() {
     QFETCH(bool, wait);
     QCOMPARE(::processFallback(processApps, waited), (ProcessFallback{candidates, wait}));
 }
-
-Q_DECLARE_METATYPE(WindowEvidence)
 
 QTEST_GUILESS_MAIN(TestWindowMatcher)
 #include "test_window_matcher.moc"

@@ -4,6 +4,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(WorkspaceBackend)
+Q_DECLARE_METATYPE(SessionFacts)
 
 class TestWorkspaceChoice : public QObject {
     Q_OBJECT
@@ -56,6 +57,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(SessionFacts)
 QTEST_GUILESS_MAIN(TestWorkspaceChoice)
 #include "test_workspace_choice.moc"
