@@ -1,7 +1,7 @@
 #include "guard/LaunchAtLogin.h"
 
-LoginItemDecision decideLoginItem(bool wanted, LoginItem::Status status) {
-    const bool registered = status == LoginItem::Enabled || status == LoginItem::SwitchedOff;
+LoginItemDecision decideLoginItem(bool wanted, AutostartEntry::Status status) {
+    const bool registered = status == AutostartEntry::Enabled || status == AutostartEntry::SwitchedOff;
     if (!registered)
         return {false, false};
     if (wanted)
@@ -9,15 +9,15 @@ LoginItemDecision decideLoginItem(bool wanted, LoginItem::Status status) {
     return {false, true};
 }
 
-LaunchAtLogin::LaunchAtLogin(LoginItem& loginItem, QObject* parent) : QObject(parent), loginItem_(loginItem) {}
+LaunchAtLogin::LaunchAtLogin(AutostartEntry& loginItem, QObject* parent) : QObject(parent), loginItem_(loginItem) {}
 
 void LaunchAtLogin::load(bool stored) { assignLaunchAtLogin(stored); }
 
 bool LaunchAtLogin::refresh() {
-    assignRequiresApproval(loginItem_.status() == LoginItem::SwitchedOff);
+    assignRequiresApproval(loginItem_.status() == AutostartEntry::SwitchedOff);
     const LoginItemDecision decision = decideLoginItem(launchAtLogin_, loginItem_.status());
     if (decision.unregister)
-        (void)loginItem_.unregisterItem();  // a failed silent clean-up is not the user's concern
+        (void)loginItem_.remove();  // a failed silent clean-up is not the user's concern
     if (decision.effective == launchAtLogin_)
         return false;
     assignLaunchAtLogin(decision.effective);  // what the system reports, saved or not
@@ -25,10 +25,10 @@ bool LaunchAtLogin::refresh() {
 }
 
 std::optional<QString> LaunchAtLogin::set(bool on) {
-    if (std::optional<QString> error = on ? loginItem_.registerItem() : loginItem_.unregisterItem())
+    if (std::optional<QString> error = on ? loginItem_.create() : loginItem_.remove())
         return error;
     assignLaunchAtLogin(on);
-    assignRequiresApproval(loginItem_.status() == LoginItem::SwitchedOff);
+    assignRequiresApproval(loginItem_.status() == AutostartEntry::SwitchedOff);
     return std::nullopt;
 }
 

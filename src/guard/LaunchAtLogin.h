@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LoginItem.h"
+#include "platform/AutostartEntry.h"
 
 #include <QObject>
 #include <QString>
@@ -12,14 +12,14 @@ struct LoginItemDecision {
     bool unregister = false;  // remove an item the user does not want (errors ignored)
     friend bool operator==(const LoginItemDecision&, const LoginItemDecision&) = default;
 };
-LoginItemDecision decideLoginItem(bool wanted, LoginItem::Status status);
+LoginItemDecision decideLoginItem(bool wanted, AutostartEntry::Status status);
 
 // "Open at login": the user's wish kept in agreement with the login item the system reports.
 // Stores nothing itself: its owner saves launchAtLogin whenever a call says it changed.
 class LaunchAtLogin : public QObject {
     Q_OBJECT
 public:
-    explicit LaunchAtLogin(LoginItem& loginItem, QObject* parent = nullptr);
+    explicit LaunchAtLogin(AutostartEntry& loginItem, QObject* parent = nullptr);
 
     bool launchAtLogin() const { return launchAtLogin_; }
     bool requiresApproval() const { return requiresApproval_; }
@@ -41,7 +41,7 @@ private:
     void assignLaunchAtLogin(bool value);
     void assignRequiresApproval(bool value);
 
-    LoginItem& loginItem_;
+    AutostartEntry& loginItem_;
     bool launchAtLogin_ = false;
     bool requiresApproval_ = false;
 };

@@ -24,7 +24,7 @@ bool desktopIdLess(const QString& a, const QString& b) {
     return std::lexicographical_compare(ca.cbegin(), ca.cend(), cb.cbegin(), cb.cend());
 }
 
-VelmoraService::VelmoraService(AppGroupStore& store, WindowGuardService& windowGuard, LoginItem& loginItem,
+VelmoraService::VelmoraService(AppGroupStore& store, WindowGuardService& windowGuard, AutostartEntry& loginItem,
                                MainThreadScheduler& scheduler, QObject* parent)
     : QObject(parent), store_(store), windowGuard_(windowGuard), scheduler_(scheduler), hiding_(windowGuard),
       launchAtLogin_(loginItem), banners_(store, *this), sharing_(store, *this) {

@@ -6,7 +6,7 @@
 #include "guard/SharingPolicy.h"
 #include "guard/WindowGuardService.h"
 #include "platform/BannerHold.h"
-#include "platform/LoginItem.h"
+#include "platform/AutostartEntry.h"
 #include "platform/MainThreadScheduler.h"
 #include "platform/ShareDetector.h"
 
@@ -73,7 +73,7 @@ public:
     static inline const QString loginItemErrorPrefix = QStringLiteral("Could not update Open at login: ");
     static inline const QString guardOnWhenSharingKey = SharingPolicy::guardOnWhenSharingKey;
 
-    VelmoraService(AppGroupStore& store, WindowGuardService& windowGuard, LoginItem& loginItem,
+    VelmoraService(AppGroupStore& store, WindowGuardService& windowGuard, AutostartEntry& loginItem,
                    MainThreadScheduler& scheduler, QObject* parent = nullptr);
     ~VelmoraService() override;
 

@@ -42,7 +42,7 @@ public:
     virtual void showInFront(QWidget* window) = 0;
 
     // A modal warning with one "OK" button; returns once the user has dismissed it.
-    virtual void runWarningAlert(const QString& message, const QString& informativeText) = 0;
+    virtual void showWarning(const QString& message, const QString& informativeText) = 0;
 
     // Each handler runs, in the order added, for every top-level window of the program that is
     // about to close.

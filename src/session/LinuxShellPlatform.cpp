@@ -172,7 +172,7 @@ void LinuxShellPlatform::showInFront(QWidget* window) {
     }
 }
 
-void LinuxShellPlatform::runWarningAlert(const QString& message, const QString& informativeText) {
+void LinuxShellPlatform::showWarning(const QString& message, const QString& informativeText) {
     // A second request while the alert is up only brings it forward.
     if (alert_) {
         alert_->raise();

@@ -21,7 +21,7 @@ public:
     bool isVisible(QWidget* window) const override;
     bool canTakeFocus(QWidget* window) const override;
     void showInFront(QWidget* window) override;
-    void runWarningAlert(const QString& message, const QString& informativeText) override;
+    void showWarning(const QString& message, const QString& informativeText) override;
     void observeWindowWillClose(std::function<void(QWidget* window)> handler) override;
     void observeSessionEnd(std::function<void(SessionEnd& session)> handler) override;
     void observeProgramEnding(std::function<void()> handler) override;

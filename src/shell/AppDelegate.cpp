@@ -83,8 +83,8 @@ AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate(const std::f
         return TerminateReply::TerminateNow;
     if (mayShowAlert && !mayShowAlert())
         return TerminateReply::Cancel;
-    platform_.runWarningAlert(QCoreApplication::translate("AppDelegate", quitRefusedMessage),
-                              QCoreApplication::translate("AppDelegate", quitRefusedInformativeText));
+    platform_.showWarning(QCoreApplication::translate("AppDelegate", quitRefusedMessage),
+                          QCoreApplication::translate("AppDelegate", quitRefusedInformativeText));
     return TerminateReply::Cancel;
 }
 

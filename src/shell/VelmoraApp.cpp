@@ -20,7 +20,7 @@
 #include "session/QuitSignals.h"
 #include "session/SessionBus.h"
 #include "session/SingleInstance.h"
-#include "autostart/XdgAutostartLoginItem.h"
+#include "autostart/XdgAutostartEntry.h"
 #include "sharing/PipeWireShareDetector.h"
 #include "notifications/HoldRecord.h"
 #include "notifications/NotificationBannerHold.h"
@@ -86,9 +86,9 @@ VelmoraApp::VelmoraApp(std::unique_ptr<SingleInstance> instance, std::function<Q
     workspace_ = makeDesktopWorkspace([&scan] { return scan.current(); });
     windowGuard_ = std::make_unique<WindowGuardService>(*workspace_);
     // An entry under the earlier name becomes this one before anyone reads the status.
-    takeOverLegacyAutostartEntry(XdgAutostartLoginItem::defaultAutostartDir(), applicationID);
-    loginItem_ = std::make_unique<XdgAutostartLoginItem>(QCoreApplication::applicationFilePath(),
-                                                         XdgAutostartLoginItem::defaultAutostartDir());
+    takeOverLegacyAutostartEntry(XdgAutostartEntry::defaultAutostartDir(), applicationID);
+    loginItem_ = std::make_unique<XdgAutostartEntry>(QCoreApplication::applicationFilePath(),
+                                                     XdgAutostartEntry::defaultAutostartDir());
     scheduler_ = std::make_unique<QtMainThreadScheduler>();
 
     // Applications installed or removed while the program runs: their windows are matched from

@@ -17,7 +17,7 @@ class DesktopShell;
 class ShellPlatform;
 class ApplicationFoldersWatcher;
 class BackgroundApplicationScan;
-class LoginItem;
+class AutostartEntry;
 class MainThreadScheduler;
 class PipeWireShareDetector;
 class ShareDetector;
@@ -81,7 +81,7 @@ private:
     std::unique_ptr<AppIconLoader> appIcons_;  // reads icons for the windows, off the main thread
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<WindowGuardService> windowGuard_;
-    std::unique_ptr<LoginItem> loginItem_;
+    std::unique_ptr<AutostartEntry> loginItem_;
     std::unique_ptr<MainThreadScheduler> scheduler_;
     std::unique_ptr<ApplicationFoldersWatcher> foldersWatcher_;
     std::unique_ptr<PipeWireShareDetector> shareDetector_;  // outlives the service that listens

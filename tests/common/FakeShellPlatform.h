@@ -33,7 +33,7 @@ public:
         madeKey.append(window);
         visible[window] = true;
     }
-    void runWarningAlert(const QString& message, const QString& informativeText) override {
+    void showWarning(const QString& message, const QString& informativeText) override {
         alerts.append(message);
         alertInformativeTexts.append(informativeText);
     }

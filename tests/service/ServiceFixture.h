@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FakeDefaultsSuite.h"
-#include "FakeLoginItem.h"
+#include "FakeAutostartEntry.h"
 #include "FakeScheduler.h"
 #include "FakeWorkspace.h"
 #include "guard/VelmoraService.h"
@@ -19,7 +19,7 @@ struct ServiceFixture {
     AppGroupStore store;
     FakeWorkspace workspace;
     WindowGuardService guard{workspace};
-    FakeLoginItem loginItem;
+    FakeAutostartEntry loginItem;
     FakeScheduler scheduler;
     std::unique_ptr<VelmoraService> service;
 

@@ -81,7 +81,7 @@ private slots:
             r.appQuitProtectionEnabled = r.enableGuardOnLaunch = r.launchAtLogin = true;
         }
         ServiceFixture f(r);
-        f.loginItem.currentStatus = changed ? LoginItem::SwitchedOff : LoginItem::NotRegistered;
+        f.loginItem.currentStatus = changed ? AutostartEntry::SwitchedOff : AutostartEntry::Absent;
         f.runVisible("org.example.Mail", 100);
         f.workspace.refusesToHide = true;  // so the count has something to show
         VelmoraService& s = *f.service;
@@ -443,15 +443,15 @@ private slots:
     void successfulLoginChangeReadsApproval_data() {
         QTest::addColumn<int>("statusAfter");
         QTest::addColumn<bool>("requiresApproval");
-        QTest::newRow("enabled") << int(LoginItem::Enabled) << false;
-        QTest::newRow("waits for approval") << int(LoginItem::SwitchedOff) << true;
+        QTest::newRow("enabled") << int(AutostartEntry::Enabled) << false;
+        QTest::newRow("waits for approval") << int(AutostartEntry::SwitchedOff) << true;
     }
     void successfulLoginChangeReadsApproval() {
         QFETCH(int, statusAfter);
         QFETCH(bool, requiresApproval);
         ServiceFixture f;
         f.service->start();
-        f.loginItem.statusAfterRegister = LoginItem::Status(statusAfter);
+        f.loginItem.statusAfterRegister = AutostartEntry::Status(statusAfter);
         f.service->setLaunchAtLogin(true);
         QVERIFY(f.service->launchAtLogin());
         QCOMPARE(f.service->launchAtLoginRequiresApproval(), requiresApproval);
@@ -468,21 +468,21 @@ private slots:
         QTest::addColumn<bool>("wanted");
         QTest::addColumn<bool>("effective");
         QTest::addColumn<bool>("unregister");
-        QTest::newRow("enabled, wanted") << int(LoginItem::Enabled) << true << true << false;
-        QTest::newRow("enabled, unwanted") << int(LoginItem::Enabled) << false << false << true;
-        QTest::newRow("approval, wanted") << int(LoginItem::SwitchedOff) << true << true << false;
-        QTest::newRow("approval, unwanted") << int(LoginItem::SwitchedOff) << false << false << true;
-        QTest::newRow("not registered, wanted") << int(LoginItem::NotRegistered) << true << false << false;
-        QTest::newRow("not registered, unwanted") << int(LoginItem::NotRegistered) << false << false << false;
-        QTest::newRow("not found, wanted") << int(LoginItem::NotFound) << true << false << false;
-        QTest::newRow("not found, unwanted") << int(LoginItem::NotFound) << false << false << false;
+        QTest::newRow("enabled, wanted") << int(AutostartEntry::Enabled) << true << true << false;
+        QTest::newRow("enabled, unwanted") << int(AutostartEntry::Enabled) << false << false << true;
+        QTest::newRow("approval, wanted") << int(AutostartEntry::SwitchedOff) << true << true << false;
+        QTest::newRow("approval, unwanted") << int(AutostartEntry::SwitchedOff) << false << false << true;
+        QTest::newRow("not registered, wanted") << int(AutostartEntry::Absent) << true << false << false;
+        QTest::newRow("not registered, unwanted") << int(AutostartEntry::Absent) << false << false << false;
+        QTest::newRow("not found, wanted") << int(AutostartEntry::ProgramNotFound) << true << false << false;
+        QTest::newRow("not found, unwanted") << int(AutostartEntry::ProgramNotFound) << false << false << false;
     }
     void loginItemDecision() {
         QFETCH(int, status);
         QFETCH(bool, wanted);
         QFETCH(bool, effective);
         QFETCH(bool, unregister);
-        QCOMPARE(decideLoginItem(wanted, LoginItem::Status(status)), (LoginItemDecision{effective, unregister}));
+        QCOMPARE(decideLoginItem(wanted, AutostartEntry::Status(status)), (LoginItemDecision{effective, unregister}));
     }
 
     void refreshReconcilesWithTheSystem_data() {
@@ -492,12 +492,12 @@ private slots:
         QTest::addColumn<int>("unregisters");
         QTest::addColumn<bool>("requiresApproval");
         QTest::addColumn<int>("writes");
-        QTest::newRow("removed by the user") << true << int(LoginItem::NotRegistered) << false << 0 << false << 1;
-        QTest::newRow("program gone") << true << int(LoginItem::NotFound) << false << 0 << false << 1;
-        QTest::newRow("registered, unwanted") << false << int(LoginItem::Enabled) << false << 1 << false << 0;
-        QTest::newRow("waiting, unwanted") << false << int(LoginItem::SwitchedOff) << false << 1 << true << 0;
-        QTest::newRow("waiting, wanted") << true << int(LoginItem::SwitchedOff) << true << 0 << true << 0;
-        QTest::newRow("in agreement") << true << int(LoginItem::Enabled) << true << 0 << false << 0;
+        QTest::newRow("removed by the user") << true << int(AutostartEntry::Absent) << false << 0 << false << 1;
+        QTest::newRow("program gone") << true << int(AutostartEntry::ProgramNotFound) << false << 0 << false << 1;
+        QTest::newRow("registered, unwanted") << false << int(AutostartEntry::Enabled) << false << 1 << false << 0;
+        QTest::newRow("waiting, unwanted") << false << int(AutostartEntry::SwitchedOff) << false << 1 << true << 0;
+        QTest::newRow("waiting, wanted") << true << int(AutostartEntry::SwitchedOff) << true << 0 << true << 0;
+        QTest::newRow("in agreement") << true << int(AutostartEntry::Enabled) << true << 0 << false << 0;
     }
     void refreshReconcilesWithTheSystem() {
         QFETCH(bool, stored);
@@ -509,7 +509,7 @@ private slots:
         SharedState r;
         r.launchAtLogin = stored;
         ServiceFixture f(r);
-        f.loginItem.currentStatus = LoginItem::Status(status);
+        f.loginItem.currentStatus = AutostartEntry::Status(status);
         f.loginItem.unregisterError = "ignored";  // the silent clean-up's failure goes unreported
 
         f.service->start();  // refreshes
@@ -643,7 +643,7 @@ private slots:
             f.service->setLaunchAtLogin(true);
             break;
         case 4:
-            f.loginItem.statusAfterRegister = LoginItem::SwitchedOff;
+            f.loginItem.statusAfterRegister = AutostartEntry::SwitchedOff;
             f.service->setLaunchAtLogin(true);
             break;
         case 5:

@@ -4,7 +4,7 @@
 #include "catalog/FakeApplicationFolders.h"
 #include "guard/VelmoraService.h"
 #include "guard/WindowGuardService.h"
-#include "autostart/XdgAutostartLoginItem.h"
+#include "autostart/XdgAutostartEntry.h"
 #include "state/AppGroupStore.h"
 #include "views/ContentView.h"
 #include "views/SettingsMenuButton.h"
@@ -28,8 +28,7 @@ struct Fixture {
     AppGroupStore store{std::make_unique<FakeDefaultsSuite>(), std::make_unique<CountingNotifier>()};
     FakeWorkspace workspace;
     WindowGuardService guard{workspace};
-    XdgAutostartLoginItem loginItem{QCoreApplication::applicationFilePath(),
-                                    XdgAutostartLoginItem::defaultAutostartDir()};
+    XdgAutostartEntry loginItem{QCoreApplication::applicationFilePath(), XdgAutostartEntry::defaultAutostartDir()};
     FakeScheduler scheduler;
     VelmoraService service{store, guard, loginItem, scheduler};
     QList<QUrl> opened;
@@ -160,7 +159,7 @@ private slots:
         QVERIFY(!panel->approvalNote()->isVisible());
         const int closedHeight = qobject_cast<SheetHost*>(f.view->settingsPopover())->sheet()->height();
         // The user switched the entry off in the session's settings.
-        QVERIFY(!f.loginItem.registerItem());
+        QVERIFY(!f.loginItem.create());
         QFile file(f.loginItem.entryPath());
         QVERIFY(file.open(QIODevice::Append));
         file.write("Hidden=true\n");

@@ -108,7 +108,7 @@ private slots:
         AppGroupStore store(DirectoryDefaultsSuite::open(dir), std::make_unique<CountingNotifier>());
         FakeWorkspace workspace;
         WindowGuardService guard(workspace);
-        FakeLoginItem loginItem;
+        FakeAutostartEntry loginItem;
         FakeScheduler scheduler;
         VelmoraService service(store, guard, loginItem, scheduler);
         service.start();

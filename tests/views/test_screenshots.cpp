@@ -258,7 +258,7 @@ private slots:
         stored.launchAtLogin = true;
         ViewsFixture f(stored);
         setUpFolders(f);
-        f.fx.loginItem.currentStatus = LoginItem::SwitchedOff;
+        f.fx.loginItem.currentStatus = AutostartEntry::SwitchedOff;
         ContentView& v = show(f);
         v.resize(380, 720);
         f.service().refreshLaunchAtLoginStatus();

@@ -1,7 +1,7 @@
 #include "ExecLineReader.h"
 #include "desktopfile/DesktopExec.h"
 #include "autostart/LoginItemLaunch.h"
-#include "autostart/XdgAutostartLoginItem.h"
+#include "autostart/XdgAutostartEntry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,21 +56,21 @@ void addHostileFolders() {
 
 }  // namespace
 
-class TestXdgAutostartLoginItem : public QObject {
+class TestXdgAutostartEntry : public QObject {
     Q_OBJECT
 
     QString autostart_;
     QString program_;
 
-    XdgAutostartLoginItem item(const QString& program = {}) const {
-        return XdgAutostartLoginItem(program.isEmpty() ? program_ : program, autostart_);
+    XdgAutostartEntry item(const QString& program = {}) const {
+        return XdgAutostartEntry(program.isEmpty() ? program_ : program, autostart_);
     }
 
 private slots:
     void initTestCase() {
         // The harness gives every test a private XDG_CONFIG_HOME; never touch a real one.
         QVERIFY(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
-        autostart_ = XdgAutostartLoginItem::defaultAutostartDir();
+        autostart_ = XdgAutostartEntry::defaultAutostartDir();
         QCOMPARE(autostart_, qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart");
         program_ = QCoreApplication::applicationFilePath();
     }
@@ -81,13 +81,13 @@ private slots:
     }
 
     void registerWritesAnEnabledEntry() {
-        XdgAutostartLoginItem login = item();
-        QCOMPARE(login.status(), LoginItem::NotRegistered);
+        XdgAutostartEntry login = item();
+        QCOMPARE(login.status(), AutostartEntry::Absent);
 
-        QCOMPARE(login.registerItem(), std::nullopt);  // also makes the missing folder
+        QCOMPARE(login.create(), std::nullopt);  // also makes the missing folder
 
         QCOMPARE(login.entryPath(), autostart_ + "/com.orrinvale.Velmora.desktop");
-        QCOMPARE(login.status(), LoginItem::Enabled);
+        QCOMPARE(login.status(), AutostartEntry::Enabled);
         const QByteArray entry = readAll(login.entryPath());
         QVERIFY(entry.startsWith("[Desktop Entry]\n"));
         for (const char* line :
@@ -99,22 +99,22 @@ private slots:
     }
 
     void registerAgainEnablesAnEntryTheUserSwitchedOff() {
-        XdgAutostartLoginItem login = item();
+        XdgAutostartEntry login = item();
         QDir().mkpath(autostart_);
         writeFile(login.entryPath(), "[Desktop Entry]\nType=Application\nExec=old\nHidden=true\n");
-        QCOMPARE(login.status(), LoginItem::SwitchedOff);
-        QCOMPARE(login.registerItem(), std::nullopt);
-        QCOMPARE(login.status(), LoginItem::Enabled);
+        QCOMPARE(login.status(), AutostartEntry::SwitchedOff);
+        QCOMPARE(login.create(), std::nullopt);
+        QCOMPARE(login.status(), AutostartEntry::Enabled);
     }
 
     void unregisterRemovesTheEntry() {
-        XdgAutostartLoginItem login = item();
-        QCOMPARE(login.registerItem(), std::nullopt);
-        QCOMPARE(login.unregisterItem(), std::nullopt);
+        XdgAutostartEntry login = item();
+        QCOMPARE(login.create(), std::nullopt);
+        QCOMPARE(login.remove(), std::nullopt);
         QVERIFY(!QFile::exists(login.entryPath()));
-        QCOMPARE(login.status(), LoginItem::NotRegistered);
+        QCOMPARE(login.status(), AutostartEntry::Absent);
         // Already gone: still success.
-        QCOMPARE(login.unregisterItem(), std::nullopt);
+        QCOMPARE(login.remove(), std::nullopt);
     }
 
     void statusFollowsTheEntryOnDisk_data() {
@@ -137,7 +137,7 @@ private slots:
     void statusFollowsTheEntryOnDisk() {
         QFETCH(QByteArray, entry);
         QFETCH(int, expected);
-        XdgAutostartLoginItem login = item();
+        XdgAutostartEntry login = item();
         QDir().mkpath(autostart_);
         writeFile(login.entryPath(), entry);
         QCOMPARE(int(login.status()), expected);
@@ -146,37 +146,37 @@ private slots:
     void statusIsNotFoundWithoutTheProgram() {
         QTemporaryDir dir;
         const QString gone = dir.path() + "/velmora";
-        XdgAutostartLoginItem login = item(gone);
-        QCOMPARE(login.status(), LoginItem::NotFound);
-        QCOMPARE(login.registerItem(), std::nullopt);
-        QCOMPARE(login.status(), LoginItem::NotFound);
+        XdgAutostartEntry login = item(gone);
+        QCOMPARE(login.status(), AutostartEntry::ProgramNotFound);
+        QCOMPARE(login.create(), std::nullopt);
+        QCOMPARE(login.status(), AutostartEntry::ProgramNotFound);
         writeFile(gone, "#!/bin/sh\n", true);
-        QCOMPARE(login.status(), LoginItem::Enabled);
+        QCOMPARE(login.status(), AutostartEntry::Enabled);
     }
 
     void unwritableFolderFailsWithAMessage() {
         // Tests may run as root, which ignores permission bits: a file where the folder should be
         // stops everyone.
         writeFile(autostart_, "not a folder");
-        XdgAutostartLoginItem login = item();
-        const std::optional<QString> error = login.registerItem();
+        XdgAutostartEntry login = item();
+        const std::optional<QString> error = login.create();
         QVERIFY(error.has_value());
         QVERIFY2(error->contains("Not a directory"), qPrintable(*error));
         QVERIFY2(error->contains(autostart_), qPrintable(*error));
-        QCOMPARE(login.status(), LoginItem::NotRegistered);
+        QCOMPARE(login.status(), AutostartEntry::Absent);
     }
 
     void entryThatCannotBeRemovedFailsWithAMessage() {
-        XdgAutostartLoginItem login = item();
+        XdgAutostartEntry login = item();
         QDir().mkpath(login.entryPath() + "/inside");
-        const std::optional<QString> error = login.unregisterItem();
+        const std::optional<QString> error = login.remove();
         QVERIFY(error.has_value());
         QVERIFY2(error->contains(login.entryPath()), qPrintable(*error));
     }
 
     void programPathADesktopEntryCannotCarryIsRefused() {
-        XdgAutostartLoginItem login = item("/opt/bell\a/velmora");
-        const std::optional<QString> error = login.registerItem();
+        XdgAutostartEntry login = item("/opt/bell\a/velmora");
+        const std::optional<QString> error = login.create();
         QVERIFY(error.has_value());
         QVERIFY(!QFile::exists(login.entryPath()));
     }
@@ -192,8 +192,8 @@ private slots:
 
         // And the same through the entry on disk. A program with % in its path is started
         // through sh, since GLib would not find it under its escaped name.
-        XdgAutostartLoginItem login = item(program);
-        QCOMPARE(login.registerItem(), std::nullopt);
+        XdgAutostartEntry login = item(program);
+        QCOMPARE(login.create(), std::nullopt);
         QStringList expected{program, "--login-item"};
         if (program.contains(u'%'))
             expected = QStringList{"/bin/sh", "-c", "exec \"$0\" \"$@\""} + expected;
@@ -213,9 +213,9 @@ private slots:
         const QString out = dir.path() + "/launched";
         writeFile(program, "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$@\" > \"$VELMORA_PROBE_OUT\"\n", true);
 
-        XdgAutostartLoginItem login = item(program);
-        QCOMPARE(login.status(), LoginItem::NotRegistered);
-        QCOMPARE(login.registerItem(), std::nullopt);
+        XdgAutostartEntry login = item(program);
+        QCOMPARE(login.status(), AutostartEntry::Absent);
+        QCOMPARE(login.create(), std::nullopt);
 
         QProcess launcher;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -269,5 +269,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXdgAutostartLoginItem)
-#include "test_xdg_autostart_login_item.moc"
+QTEST_GUILESS_MAIN(TestXdgAutostartEntry)
+#include "test_xdg_autostart_entry.moc"

@@ -1,22 +1,22 @@
 #pragma once
 
-#include "platform/LoginItem.h"
+#include "platform/AutostartEntry.h"
 
 #include <QString>
 
 // "Open at login" as an XDG autostart entry, <autostart folder>/<desktop file ID>.desktop.
 // The status is read from the file system at every query:
-//   NotFound          the program's own executable is gone
-//   NotRegistered     no entry
+//   ProgramNotFound   the program's own executable is gone
+//   Absent            no entry
 //   SwitchedOff       the entry is there but the user switched it off in the session settings
 //                     (Hidden=true, or X-GNOME-Autostart-enabled=false)
 //   Enabled           the entry is there and on
-class XdgAutostartLoginItem final : public LoginItem {
+class XdgAutostartEntry final : public AutostartEntry {
 public:
     static inline const QString defaultDesktopFileID = QStringLiteral("com.orrinvale.Velmora");
 
     // executablePath: this program, as the entry starts it.
-    XdgAutostartLoginItem(QString executablePath, QString autostartDir, QString desktopFileID = defaultDesktopFileID);
+    XdgAutostartEntry(QString executablePath, QString autostartDir, QString desktopFileID = defaultDesktopFileID);
 
     // $XDG_CONFIG_HOME/autostart, or ~/.config/autostart.
     static QString defaultAutostartDir();
@@ -24,8 +24,8 @@ public:
     QString entryPath() const;
 
     Status status() const override;
-    std::optional<QString> registerItem() override;
-    std::optional<QString> unregisterItem() override;
+    std::optional<QString> create() override;
+    std::optional<QString> remove() override;
 
     // The entry's whole text for this executable, or nothing when its path cannot be written
     // into an Exec line.

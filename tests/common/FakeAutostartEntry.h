@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/LoginItem.h"
+#include "platform/AutostartEntry.h"
 
 // A login item whose status the test sets; register and unregister succeed and move the status
 // unless the test gives them an error message.
-class FakeLoginItem : public LoginItem {
+class FakeAutostartEntry : public AutostartEntry {
 public:
-    Status currentStatus = NotRegistered;
+    Status currentStatus = Absent;
     std::optional<QString> registerError;
     std::optional<QString> unregisterError;
     Status statusAfterRegister = Enabled;
@@ -18,18 +18,18 @@ public:
         ++statusReads;
         return currentStatus;
     }
-    std::optional<QString> registerItem() override {
+    std::optional<QString> create() override {
         ++registerCalls;
         if (registerError)
             return registerError;
         currentStatus = statusAfterRegister;
         return std::nullopt;
     }
-    std::optional<QString> unregisterItem() override {
+    std::optional<QString> remove() override {
         ++unregisterCalls;
         if (unregisterError)
             return unregisterError;
-        currentStatus = NotRegistered;
+        currentStatus = Absent;
         return std::nullopt;
     }
 };

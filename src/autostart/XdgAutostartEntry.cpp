@@ -1,4 +1,4 @@
-#include "autostart/XdgAutostartLoginItem.h"
+#include "autostart/XdgAutostartEntry.h"
 
 #include "desktopfile/DesktopEntry.h"
 #include "desktopfile/DesktopExec.h"
@@ -33,30 +33,30 @@ bool entrySwitchedOff(const QString& path) {
 
 }  // namespace
 
-XdgAutostartLoginItem::XdgAutostartLoginItem(QString executablePath, QString autostartDir, QString desktopFileID)
+XdgAutostartEntry::XdgAutostartEntry(QString executablePath, QString autostartDir, QString desktopFileID)
     : executablePath_(std::move(executablePath)), autostartDir_(std::move(autostartDir)),
       desktopFileID_(std::move(desktopFileID)) {}
 
-QString XdgAutostartLoginItem::defaultAutostartDir() {
+QString XdgAutostartEntry::defaultAutostartDir() {
     // GenericConfigLocation honours $XDG_CONFIG_HOME and falls back to ~/.config.
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
 }
 
-QString XdgAutostartLoginItem::entryPath() const {
+QString XdgAutostartEntry::entryPath() const {
     return autostartDir_ + u'/' + desktopFileID_ + QStringLiteral(".desktop");
 }
 
-LoginItem::Status XdgAutostartLoginItem::status() const {
+AutostartEntry::Status XdgAutostartEntry::status() const {
     const QFileInfo program(executablePath_);
     if (executablePath_.isEmpty() || !program.isFile() || !program.isExecutable())
-        return NotFound;
+        return ProgramNotFound;
     const QString path = entryPath();
     if (!QFileInfo::exists(path))
-        return NotRegistered;
+        return Absent;
     return entrySwitchedOff(path) ? SwitchedOff : Enabled;
 }
 
-std::optional<QByteArray> XdgAutostartLoginItem::entryContents() const {
+std::optional<QByteArray> XdgAutostartEntry::entryContents() const {
     const QString marker = QString::fromLatin1(loginItemLaunchArgument);
     QStringList command{executablePath_, marker};
     // GLib-based session managers look the program up with its %% still doubled and drop an
@@ -79,7 +79,7 @@ std::optional<QByteArray> XdgAutostartLoginItem::entryContents() const {
     return text;
 }
 
-std::optional<QString> XdgAutostartLoginItem::registerItem() {
+std::optional<QString> XdgAutostartEntry::create() {
     const std::optional<QByteArray> contents = entryContents();
     if (!contents)
         return failure(executablePath_,
@@ -104,7 +104,7 @@ std::optional<QString> XdgAutostartLoginItem::registerItem() {
     return std::nullopt;
 }
 
-std::optional<QString> XdgAutostartLoginItem::unregisterItem() {
+std::optional<QString> XdgAutostartEntry::remove() {
     std::error_code ec;
     std::filesystem::remove(fsPath(entryPath()), ec);  // an entry that is not there is success
     if (ec)
