@@ -130,7 +130,7 @@ private slots:
             f_.probe.menuWindows(Fixture::other, QStringLiteral("close"));
         });
         QTRY_COMPARE(f_.probe.menuWindows(Fixture::secret, QStringLiteral("make")), 2);
-        QCOMPARE(f_.probe.menuWindows(Fixture::other, QStringLiteral("make")), 1);
+        QTRY_COMPARE(f_.probe.menuWindows(Fixture::other, QStringLiteral("make")), 1);
         f_.setGuard(true, {Fixture::secret});
         QTRY_VERIFY(f_.probe.allHidden(Fixture::secret, 2));
         QCOMPARE(f_.probe.menuWindows(Fixture::secret, QStringLiteral("open")), 0);
