@@ -125,7 +125,7 @@ private slots:
         file.write("{\"kind\": \"something-else\", \"before\": 1}");
         file.close();
         NotificationBannerHold hold(QDBusConnection::sessionBus(), recordPath());
-        QVERIFY(!QFile::exists(recordPath()));
+        QTRY_VERIFY(!QFile::exists(recordPath()));  // read on the hold's worker
     }
 };
 
