@@ -31,13 +31,25 @@ QString daemonSwitchKind(const QString& serverName, const QString& vendor) {
 }
 
 NotificationBannerHold::NotificationBannerHold(QDBusConnection bus, QString recordPath, QObject* parent)
-    : BannerHold(parent), bus_(std::move(bus)), recordPath_(std::move(recordPath)),
+    : NotificationBannerHold(std::move(bus), std::move(recordPath), {}, parent) {}
+
+NotificationBannerHold::NotificationBannerHold(QDBusConnection bus, QString recordPath,
+                                               BackgroundHoldRecord::Files files, QObject* parent)
+    : BannerHold(parent), bus_(std::move(bus)), record_(std::move(recordPath), std::move(files)),
       watcher_(new QDBusServiceWatcher(notificationsService, bus_, QDBusServiceWatcher::WatchForOwnerChange, this)),
       laterWatcher_(new QDBusServiceWatcher(QString(), bus_, QDBusServiceWatcher::WatchForOwnerChange, this)) {
     laterWatcher_->setWatchedServices({});
     // A hold left in place by a process that crashed or was killed: put back (or kept, if the
     // Guard is still on) once we know which server runs now.
-    found_ = HoldRecord::load(recordPath_);
+    record_.load([this](HoldRecord::Found found) {
+        recordRead_ = true;
+        found_ = std::move(found);
+        if (!probed_)
+            return;  // taken over when the server answers
+        takeOverFoundRecords();
+        reconcile();
+        putBackLater();
+    });
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
                 if (!busAnswered_)
@@ -76,7 +88,7 @@ NotificationBannerHold::~NotificationBannerHold() {
     const bool recorded = held_->outlivesUs();
     held_.reset();
     if (recorded)
-        writeRecord();
+        writeRecord();  // record_ waits for it as it goes
 }
 
 // QObject switches are owned here, not by a parent: the hold keeps them while a step runs.
@@ -138,7 +150,7 @@ void NotificationBannerHold::serverAnswered(const QDBusMessage& reply) {
         emit formChanged();
     }
     if (found_)
-        takeOverFoundRecords();
+        takeOverFoundRecords();  // once read
     reconcile();
     putBackLater();
 }
@@ -206,13 +218,14 @@ void NotificationBannerHold::setInPlace(bool inPlace) {
     emit heldChanged();
 }
 
-bool NotificationBannerHold::writeRecord() {
+void NotificationBannerHold::writeRecord(BackgroundHoldRecord::Saved done) {
     QList<HoldRecord> records;
     for (const Later& l : later_)
         records.append({l.daemon->kind(), l.before, busId_, QString()});
     if (held_ && held_->outlivesUs())
         records.append({held_->kind(), before_, busId_, held_->livesInDaemon() ? heldOwner_ : QString()});
-    return HoldRecord::save(recordPath_, records);
+    ++writesAsked_;
+    record_.save(records, std::move(done));
 }
 
 void NotificationBannerHold::settle() {
@@ -264,13 +277,16 @@ void NotificationBannerHold::putBackLater() {
     }
 }
 
+bool NotificationBannerHold::heldIsTheServers() const {
+    return held_ && server_ && held_->kind() == server_->kind()
+           && (!held_->livesInDaemon() || heldOwner_ == serverOwner_);
+}
+
 void NotificationBannerHold::reconcile() {
-    if (busyWith_ || !probed_)
+    if (busyWith_ || !probed_ || !recordRead_)
         return;
     if (held_) {
-        const bool sameServer =
-            server_ && held_->kind() == server_->kind() && (!held_->livesInDaemon() || heldOwner_ == serverOwner_);
-        if (!sameServer) {
+        if (!heldIsTheServers()) {
             if (held_->livesInDaemon()) {
                 settle();  // its daemon is gone, and the hold went with it
                 reconcile();
@@ -322,13 +338,12 @@ void NotificationBannerHold::reconcile() {
         // The value before is known already (recorded by us, or nothing outlives us).
         held_ = server_;
         heldOwner_ = serverOwner_;
-        // Written again even so: with this session's marks, and never left unrecorded.
-        if (held_->outlivesUs() && !writeRecord()) {
-            busyWith_.reset();
-            setProblem(Problem::NotRecorded);
+        if (!held_->outlivesUs()) {
+            takeHold();
             return;
         }
-        takeHold();
+        // Written again even so: with this session's marks, and never left unrecorded.
+        recordThenHold(false);
         return;
     }
     server_->read([this, owner = serverOwner_](std::optional<QJsonValue> before) {
@@ -341,15 +356,37 @@ void NotificationBannerHold::reconcile() {
         held_ = busyWith_;
         before_ = *before;
         heldOwner_ = owner;
-        if (!writeRecord()) {
-            held_.reset();
-            before_ = QJsonValue();
-            heldOwner_.clear();
+        recordThenHold(true);
+    });
+}
+
+void NotificationBannerHold::recordThenHold(bool readNow) {
+    // Until the answer comes, busyWith_ keeps every other step waiting, and every record written
+    // meanwhile carries this hold too (a later one may be the write that reaches the disk).
+    writeRecord([this, readNow, asked = writesAsked_ + 1](bool written) {
+        if (!written) {
             busyWith_.reset();
+            if (readNow) {
+                held_.reset();
+                before_ = QJsonValue();
+                heldOwner_.clear();
+                // A write asked for since carried the hold that is dropped now.
+                if (writesAsked_ != asked)
+                    writeRecord();
+            }
             setProblem(Problem::NotRecorded);
             return;
         }
-        takeHold();
+        if (wanted_ && heldIsTheServers()) {
+            takeHold();
+            return;
+        }
+        // The Guard went off, or the server changed, while the record was written: nothing was
+        // held, and reconcile() decides anew.
+        busyWith_.reset();
+        if (readNow)
+            settle();
+        reconcile();
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/BannerHold.h"
+#include "notifications/BackgroundHoldRecord.h"
 #include "notifications/HoldRecord.h"
 
 #include <QDBusConnection>
@@ -24,11 +25,16 @@ QString daemonSwitchKind(const QString& serverName, const QString& vendor);
 // hold ends, when this object is destroyed, and, from the record, at the next start. A value that
 // cannot be put back yet (its settings store does not answer) stays recorded and is tried again
 // when the store's bus name changes owner, without holding up the hold of the server now running.
+// The record is read and written on a worker thread (BackgroundHoldRecord): nothing is decided
+// before it has been read, and a hold is taken only once its record is on the disk.
 class NotificationBannerHold : public BannerHold {
     Q_OBJECT
 public:
     NotificationBannerHold(QDBusConnection bus, QString recordPath, QObject* parent = nullptr);
-    // Puts back what the hold changed; the calls leave before this returns, unanswered.
+    NotificationBannerHold(QDBusConnection bus, QString recordPath, BackgroundHoldRecord::Files files,
+                           QObject* parent = nullptr);
+    // Puts back what the hold changed; the calls leave before this returns, unanswered. Waits
+    // until the record as it stands then is on the disk.
     ~NotificationBannerHold() override;
 
     Form form() const override { return form_; }
@@ -56,25 +62,33 @@ private:
     // What the record found at start stands for, now that the running server is known.
     void takeOverFoundRecords();
     void reconcile();
+    // held_ is busyWith_, its value before known: recorded, then held. `readNow`: the value was
+    // just read, so nothing of ours is in place yet.
+    void recordThenHold(bool readNow);
+    // Whether held_ is the setting of the server running now.
+    bool heldIsTheServers() const;
     void takeHold();
     void settle();
     // held_'s value goes to later_: the hold is no longer ours to change.
     void putBackHeldLater();
     void putBackLater();
     void watchLater();
-    // The record as it stands now: what waits to be put back, and the hold in place.
-    bool writeRecord();
+    // The record as it stands now: what waits to be put back, and the hold in place. Written on
+    // the worker; `done` hears whether it reached the disk.
+    void writeRecord(BackgroundHoldRecord::Saved done = nullptr);
     void changedElsewhere(DaemonSwitch* daemon, const QJsonValue& now);
     void setInPlace(bool inPlace);
     // Sets problem_, and tells of a change of holdProblem().
     void setProblem(Problem problem);
 
     QDBusConnection bus_;
-    QString recordPath_;
+    BackgroundHoldRecord record_;
+    quint64 writesAsked_ = 0;  // writeRecord() calls so far
     QDBusServiceWatcher* watcher_;
     QDBusServiceWatcher* laterWatcher_;       // the settings stores of later_
     bool busAnswered_ = false;                // the bus told its id: servers are asked from then on
     QString busId_;                           // the session bus's id: the records' session
+    bool recordRead_ = false;                 // nothing is decided before
     std::optional<HoldRecord::Found> found_;  // read at start, until the first server answers
     Form form_ = Form::Unknown;
     bool probed_ = false;

@@ -1,4 +1,5 @@
 #include "FakeDefaultsSuite.h"
+#include "GatedRecordFiles.h"
 #include "files/DirectoryDefaultsSuite.h"
 #include "notifications/HoldRecord.h"
 #include "notifications/NotificationBannerHold.h"
@@ -295,6 +296,65 @@ private slots:
         QTRY_COMPARE(dunst("displayedLength").toUInt() + dunst("waitingLength").toUInt()
                          + dunst("historyLength").toUInt(),
                      sent);
+    }
+
+    // The record reaches the disk slowly: dunst stays as it is while it is written, and is paused
+    // only once it is there; a write that failed pauses nothing; the Guard going off (and on)
+    // meanwhile ends in the last wish.
+    void aSlowRecordComesBeforeThePause_data() {
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QList<bool>>("wishes");  // the Guard's, while the record is written
+        QTest::addColumn<int>("writes");          // ended, once all is settled
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("written") << true << QList<bool>{} << 1 << true;
+        QTest::newRow("not written") << false << QList<bool>{} << 1 << false;
+        QTest::newRow("the Guard off meanwhile") << true << QList<bool>{false} << 2 << false;
+        QTest::newRow("the Guard off and on again meanwhile") << true << QList<bool>{false, true} << 1 << true;
+    }
+    void aSlowRecordComesBeforeThePause() {
+        QFETCH(bool, written);
+        QFETCH(QList<bool>, wishes);
+        QFETCH(int, writes);
+        QFETCH(bool, paused);
+        startDunst();
+        GatedRecordFiles disk(true);
+        NotificationBannerHold hold(QDBusConnection::sessionBus(), HoldRecord::defaultPath(), disk.files());
+        const auto letGo = qScopeGuard([&disk] { disk.openAll(); });
+        QTRY_COMPARE(hold.form(), BannerHold::Form::AllBanners);
+        hold.setHold(true, {guardedApp});
+        QTRY_VERIFY(disk.saving());
+        for (const bool on : wishes)
+            hold.setHold(on, {guardedApp});
+        QTest::qWait(200);  // the bus is served; nothing changes
+        QCOMPARE(dunst("paused").toBool(), false);
+        QVERIFY(!hold.isHeld());
+
+        disk.openSaves(written);
+        QTRY_COMPARE(disk.savesEnded(), writes);
+        QTRY_COMPARE(hold.isHeld(), paused);
+        QTest::qWait(100);
+        QCOMPARE(dunst("paused").toBool(), paused);
+        QCOMPARE(hold.holdFailed(), !written);
+        QCOMPARE(recordBytes().contains("\"dunst\""), paused);
+        QCOMPARE(disk.savesEnded(), writes);
+        QVERIFY(!disk.ranOnTheGuiThread());
+    }
+
+    // The program ends while the record of a Guard on is still being written: the hold waits for
+    // it, and what is on the disk then is the record of no hold; dunst was never paused.
+    void theHoldEndsWhileItsRecordIsWritten() {
+        startDunst();
+        GatedRecordFiles disk(true);
+        {
+            NotificationBannerHold hold(QDBusConnection::sessionBus(), HoldRecord::defaultPath(), disk.files());
+            const auto letGo = qScopeGuard([&disk] { disk.openAll(); });
+            QTRY_COMPARE(hold.form(), BannerHold::Form::AllBanners);
+            hold.setHold(true, {guardedApp});
+            QTRY_VERIFY(disk.saving());
+        }
+        QCOMPARE(disk.savesEnded(), 2);
+        QVERIFY(!QFile::exists(HoldRecord::defaultPath()));
+        QCOMPARE(dunst("paused").toBool(), false);
     }
 
     // The hold's record cannot be written (a folder in its place): dunst is left as it is, and

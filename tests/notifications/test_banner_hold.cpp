@@ -1,8 +1,10 @@
+#include "GatedRecordFiles.h"
 #include "StandInServer.h"
 #include "notifications/HoldRecord.h"
 #include "notifications/NotificationBannerHold.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +120,33 @@ private slots:
         QCOMPARE(plasma.inhibitions(), 0);
     }
 
+    // The record on a disk that answers slowly: the constructor returns and the bus is served
+    // while it is read, and while it is written; what it holds is decided on only once read.
+    void theRecordIsReadAndWrittenOffTheGuiThread() {
+        QVERIFY(HoldRecord::save(recordPath(),
+                                 {{QStringLiteral("dunst"), false, QStringLiteral("0123"), QStringLiteral(":1.4")}}));
+        StandInServer plasma(QStringLiteral("Plasma"), QStringLiteral("KDE"));
+        QVERIFY(plasma.start());
+        GatedRecordFiles disk;
+        NotificationBannerHold hold(QDBusConnection::sessionBus(), recordPath(), disk.files());
+        const auto letGo = qScopeGuard([&disk] { disk.openAll(); });
+        QTRY_VERIFY(disk.loading());
+        QTRY_COMPARE(hold.form(), Form::AllBanners);
+        hold.setHold(true, {"org.example.Chat"});
+        QTest::qWait(50);
+        QVERIFY(!hold.isHeld());  // nothing is decided before the record is read
+
+        // The record of a dunst that is gone is dropped, by a write that waits.
+        disk.openLoads();
+        QTRY_VERIFY(disk.saving());
+        QVERIFY(QFile::exists(recordPath()));
+        QTRY_VERIFY(hold.isHeld());  // an inhibition needs no record
+        QCOMPARE(plasma.inhibitions(), 1);
+        disk.openSaves();
+        QTRY_VERIFY(!QFile::exists(recordPath()));
+        QVERIFY(!disk.ranOnTheGuiThread());
+    }
+
     void damagedRecordIsDropped() {
         QDir().mkpath(QFileInfo(recordPath()).absolutePath());
         QFile file(recordPath());
@@ -125,7 +154,7 @@ private slots:
         file.write("{\"kind\": \"something-else\", \"before\": 1}");
         file.close();
         NotificationBannerHold hold(QDBusConnection::sessionBus(), recordPath());
-        QVERIFY(!QFile::exists(recordPath()));
+        QTRY_VERIFY(!QFile::exists(recordPath()));  // read on the hold's worker
     }
 };
 
