@@ -13,7 +13,7 @@ set(VELMORA_LAYERS
   # knows the logic above.
   "session:session,platform,desktopfile"
   "files:files,platform,desktopfile"
-  "autostart:autostart,platform,desktopfile"
+  "autostart:autostart,files,platform,desktopfile"
   "x11:x11,session,platform,desktopfile"
   "wayland:wayland,platform,desktopfile"
   "kwin:kwin,wayland,session,files,platform,desktopfile"

@@ -1,38 +1,33 @@
 #pragma once
 
+#include "autostart/AutostartFile.h"
 #include "platform/AutostartEntry.h"
 
-#include <QString>
+#include <QObject>
+#include <QThreadPool>
 
-// "Open at login" as an XDG autostart entry, <autostart folder>/<desktop file ID>.desktop.
-// The status is read from the file system at every query:
-//   ProgramNotFound   the program's own executable is gone
-//   Absent            no entry
-//   SwitchedOff       the entry is there but the user switched it off in the session settings
-//                     (Hidden=true, or X-GNOME-Autostart-enabled=false)
-//   Enabled           the entry is there and on
+// The autostart entry as the program uses it: the file's reads and writes run on a worker thread
+// of their own, one after another, and each answer is handed back on the main thread.
 class XdgAutostartEntry final : public AutostartEntry {
 public:
-    static inline const QString defaultDesktopFileID = QStringLiteral("com.orrinvale.Velmora");
-
     // executablePath: this program, as the entry starts it.
-    XdgAutostartEntry(QString executablePath, QString autostartDir, QString desktopFileID = defaultDesktopFileID);
+    XdgAutostartEntry(QString executablePath, QString autostartDir,
+                      QString desktopFileID = AutostartFile::defaultDesktopFileID);
+    // Waits for a step under way; answers not yet handed back are dropped.
+    ~XdgAutostartEntry() override;
 
-    // $XDG_CONFIG_HOME/autostart, or ~/.config/autostart.
-    static QString defaultAutostartDir();
+    // Where the entry is; reads nothing.
+    QString entryPath() const { return file_.entryPath(); }
 
-    QString entryPath() const;
-
-    Status status() const override;
-    std::optional<QString> create() override;
-    std::optional<QString> remove() override;
-
-    // The entry's whole text for this executable, or nothing when its path cannot be written
-    // into an Exec line.
-    std::optional<QByteArray> entryContents() const;
+    void status(std::function<void(Status)> done) override;
+    void create(Done done) override;
+    void remove(Done done) override;
 
 private:
-    QString executablePath_;
-    QString autostartDir_;
-    QString desktopFileID_;
+    template <typename Result>
+    void run(std::function<Result(AutostartFile&)> step, std::function<void(Result)> done);
+
+    AutostartFile file_;  // reads and writes only on the worker
+    QObject receiver_;    // lives on the asking thread: answers are delivered there
+    QThreadPool worker_;  // one thread; last, so it has stopped before the rest goes
 };

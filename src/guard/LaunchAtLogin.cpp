@@ -1,5 +1,7 @@
 #include "guard/LaunchAtLogin.h"
 
+#include <QPointer>
+
 LoginItemDecision decideLoginItem(bool wanted, AutostartEntry::Status status) {
     const bool registered = status == AutostartEntry::Enabled || status == AutostartEntry::SwitchedOff;
     if (!registered)
@@ -13,23 +15,41 @@ LaunchAtLogin::LaunchAtLogin(AutostartEntry& loginItem, QObject* parent) : QObje
 
 void LaunchAtLogin::load(bool stored) { assignLaunchAtLogin(stored); }
 
-bool LaunchAtLogin::refresh() {
-    assignRequiresApproval(loginItem_.status() == AutostartEntry::SwitchedOff);
-    const LoginItemDecision decision = decideLoginItem(launchAtLogin_, loginItem_.status());
-    if (decision.unregister)
-        (void)loginItem_.remove();  // a failed silent clean-up is not the user's concern
-    if (decision.effective == launchAtLogin_)
-        return false;
-    assignLaunchAtLogin(decision.effective);  // what the system reports, saved or not
-    return true;
+void LaunchAtLogin::refresh(std::function<void(bool changed)> done) {
+    // The answer may come after this object is gone (the program ending).
+    loginItem_.status([self = QPointer(this), done = std::move(done)](AutostartEntry::Status status) {
+        if (!self)
+            return;
+        self->assignRequiresApproval(status == AutostartEntry::SwitchedOff);
+        const LoginItemDecision decision = decideLoginItem(self->launchAtLogin_, status);
+        if (decision.unregister)
+            self->loginItem_.remove(
+                [](std::optional<QString>) {});  // a failed silent clean-up is not the user's concern
+        const bool changed = decision.effective != self->launchAtLogin_;
+        self->assignLaunchAtLogin(decision.effective);  // what the system reports, saved or not
+        done(changed);
+    });
 }
 
-std::optional<QString> LaunchAtLogin::set(bool on) {
-    if (std::optional<QString> error = on ? loginItem_.create() : loginItem_.remove())
-        return error;
-    assignLaunchAtLogin(on);
-    assignRequiresApproval(loginItem_.status() == AutostartEntry::SwitchedOff);
-    return std::nullopt;
+void LaunchAtLogin::set(bool on, AutostartEntry::Done done) {
+    const auto answered = [self = QPointer(this), on, done = std::move(done)](std::optional<QString> error) {
+        if (!self)
+            return;
+        if (error) {
+            done(std::move(error));
+            return;
+        }
+        self->assignLaunchAtLogin(on);
+        done(std::nullopt);
+        self->loginItem_.status([self](AutostartEntry::Status status) {
+            if (self)
+                self->assignRequiresApproval(status == AutostartEntry::SwitchedOff);
+        });
+    };
+    if (on)
+        loginItem_.create(answered);
+    else
+        loginItem_.remove(answered);
 }
 
 void LaunchAtLogin::assignLaunchAtLogin(bool value) {

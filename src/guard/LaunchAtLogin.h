@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // What to do about the login item, given what the user wants and what the system reports.
@@ -27,11 +28,12 @@ public:
     // The stored wish, as read at start.
     void load(bool stored);
     // Reads the system's status again; an item the user removed turns the wish off, one we do
-    // not want is removed. True when launchAtLogin changed (to be saved).
-    bool refresh();
-    // Registers or removes the item. The system's message when it refused, and then nothing
-    // changed; nothing on success, launchAtLogin then being `on`.
-    std::optional<QString> set(bool on);
+    // not want is removed. `done` hears, once the status is in, whether launchAtLogin changed
+    // (to be saved).
+    void refresh(std::function<void(bool changed)> done);
+    // Creates or removes the entry. `done` hears the system's message when it refused, and then
+    // nothing changed; nothing on success, launchAtLogin then being `on`.
+    void set(bool on, AutostartEntry::Done done);
 
 signals:
     void launchAtLoginChanged(bool value);

@@ -173,10 +173,12 @@ void VelmoraService::start() {
 }
 
 void VelmoraService::refreshLaunchAtLoginStatus() {
-    if (launchAtLogin_.refresh()) {
+    launchAtLogin_.refresh([this](bool changed) {
+        if (!changed)
+            return;
         const bool effective = launchAtLogin_.launchAtLogin();  // what the system reports, saved or not
         persist([effective](SharedState& r) { r.launchAtLogin = effective; });
-    }
+    });
 }
 
 void VelmoraService::setGuardEnabled(bool on) {
@@ -227,12 +229,14 @@ void VelmoraService::setLaunchAtLogin(bool on) {
         assignLastError(tooLargeMessage());
         return;
     }
-    if (const std::optional<QString> error = launchAtLogin_.set(on)) {
-        assignLastError(loginItemErrorPrefix + *error);
-        return;
-    }
-    persist([on](SharedState& r) { r.launchAtLogin = on; });
-    assignLastError(std::nullopt);
+    launchAtLogin_.set(on, [this, on](std::optional<QString> error) {
+        if (error) {
+            assignLastError(loginItemErrorPrefix + *error);
+            return;
+        }
+        persist([on](SharedState& r) { r.launchAtLogin = on; });
+        assignLastError(std::nullopt);
+    });
 }
 
 void VelmoraService::addGuardedBundleID(const QString& desktopId) {

@@ -86,9 +86,9 @@ VelmoraApp::VelmoraApp(std::unique_ptr<SingleInstance> instance, std::function<Q
     workspace_ = makeDesktopWorkspace([&scan] { return scan.current(); });
     windowGuard_ = std::make_unique<WindowGuardService>(*workspace_);
     // An entry under the earlier name becomes this one before anyone reads the status.
-    takeOverLegacyAutostartEntry(XdgAutostartEntry::defaultAutostartDir(), applicationID);
+    takeOverLegacyAutostartEntry(AutostartFile::defaultAutostartDir(), applicationID);
     loginItem_ = std::make_unique<XdgAutostartEntry>(QCoreApplication::applicationFilePath(),
-                                                     XdgAutostartEntry::defaultAutostartDir());
+                                                     AutostartFile::defaultAutostartDir());
     scheduler_ = std::make_unique<QtMainThreadScheduler>();
 
     // Applications installed or removed while the program runs: their windows are matched from

@@ -2,8 +2,11 @@
 
 #include "platform/AutostartEntry.h"
 
-// A login item whose status the test sets; register and unregister succeed and move the status
-// unless the test gives them an error message.
+#include <QList>
+
+// An autostart entry whose status the test sets; create and remove succeed and move the status
+// unless the test gives them an error message. Answers at once, or, with `deferred`, when the
+// test calls answer().
 class FakeAutostartEntry : public AutostartEntry {
 public:
     Status currentStatus = Absent;
@@ -12,24 +15,42 @@ public:
     Status statusAfterRegister = Enabled;
     int registerCalls = 0;
     int unregisterCalls = 0;
-    mutable int statusReads = 0;
+    int statusReads = 0;
+    bool deferred = false;
 
-    Status status() const override {
+    void status(std::function<void(Status)> done) override {
         ++statusReads;
-        return currentStatus;
+        later([this, done = std::move(done)] { done(currentStatus); });
     }
-    std::optional<QString> create() override {
+    void create(Done done) override {
         ++registerCalls;
-        if (registerError)
-            return registerError;
-        currentStatus = statusAfterRegister;
-        return std::nullopt;
+        later([this, done = std::move(done)] {
+            if (!registerError)
+                currentStatus = statusAfterRegister;
+            done(registerError);
+        });
     }
-    std::optional<QString> remove() override {
+    void remove(Done done) override {
         ++unregisterCalls;
-        if (unregisterError)
-            return unregisterError;
-        currentStatus = Absent;
-        return std::nullopt;
+        later([this, done = std::move(done)] {
+            if (!unregisterError)
+                currentStatus = Absent;
+            done(unregisterError);
+        });
     }
+
+    // Gives every answer held back, in the order asked (and those they ask for in turn).
+    void answer() {
+        while (!waiting_.isEmpty())
+            waiting_.takeFirst()();
+    }
+
+private:
+    void later(std::function<void()> step) {
+        if (deferred)
+            waiting_.append(std::move(step));
+        else
+            step();
+    }
+    QList<std::function<void()>> waiting_;
 };

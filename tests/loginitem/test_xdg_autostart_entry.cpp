@@ -1,6 +1,7 @@
 #include "ExecLineReader.h"
 #include "desktopfile/DesktopExec.h"
 #include "autostart/LoginItemLaunch.h"
+#include "autostart/AutostartFile.h"
 #include "autostart/XdgAutostartEntry.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,15 +64,15 @@ class TestXdgAutostartEntry : public QObject {
     QString autostart_;
     QString program_;
 
-    XdgAutostartEntry item(const QString& program = {}) const {
-        return XdgAutostartEntry(program.isEmpty() ? program_ : program, autostart_);
+    AutostartFile item(const QString& program = {}) const {
+        return AutostartFile(program.isEmpty() ? program_ : program, autostart_);
     }
 
 private slots:
     void initTestCase() {
         // The harness gives every test a private XDG_CONFIG_HOME; never touch a real one.
         QVERIFY(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
-        autostart_ = XdgAutostartEntry::defaultAutostartDir();
+        autostart_ = AutostartFile::defaultAutostartDir();
         QCOMPARE(autostart_, qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart");
         program_ = QCoreApplication::applicationFilePath();
     }
@@ -81,7 +83,7 @@ private slots:
     }
 
     void registerWritesAnEnabledEntry() {
-        XdgAutostartEntry login = item();
+        AutostartFile login = item();
         QCOMPARE(login.status(), AutostartEntry::Absent);
 
         QCOMPARE(login.create(), std::nullopt);  // also makes the missing folder
@@ -98,8 +100,36 @@ private slots:
         QCOMPARE(QDir(autostart_).entryList(QDir::Files | QDir::Hidden), QStringList{"com.orrinvale.Velmora.desktop"});
     }
 
+    // The program's entry answers later, on this thread, in the order asked: the window never
+    // waits for the disk.
+    void theEntryAnswersLaterInOrder() {
+        XdgAutostartEntry entry(program_, autostart_);
+        QStringList answers;
+        const auto said = [&answers](const char* step) {
+            return [&answers, step](std::optional<QString> error) {
+                answers << QString::fromLatin1(step) + (error ? " failed" : " done");
+            };
+        };
+        const auto status = [&answers](AutostartEntry::Status s) { answers << QStringLiteral("status %1").arg(s); };
+        entry.create(said("create"));
+        entry.status(status);
+        entry.remove(said("remove"));
+        entry.status(status);
+        QVERIFY(answers.isEmpty());
+        QTRY_COMPARE(answers, (QStringList{"create done", "status 1", "remove done", "status 0"}));
+    }
+
+    // Something planted under the entry's name that would block a reader is not read: the entry
+    // counts as there and not switched off.
+    void aFifoUnderTheEntryNameIsNotWaitedFor() {
+        AutostartFile login = item();
+        QVERIFY(QDir().mkpath(autostart_));
+        QCOMPARE(::mkfifo(QFile::encodeName(login.entryPath()).constData(), 0600), 0);
+        QCOMPARE(login.status(), AutostartEntry::Enabled);
+    }
+
     void registerAgainEnablesAnEntryTheUserSwitchedOff() {
-        XdgAutostartEntry login = item();
+        AutostartFile login = item();
         QDir().mkpath(autostart_);
         writeFile(login.entryPath(), "[Desktop Entry]\nType=Application\nExec=old\nHidden=true\n");
         QCOMPARE(login.status(), AutostartEntry::SwitchedOff);
@@ -108,7 +138,7 @@ private slots:
     }
 
     void unregisterRemovesTheEntry() {
-        XdgAutostartEntry login = item();
+        AutostartFile login = item();
         QCOMPARE(login.create(), std::nullopt);
         QCOMPARE(login.remove(), std::nullopt);
         QVERIFY(!QFile::exists(login.entryPath()));
@@ -137,7 +167,7 @@ private slots:
     void statusFollowsTheEntryOnDisk() {
         QFETCH(QByteArray, entry);
         QFETCH(int, expected);
-        XdgAutostartEntry login = item();
+        AutostartFile login = item();
         QDir().mkpath(autostart_);
         writeFile(login.entryPath(), entry);
         QCOMPARE(int(login.status()), expected);
@@ -146,7 +176,7 @@ private slots:
     void statusIsNotFoundWithoutTheProgram() {
         QTemporaryDir dir;
         const QString gone = dir.path() + "/velmora";
-        XdgAutostartEntry login = item(gone);
+        AutostartFile login = item(gone);
         QCOMPARE(login.status(), AutostartEntry::ProgramNotFound);
         QCOMPARE(login.create(), std::nullopt);
         QCOMPARE(login.status(), AutostartEntry::ProgramNotFound);
@@ -158,7 +188,7 @@ private slots:
         // Tests may run as root, which ignores permission bits: a file where the folder should be
         // stops everyone.
         writeFile(autostart_, "not a folder");
-        XdgAutostartEntry login = item();
+        AutostartFile login = item();
         const std::optional<QString> error = login.create();
         QVERIFY(error.has_value());
         QVERIFY2(error->contains("Not a directory"), qPrintable(*error));
@@ -167,7 +197,7 @@ private slots:
     }
 
     void entryThatCannotBeRemovedFailsWithAMessage() {
-        XdgAutostartEntry login = item();
+        AutostartFile login = item();
         QDir().mkpath(login.entryPath() + "/inside");
         const std::optional<QString> error = login.remove();
         QVERIFY(error.has_value());
@@ -175,7 +205,7 @@ private slots:
     }
 
     void programPathADesktopEntryCannotCarryIsRefused() {
-        XdgAutostartEntry login = item("/opt/bell\a/velmora");
+        AutostartFile login = item("/opt/bell\a/velmora");
         const std::optional<QString> error = login.create();
         QVERIFY(error.has_value());
         QVERIFY(!QFile::exists(login.entryPath()));
@@ -192,7 +222,7 @@ private slots:
 
         // And the same through the entry on disk. A program with % in its path is started
         // through sh, since GLib would not find it under its escaped name.
-        XdgAutostartEntry login = item(program);
+        AutostartFile login = item(program);
         QCOMPARE(login.create(), std::nullopt);
         QStringList expected{program, "--login-item"};
         if (program.contains(u'%'))
@@ -213,7 +243,7 @@ private slots:
         const QString out = dir.path() + "/launched";
         writeFile(program, "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$@\" > \"$VELMORA_PROBE_OUT\"\n", true);
 
-        XdgAutostartEntry login = item(program);
+        AutostartFile login = item(program);
         QCOMPARE(login.status(), AutostartEntry::Absent);
         QCOMPARE(login.create(), std::nullopt);
 

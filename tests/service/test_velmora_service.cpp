@@ -416,6 +416,33 @@ private slots:
         QCOMPARE(f.writes(), 0);
     }
 
+    // The entry lives on the disk: the switch, the record and the error follow its answer, not
+    // the request.
+    void anOpenAtLoginChangeWaitsForTheEntry_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("created") << false;
+        QTest::newRow("refused") << true;
+    }
+    void anOpenAtLoginChangeWaitsForTheEntry() {
+        QFETCH(bool, refused);
+        ServiceFixture f;
+        f.service->start();
+        f.loginItem.deferred = true;
+        if (refused)
+            f.loginItem.registerError = "Permission denied";
+
+        f.service->setLaunchAtLogin(true);
+        QCOMPARE(f.loginItem.registerCalls, 1);
+        QVERIFY(!f.service->launchAtLogin());
+        QVERIFY(!f.service->hasLastError());
+        QVERIFY(!f.stored().launchAtLogin);
+
+        f.loginItem.answer();
+        QCOMPARE(f.service->launchAtLogin(), !refused);
+        QCOMPARE(f.stored().launchAtLogin, !refused);
+        QCOMPARE(f.service->hasLastError(), refused);
+    }
+
     void errorIsClearedBy_data() {
         QTest::addColumn<int>("action");
         QTest::newRow("a later successful change") << 0;

@@ -4,6 +4,7 @@
 #include "catalog/FakeApplicationFolders.h"
 #include "guard/VelmoraService.h"
 #include "guard/WindowGuardService.h"
+#include "autostart/AutostartFile.h"
 #include "autostart/XdgAutostartEntry.h"
 #include "state/AppGroupStore.h"
 #include "views/ContentView.h"
@@ -28,7 +29,7 @@ struct Fixture {
     AppGroupStore store{std::make_unique<FakeDefaultsSuite>(), std::make_unique<CountingNotifier>()};
     FakeWorkspace workspace;
     WindowGuardService guard{workspace};
-    XdgAutostartEntry loginItem{QCoreApplication::applicationFilePath(), XdgAutostartEntry::defaultAutostartDir()};
+    XdgAutostartEntry loginItem{QCoreApplication::applicationFilePath(), AutostartFile::defaultAutostartDir()};
     FakeScheduler scheduler;
     VelmoraService service{store, guard, loginItem, scheduler};
     QList<QUrl> opened;
@@ -74,14 +75,14 @@ private slots:
         SettingsView* panel = f.openSettings();
         QVERIFY(panel);
         QTest::mouseClick(panel->launchAtLoginSwitch(), Qt::LeftButton);
+        QTRY_VERIFY(f.service.launchAtLogin());
         QVERIFY(exists(entry));
-        QVERIFY(f.service.launchAtLogin());
         QVERIFY(panel->launchAtLoginSwitch()->isOn());
         QVERIFY(f.view->showSettings());
 
         QTest::mouseClick(panel->launchAtLoginSwitch(), Qt::LeftButton);
+        QTRY_VERIFY(!f.service.launchAtLogin());
         QVERIFY(!exists(entry));
-        QVERIFY(!f.service.launchAtLogin());
         QVERIFY(!panel->launchAtLoginSwitch()->isOn());
     }
 
@@ -159,13 +160,13 @@ private slots:
         QVERIFY(!panel->approvalNote()->isVisible());
         const int closedHeight = qobject_cast<SheetHost*>(f.view->settingsPopover())->sheet()->height();
         // The user switched the entry off in the session's settings.
-        QVERIFY(!f.loginItem.create());
+        QVERIFY(!AutostartFile(QCoreApplication::applicationFilePath(), AutostartFile::defaultAutostartDir()).create());
         QFile file(f.loginItem.entryPath());
         QVERIFY(file.open(QIODevice::Append));
         file.write("Hidden=true\n");
         file.close();
         f.service.refreshLaunchAtLoginStatus();
-        QVERIFY(f.service.launchAtLoginRequiresApproval());
+        QTRY_VERIFY(f.service.launchAtLoginRequiresApproval());
         QVERIFY(panel->approvalNote()->isVisible());
         QTRY_VERIFY(qobject_cast<SheetHost*>(f.view->settingsPopover())->sheet()->height() > closedHeight);
     }
