@@ -177,11 +177,7 @@ void KWinWorkspace::loadAgent() {
              });
 }
 
-void KWinWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) {
-    if (guardEnabled == guardEnabled_ && guardedIds == guardedIds_)
-        return;
-    guardEnabled_ = guardEnabled;
-    guardedIds_ = guardedIds;
+void KWinWorkspace::guardPolicyChanged() {
     // Applications installed since are matched by the new rules too.
     MirroredWorkspace::applicationsChanged();
     policyChanged();
@@ -210,8 +206,8 @@ QByteArray KWinWorkspace::currentMessage() const {
     KWinAgentMessage m;
     m.client = client_;
     m.version = client_ + QLatin1Char('/') + QString::number(version_);
-    m.enabled = guardEnabled_ && !releasing_;
-    m.rules = agentRules(guardedIds_, applications());
+    m.enabled = guardPolicy().enabled() && !releasing_;
+    m.rules = agentRules(guardPolicy().guardedIds(), applications());
     m.beatMs = beatMs_;
     m.graceMs = graceMs_;
     m.hide = hideNow_;
@@ -223,7 +219,7 @@ void KWinWorkspace::answerWaiting() {
     if (waiting_.isEmpty())
         return;
     const QByteArray message = currentMessage();
-    qCDebug(lcKWin) << "policy" << version_ << "to the agent script: Guard" << (guardEnabled_ && !releasing_)
+    qCDebug(lcKWin) << "policy" << version_ << "to the agent script: Guard" << (guardPolicy().enabled() && !releasing_)
                     << "hide now" << hideNow_.size() << "release" << releasing_;
     for (const OpenCall& open : std::as_const(waiting_)) {
         // A signed call we hold no key for (its key was lost) gets no answer: the script would drop it.

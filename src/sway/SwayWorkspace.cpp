@@ -198,31 +198,9 @@ void SwayWorkspace::applyTree(const QByteArray& json) {
             windowRemoved(key);
 }
 
-void SwayWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) {
-    const QSet<QString> guarded(guardedIds.cbegin(), guardedIds.cend());
-    if (guardEnabled == guardEnabled_ && guarded == guarded_)
-        return;
-    guardEnabled_ = guardEnabled;
-    guarded_ = guarded;
+void SwayWorkspace::guardPolicyChanged() {
     applicationsChanged();
-    if (guardEnabled_)
-        enforce(windowKeys());
-}
-
-bool SwayWorkspace::isGuarded(const QString& key) const {
-    if (!guardEnabled_)
-        return false;
-    // When in doubt, hide: any application the window may belong to.
-    const QStringList ids = desktopIdsOf(key);
-    return std::any_of(ids.cbegin(), ids.cend(), [this](const QString& id) { return guarded_.contains(id); });
-}
-
-void SwayWorkspace::enforce(const QStringList& keys) {
-    QStringList guarded;
-    for (const QString& key : keys)
-        if (isGuarded(key) && !isMinimized(key))
-            guarded.append(key);
-    minimizeWindows(guarded);
+    enforce(windowKeys());
 }
 
 void SwayWorkspace::minimizeWindows(const QStringList& keys) {

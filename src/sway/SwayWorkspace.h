@@ -22,7 +22,6 @@ public:
                                                   std::function<QList<DesktopAppInfo>()> apps);
 
     bool canHideWindows() const override { return true; }
-    void setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) override;
     // Also asks for the tree again: sway tells no window when it arranges it onto an output.
     std::optional<QList<OnScreenWindow>> onScreenWindows() override;
 
@@ -35,6 +34,7 @@ public:
 
 protected:
     void minimizeWindows(const QStringList& keys) override;
+    void guardPolicyChanged() override;
 
 private:
     SwayWorkspace(std::function<QList<DesktopAppInfo>()> apps);
@@ -44,8 +44,6 @@ private:
     void windowEvent(const QJsonObject& event);
     void refreshTree();
     void applyTree(const QByteArray& json);
-    void enforce(const QStringList& keys);
-    bool isGuarded(const QString& key) const;
 
     QLocalSocket commands_;
     QLocalSocket events_;
@@ -53,6 +51,4 @@ private:
     QByteArray eventBuffer_;
     std::deque<std::function<void(const QByteArray&)>> replies_;
     bool refreshPending_ = false;
-    bool guardEnabled_ = false;
-    QSet<QString> guarded_;
 };

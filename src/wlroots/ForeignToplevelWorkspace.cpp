@@ -259,37 +259,11 @@ void ForeignToplevelWorkspace::toplevelClosed(Toplevel& toplevel) {
     delete &toplevel;
 }
 
-void ForeignToplevelWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) {
-    const QSet<QString> guarded(guardedIds.cbegin(), guardedIds.cend());
-    if (guardEnabled == guardEnabled_ && guarded == guarded_)
-        return;
-    guardEnabled_ = guardEnabled;
-    guarded_ = guarded;
-    if (guardEnabled_)
-        enforce(windowKeys());
-}
+void ForeignToplevelWorkspace::guardPolicyChanged() { enforce(windowKeys()); }
 
 void ForeignToplevelWorkspace::applicationsChanged() {
     MirroredWorkspace::applicationsChanged();
-    if (guardEnabled_)
-        enforce(windowKeys());
-}
-
-bool ForeignToplevelWorkspace::isGuarded(const QString& key) const {
-    if (!guardEnabled_)
-        return false;
-    // When in doubt, hide: any application the window may belong to.
-    const QStringList ids = desktopIdsOf(key);
-    return std::any_of(ids.cbegin(), ids.cend(), [this](const QString& id) { return guarded_.contains(id); });
-}
-
-void ForeignToplevelWorkspace::enforce(const QStringList& keys) {
-    QStringList guarded;
-    for (const QString& key : keys)
-        if (isGuarded(key) && !isMinimized(key))
-            guarded.append(key);
-    if (!guarded.isEmpty())
-        minimizeWindows(guarded);
+    enforce(windowKeys());
 }
 
 void ForeignToplevelWorkspace::minimizeWindows(const QStringList& keys) {

@@ -90,12 +90,17 @@ struct GuardedWorkspaceFixture {
 
     void launchAndSecondWindowAreHidden() {
         setGuard(true, {secret});
+        const quint64 asked = workspace->hideRequests();
         auto* client = start(secret);
         QVERIFY(client);
         QTRY_VERIFY(probe.allHidden(secret, 1));
         QVERIFY(client->openWindow());
         QTRY_VERIFY(probe.allHidden(secret, 2));
         QTRY_COMPARE(guard->countVisible({secret}), 0);
+        // An agent inside the compositor hid both in the handlers of the events that showed them:
+        // nothing more was asked of it.
+        if constexpr (requires(WorkspaceType & w) { w.policyInForce(); })
+            QCOMPARE(workspace->hideRequests() - asked, quint64(0));
     }
 
     // The app id may name the application through its StartupWMClass, or differ in case.
