@@ -293,9 +293,11 @@ void GnomeShellWorkspace::release() {
         qCWarning(lcGnome) << "the extension did not take our leave:" << reply.errorMessage();
 }
 
-void GnomeShellWorkspace::minimizeWindows(const QStringList& keys) {
-    if (ready_)
-        callShell(bus_, this, agentCall(QStringLiteral("Hide"), {keys}));
+int GnomeShellWorkspace::minimizeWindows(const QStringList& keys) {
+    if (!ready_)
+        return 0;
+    callShell(bus_, this, agentCall(QStringLiteral("Hide"), {keys}));
+    return int(keys.size());
 }
 
 void GnomeShellWorkspace::windowEvent(const QString& event, const QString& key, const QString& appId,

@@ -60,8 +60,9 @@ public:
     static QString userExtensionFolder();
 
 protected:
-    void minimizeWindows(const QStringList& keys) override;
+    int minimizeWindows(const QStringList& keys) override;
     void guardPolicyChanged() override;
+    bool agentEnforces() const override { return true; }
 
 private slots:
     void windowEvent(const QString& event, const QString& key, const QString& appId, const QString& pid, bool minimized,

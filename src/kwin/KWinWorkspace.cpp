@@ -188,11 +188,15 @@ void KWinWorkspace::applicationsChanged() {
     policyChanged();
 }
 
-void KWinWorkspace::minimizeWindows(const QStringList& keys) {
+int KWinWorkspace::minimizeWindows(const QStringList& keys) {
+    int asked = 0;
     for (const QString& key : keys)
-        if (!hideNow_.contains(key))
+        if (!hideNow_.contains(key)) {
             hideNow_.append(key);
+            ++asked;
+        }
     policyChanged();
+    return asked;
 }
 
 void KWinWorkspace::policyChanged() {

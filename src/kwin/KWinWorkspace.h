@@ -59,8 +59,9 @@ public slots:
                              const QString& kind);
 
 protected:
-    void minimizeWindows(const QStringList& keys) override;
+    int minimizeWindows(const QStringList& keys) override;
     void guardPolicyChanged() override;
+    bool agentEnforces() const override { return true; }
 
 private:
     KWinWorkspace(QDBusConnection bus, std::function<QList<DesktopAppInfo>()> apps);

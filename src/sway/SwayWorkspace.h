@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QHash>
 #include <QLocalSocket>
 #include <QObject>
 #include <QSet>
@@ -33,7 +34,7 @@ public:
     static QStringList commandFailures(const QByteArray& reply);
 
 protected:
-    void minimizeWindows(const QStringList& keys) override;
+    int minimizeWindows(const QStringList& keys) override;
     void guardPolicyChanged() override;
 
 private:
@@ -51,4 +52,6 @@ private:
     QByteArray eventBuffer_;
     std::deque<std::function<void(const QByteArray&)>> replies_;
     bool refreshPending_ = false;
+    quint64 sent_ = 0;                // requests sent on the command socket
+    QHash<QString, quint64> moving_;  // windows asked to move away -> the request's number
 };

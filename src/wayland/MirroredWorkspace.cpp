@@ -74,17 +74,14 @@ void MirroredWorkspace::hide(const RunningApplication& app) {
     for (const QString& key : std::as_const(order_)) {
         const Entry& e = windows_[key];
         if (e.window.ordinary && !e.window.minimized && e.desktopIds.contains(app.desktopId)
-            && instanceOf(e, app.desktopId) == app)
+            && instanceOf(e, app.desktopId) == app && !(agentEnforces() && guardsWindow(key)))
             keys.append(key);
     }
     if (!keys.isEmpty())
         requestMinimize(keys);
 }
 
-void MirroredWorkspace::requestMinimize(const QStringList& keys) {
-    hideRequests_ += quint64(keys.size());
-    minimizeWindows(keys);
-}
+void MirroredWorkspace::requestMinimize(const QStringList& keys) { hideRequests_ += quint64(minimizeWindows(keys)); }
 
 std::optional<QList<OnScreenWindow>> MirroredWorkspace::onScreenWindows() {
     QList<OnScreenWindow> result;

@@ -35,7 +35,7 @@ public:
     // Followed from here on; guardPolicyChanged() tells the backend when it differs.
     void setGuardPolicy(const GuardPolicy& policy) final;
     // Windows asked to minimise from here so far (on request, or enforcing the policy), not
-    // counting what an agent inside the compositor hid on its own.
+    // counting what an agent inside the compositor hid on its own (for measurements).
     quint64 hideRequests() const { return hideRequests_; }
 
     // Reads the installed applications again and re-matches every window.
@@ -48,10 +48,14 @@ public:
     static int agentGraceMs();
 
 protected:
-    // Hide these windows (keys as reported).
-    virtual void minimizeWindows(const QStringList& keys) = 0;
+    // Hide these windows (keys as reported); answers how many were asked for (a window asked
+    // already and not answered yet is not asked again).
+    virtual int minimizeWindows(const QStringList& keys) = 0;
     // The policy is a new one (guardPolicy() has it): the backend hands it on, or enforces it.
     virtual void guardPolicyChanged() = 0;
+    // An agent inside the compositor enforces the policy it was handed: what that policy guards
+    // is hidden by the agent (and reported shown otherwise), so hide() asks nothing for it.
+    virtual bool agentEnforces() const { return false; }
     const GuardPolicy& guardPolicy() const { return policy_; }
     // An application window the policy guards: one of the applications it may belong to is.
     bool guardsWindow(const QString& key) const;

@@ -266,9 +266,10 @@ void ForeignToplevelWorkspace::applicationsChanged() {
     enforce(windowKeys());
 }
 
-void ForeignToplevelWorkspace::minimizeWindows(const QStringList& keys) {
+int ForeignToplevelWorkspace::minimizeWindows(const QStringList& keys) {
     if (lost_)
-        return;
+        return 0;
+    int asked = 0;
     const qint64 now = clock_.elapsed();
     for (const QString& key : keys) {
         Toplevel* toplevel = toplevels_.value(key);
@@ -277,10 +278,12 @@ void ForeignToplevelWorkspace::minimizeWindows(const QStringList& keys) {
             continue;
         zwlr_foreign_toplevel_handle_v1_set_minimized(toplevel->handle);
         toplevel->minimiseAskedAtMs = now;
+        ++asked;
     }
     if (!answerCheck_.isActive())
         answerCheck_.start(int(minimiseAnswerMs));
     flush();
+    return asked;
 }
 
 void ForeignToplevelWorkspace::checkAnswers() {

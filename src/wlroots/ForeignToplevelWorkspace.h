@@ -38,7 +38,7 @@ public:
     void applicationsChanged() override;
 
 protected:
-    void minimizeWindows(const QStringList& keys) override;
+    int minimizeWindows(const QStringList& keys) override;
     void guardPolicyChanged() override;
 
 private:

@@ -32,7 +32,10 @@ public:
     QStringList minimized;
 
 protected:
-    void minimizeWindows(const QStringList& keys) override { minimized += keys; }
+    int minimizeWindows(const QStringList& keys) override {
+        minimized += keys;
+        return int(keys.size());
+    }
     void guardPolicyChanged() override {}
 };
 
