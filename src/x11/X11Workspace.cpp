@@ -206,15 +206,16 @@ void X11Workspace::enforce(Window& w, qint64 now) {
 
 void X11Workspace::settleReassigned(Window& w) {
     const std::optional<bool> guarded = guardedByPolicy(w);
-    if (guarded == true) {
-        w.hiddenAs = guardedAs(w);
-    } else if (guarded == false && policy_->enabled()) {
+    w.reassigned = false;
+    if (guarded == false && policy_ && policy_->enabled()) {
         qCDebug(lcX11()) << "window" << w.id << "hidden for another application is not guarded: shown again";
         w.hiddenAs.reset();
         // Shown where it was, without the focus.
         requests_.askShown(w);
+        return;
     }
-    w.reassigned = false;
+    // It stays hidden, now as its new application's.
+    w.hiddenAs = guarded == true ? guardedAs(w) : w.match;
 }
 
 void X11Workspace::settleStates() {
