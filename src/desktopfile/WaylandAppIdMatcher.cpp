@@ -1,6 +1,7 @@
 #include "desktopfile/WaylandAppIdMatcher.h"
 
 #include "desktopfile/MatchLog.h"
+#include "platform/GuardPolicy.h"
 
 #include <QSet>
 
@@ -8,10 +9,12 @@
 
 namespace {
 
-QString withoutDesktopSuffix(QString id) {
+// The id as it is compared: without a trailing ".desktop", in the canonical form of desktop IDs
+// (a decomposed "ä" is the same letter as a composed one).
+QString comparedForm(QString id) {
     if (id.endsWith(QLatin1String(".desktop")))
         id.chop(8);
-    return id;
+    return canonicalDesktopId(id);
 }
 
 // Lower case as both agents' engines give it: JavaScript's toLowerCase() alone also writes a
@@ -24,9 +27,9 @@ QString agentLower(const QString& id) { return id.toLower().replace(QChar(0x03C2
 QStringList byStartupWMClass(const QList<DesktopAppInfo>& apps, const QString& cls) {
     QStringList exact, shown, rest;
     for (const DesktopAppInfo& app : apps) {
-        if (app.startupWMClass != cls)
+        if (!sameDesktopId(app.startupWMClass, cls))
             continue;
-        (app.id == cls ? exact : app.shown ? shown : rest).append(app.id);
+        (sameDesktopId(app.id, cls) ? exact : app.shown ? shown : rest).append(app.id);
     }
     return exact + shown + rest;
 }
@@ -36,7 +39,7 @@ QStringList byStartupWMClass(const QList<DesktopAppInfo>& apps, const QString& c
 QStringList byFoldedId(const QList<DesktopAppInfo>& apps, const QString& id) {
     QStringList shown, rest;
     for (const DesktopAppInfo& app : apps)
-        if (app.id.compare(id, Qt::CaseInsensitive) == 0)
+        if (canonicalDesktopId(app.id).compare(id, Qt::CaseInsensitive) == 0)
             (app.shown ? shown : rest).append(app.id);
     return shown + rest;
 }
@@ -48,13 +51,13 @@ QString waylandWindowAppId(const QString& appId, const QString& windowClass) {
 }
 
 QStringList matchWaylandAppIdCandidates(const QString& rawAppId, const QList<DesktopAppInfo>& apps) {
-    const QString appId = withoutDesktopSuffix(rawAppId);
+    const QString appId = comparedForm(rawAppId);
     if (appId.isEmpty())
         return {};
     QStringList ids;
     const char* reason = "its desktop file ID";
     for (const DesktopAppInfo& app : apps)
-        if (app.id == appId) {
+        if (sameDesktopId(app.id, appId)) {
             ids = {app.id};
             break;
         }
@@ -77,18 +80,19 @@ std::optional<QString> matchWaylandAppId(const QString& appId, const QList<Deskt
 
 // Every lookup below is a hash lookup in sets built in one pass over the entries, so a long list
 // and many installed applications cost time in proportion to their sizes (the agent gets the
-// rules whenever the Guard or its list changes, on the main thread).
+// rules whenever the Guard or its list changes, on the main thread). Every id in the rules is in
+// the canonical form, the form the agents put a window's id in before they look it up.
 AgentRules agentRules(const QStringList& guardedIds, const QList<DesktopAppInfo>& apps) {
-    const QSet<QString> guarded(guardedIds.cbegin(), guardedIds.cend());
+    const GuardPolicy policy(true, guardedIds);
     QSet<QString> ids;
     ids.reserve(apps.size() + guardedIds.size());
     for (const DesktopAppInfo& app : apps)
-        ids.insert(app.id);
+        ids.insert(canonicalDesktopId(app.id));
     // A guarded ID no installed entry has (the application was removed) still names its
     // windows by their app id: it counts as an entry of that ID with no class.
     QStringList removed;
-    for (const QString& id : guardedIds)
-        if (!id.isEmpty() && !ids.contains(id)) {
+    for (const QString& guardedId : guardedIds)
+        if (const QString id = canonicalDesktopId(guardedId); !id.isEmpty() && !ids.contains(id)) {
             ids.insert(id);
             removed.append(id);
         }
@@ -97,19 +101,19 @@ AgentRules agentRules(const QStringList& guardedIds, const QList<DesktopAppInfo>
     QSet<QString> guardedClasses;  // StartupWMClass values a guarded entry claims
     QSet<QString> guardedFolds;    // case-folded IDs of guarded entries
     exact.reserve(ids.size() + apps.size());
-    guardedFolds.reserve(guarded.size());
+    guardedFolds.reserve(guardedIds.size());
     const auto add = [&](const QString& id, const QString& startupWMClass) {
         exact.insert(id);
         if (!startupWMClass.isEmpty())
             exact.insert(startupWMClass);
-        if (guarded.contains(id)) {
+        if (policy.guards(id)) {
             guardedFolds.insert(id.toCaseFolded());
             if (!startupWMClass.isEmpty())
                 guardedClasses.insert(startupWMClass);
         }
     };
     for (const DesktopAppInfo& app : apps)
-        add(app.id, app.startupWMClass);
+        add(canonicalDesktopId(app.id), canonicalDesktopId(app.startupWMClass));
     for (const QString& id : std::as_const(removed))
         add(id, QString());
 
@@ -117,7 +121,7 @@ AgentRules agentRules(const QStringList& guardedIds, const QList<DesktopAppInfo>
     // An installed ID is its own application; any other exact id is a StartupWMClass, whose
     // claimants all fit (as matchWaylandAppIdCandidates decides).
     for (const QString& id : std::as_const(exact))
-        if (ids.contains(id) ? guarded.contains(id) : guardedClasses.contains(id))
+        if (ids.contains(id) ? policy.guards(id) : guardedClasses.contains(id))
             rules.hide.insert(id);
     // Any other id goes to the case-folded lookup, whose candidates depend only on the lower case.
     // (Folded as the ID itself: lower case may change a letter's fold, as for a capital I with
@@ -132,7 +136,7 @@ AgentRules agentRules(const QStringList& guardedIds, const QList<DesktopAppInfo>
 }
 
 bool agentRulesGuard(const AgentRules& rules, const QString& rawAppId) {
-    const QString appId = withoutDesktopSuffix(rawAppId);
+    const QString appId = comparedForm(rawAppId);
     if (appId.isEmpty())
         return false;
     if (rules.hide.contains(appId))

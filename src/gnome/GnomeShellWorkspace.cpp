@@ -255,11 +255,7 @@ QString GnomeShellWorkspace::cannotHideReason() const {
     return QCoreApplication::translate("Workspace", "Window hiding on GNOME needs the Velmora Shell extension.");
 }
 
-void GnomeShellWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) {
-    if (guardEnabled == guardEnabled_ && guardedIds == guardedIds_)
-        return;
-    guardEnabled_ = guardEnabled;
-    guardedIds_ = guardedIds;
+void GnomeShellWorkspace::guardPolicyChanged() {
     MirroredWorkspace::applicationsChanged();
     sendPolicy();
 }
@@ -273,13 +269,14 @@ void GnomeShellWorkspace::sendPolicy() {
     if (!ready_ || releasing_)
         return;
     // With the Guard off, the extension still needs the list it hides when a share starts.
-    const AgentRules rules = agentRules(guardEnabled_ ? guardedIds_ : shareGuardedIds_, applications());
+    const AgentRules rules =
+        agentRules(guardPolicy().enabled() ? guardPolicy().guardedIds() : shareGuardedIds_, applications());
     // Not waited for: calls reach the shell in the order sent, so a Hide sent after this one
     // finds the policy in force.
     callShell(bus_, this, agentCall(QStringLiteral("SetGrace"), {uint(agentGraceMs())}));
     ++policiesInFlight_;
     callShell(bus_, this,
-              agentCall(QStringLiteral("SetPolicy"), {guardEnabled_, sorted(rules.hide), sorted(rules.keep),
+              agentCall(QStringLiteral("SetPolicy"), {guardPolicy().enabled(), sorted(rules.hide), sorted(rules.keep),
                                                       sorted(rules.folded), guardOnShareStart_}),
               [this](const QDBusMessage&) { --policiesInFlight_; });
 }
@@ -296,9 +293,11 @@ void GnomeShellWorkspace::release() {
         qCWarning(lcGnome) << "the extension did not take our leave:" << reply.errorMessage();
 }
 
-void GnomeShellWorkspace::minimizeWindows(const QStringList& keys) {
-    if (ready_)
-        callShell(bus_, this, agentCall(QStringLiteral("Hide"), {keys}));
+int GnomeShellWorkspace::minimizeWindows(const QStringList& keys) {
+    if (!ready_)
+        return 0;
+    callShell(bus_, this, agentCall(QStringLiteral("Hide"), {keys}));
+    return int(keys.size());
 }
 
 void GnomeShellWorkspace::windowEvent(const QString& event, const QString& key, const QString& appId,

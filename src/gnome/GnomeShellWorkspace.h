@@ -33,7 +33,6 @@ public:
     HidingSetup hidingSetup() const override;
     // Starts the Install step; false only when it failed at once (the rest shows in hidingSetup()).
     bool installHidingSupport() override;
-    void setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) override;
     void applicationsChanged() override;
 
     // Whether the extension has answered; while it has not, it is asked again (without waiting)
@@ -61,7 +60,9 @@ public:
     static QString userExtensionFolder();
 
 protected:
-    void minimizeWindows(const QStringList& keys) override;
+    int minimizeWindows(const QStringList& keys) override;
+    void guardPolicyChanged() override;
+    bool agentEnforces() const override { return true; }
 
 private slots:
     void windowEvent(const QString& event, const QString& key, const QString& appId, const QString& pid, bool minimized,
@@ -101,8 +102,6 @@ private:
     int policiesInFlight_ = 0;
     bool releasing_ = false;
     GnomeExtensionFacts facts_;  // read again (without waiting) while the extension does not answer
-    bool guardEnabled_ = false;
-    QStringList guardedIds_;
     bool guardOnShareStart_ = false;
     QStringList shareGuardedIds_;  // hidden by the extension when a share starts
     GnomeShellShares shares_;

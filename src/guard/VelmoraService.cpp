@@ -8,22 +8,6 @@
 #include <QPointer>
 #include <algorithm>
 
-namespace {
-
-QList<uint> codePoints(const QString& s) { return s.normalized(QString::NormalizationForm_C).toUcs4(); }
-
-}  // namespace
-
-bool sameDesktopId(const QString& a, const QString& b) {
-    return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
-}
-
-bool desktopIdLess(const QString& a, const QString& b) {
-    // Comparing UTF-16 units would put U+E000..U+FFFF after supplementary characters.
-    const QList<uint> ca = codePoints(a), cb = codePoints(b);
-    return std::lexicographical_compare(ca.cbegin(), ca.cend(), cb.cbegin(), cb.cend());
-}
-
 VelmoraService::VelmoraService(AppGroupStore& store, WindowGuardService& windowGuard, AutostartEntry& loginItem,
                                MainThreadScheduler& scheduler, QObject* parent)
     : QObject(parent), store_(store), windowGuard_(windowGuard), scheduler_(scheduler), hiding_(windowGuard),

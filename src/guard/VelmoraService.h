@@ -6,6 +6,7 @@
 #include "guard/SharingPolicy.h"
 #include "guard/WindowGuardService.h"
 #include "platform/BannerHold.h"
+#include "platform/GuardPolicy.h"
 #include "platform/AutostartEntry.h"
 #include "platform/MainThreadScheduler.h"
 #include "platform/ShareDetector.h"
@@ -19,11 +20,6 @@
 
 class AppGroupStore;
 struct SharedState;
-
-// Desktop IDs are compared as plain strings: canonically equivalent strings are equal,
-// order is by Unicode code point after NFC normalisation; no locale, no case folding.
-bool sameDesktopId(const QString& a, const QString& b);
-bool desktopIdLess(const QString& a, const QString& b);
 
 // The one object that owns the live state: the Guard switch, the guarded list, the settings and
 // the poll that counts guarded applications still on screen. The window guard reads the switch

@@ -13,15 +13,11 @@ void WindowGuardService::startObserving(const GuardState& state) {
     disconnectWorkspace();
     state_ = &state;
     handPolicy();
-    // Direct: a guarded window is hidden while the workspace handles the event that showed it.
-    connect(&workspace_, &Workspace::applicationLaunched, this, &WindowGuardService::handleWorkspaceEvent,
-            Qt::DirectConnection);
-    connect(&workspace_, &Workspace::applicationActivated, this, &WindowGuardService::handleWorkspaceEvent,
-            Qt::DirectConnection);
-    connect(&workspace_, &Workspace::applicationReassigned, this, &WindowGuardService::handleReassign,
-            Qt::DirectConnection);
-    connect(&workspace_, &Workspace::applicationShownChanged, this, &WindowGuardService::handleShownChanged,
-            Qt::DirectConnection);
+    // The workspace has enforced the policy on each event by the time it reports it; what is
+    // left here is the count. Direct: it is recounted for the turn that changed it.
+    for (const auto signal :
+         {&Workspace::applicationLaunched, &Workspace::applicationActivated, &Workspace::applicationShownChanged})
+        connect(&workspace_, signal, this, &WindowGuardService::handleReport, Qt::DirectConnection);
 }
 
 void WindowGuardService::stopObserving() {
@@ -29,46 +25,26 @@ void WindowGuardService::stopObserving() {
     state_ = nullptr;
     // Also when it never observed: a Guard stored off still tells the workspace, which may find
     // what an earlier run left behind.
-    workspace_.setGuardPolicy(false, {});
+    workspace_.setGuardPolicy(GuardPolicy());
 }
 
-// An agent inside the compositor enforces the Guard itself: it gets the switch and the list as
-// the state has them now.
+GuardPolicy WindowGuardService::policy() const {
+    return state_ ? GuardPolicy(state_->guardEnabled(), state_->guardedBundleIDs()) : GuardPolicy();
+}
+
+// The workspace enforces the Guard where the windows are: it gets the switch and the list as the
+// state has them now.
 void WindowGuardService::handPolicy() {
     if (state_)
-        workspace_.setGuardPolicy(state_->guardEnabled(), state_->guardedBundleIDs());
+        workspace_.setGuardPolicy(policy());
 }
 
 void WindowGuardService::disconnectWorkspace() { disconnect(&workspace_, nullptr, this, nullptr); }
 
-void WindowGuardService::handleWorkspaceEvent(const std::optional<RunningApplication>& app) {
-    if (!app || app->desktopId.isEmpty())
-        return;
-    if (state_ && state_->guardEnabled() && state_->guardedBundleIDs().contains(app->desktopId)) {
-        qCDebug(lcGuard).nospace() << "guarded application " << app->desktopId << " launched or came to the front (pid "
-                                   << app->pid << "): hiding it";
-        hideApplication(app->desktopId);
-    }
-}
-
-// A window hidden as a guarded application's that now names an application the user does not
-// guard was hidden by mistake: it is shown again. Named as guarded, it stays hidden.
-void WindowGuardService::handleReassign(const std::optional<RunningApplication>& app) {
-    if (!app || app->desktopId.isEmpty() || !state_)
-        return;
-    if (state_->guardEnabled() && state_->guardedBundleIDs().contains(app->desktopId)) {
-        hideApplication(app->desktopId);
-    } else {
-        qCDebug(lcGuard).nospace() << "a window hidden for another application turned out to be " << app->desktopId
-                                   << " (pid " << app->pid << "), which is not guarded: showing it again";
-        workspace_.restoreReassigned(*app);
-    }
-}
-
-void WindowGuardService::handleShownChanged(const std::optional<RunningApplication>& app) {
-    if (!app || !state_)
-        return;
-    if (state_->guardEnabled() && state_->guardedBundleIDs().contains(app->desktopId))
+// A guarded window appeared, came to the front, or was hidden or shown: the visible count may
+// have changed (the window manager answers a hide after the hide returns).
+void WindowGuardService::handleReport(const std::optional<RunningApplication>& app) {
+    if (app && state_ && policy().guards(app->desktopId))
         emit guardedShownChanged();
 }
 
@@ -91,7 +67,7 @@ void WindowGuardService::hideAll(const QStringList& desktopIds) {
 int WindowGuardService::countVisible(const QStringList& desktopIds) {
     if (desktopIds.isEmpty())
         return 0;
-    const QSet<QString> listed(desktopIds.cbegin(), desktopIds.cend());
+    const GuardPolicy listed(true, desktopIds);
     const std::optional<QList<OnScreenWindow>> windows = workspace_.onScreenWindows();
     if (!windows) {
         if (!windowListUnreadable_)
@@ -110,15 +86,13 @@ int WindowGuardService::countVisible(const QStringList& desktopIds) {
         std::optional<RunningApplication> app = window.owner;
         if (!app && window.pid && *window.pid > 0 && *window.pid <= std::numeric_limits<qint32>::max())
             app = workspace_.runningApplication(*window.pid);
-        if (!app || app->desktopId.isEmpty())
-            continue;
-        if (!listed.contains(app->desktopId))
+        if (!app || !listed.guards(app->desktopId))
             continue;
         if (workspace_.isHidden(*app))
             continue;
         if (window.opacity && *window.opacity < 0.01)
             continue;
-        visible.insert(app->desktopId);
+        visible.insert(canonicalDesktopId(app->desktopId));
     }
     return int(visible.size());
 }

@@ -8,17 +8,18 @@
 #include <functional>
 #include <optional>
 
-// Hides guarded applications, hides them again when they launch or come to the front, and
-// counts how many of them still show a window. Keeps no copy of the Guard: while observing it
-// reads the switch and the list from the state it was handed, so they are never out of step.
+// Hands the Guard to the workspace, which enforces it where the windows are; hides guarded
+// applications when asked (the Guard switched on, the list changed), and counts how many of them
+// still show a window. Keeps no copy of the Guard: while observing it reads the switch and the
+// list from the state it was handed, so they are never out of step.
 class WindowGuardService : public QObject {
     Q_OBJECT
 public:
     explicit WindowGuardService(Workspace& workspace);
     ~WindowGuardService() override;
 
-    // Launches and activations of applications the state guards are hidden until
-    // stopObserving(). The state must outlive the observation.
+    // The workspace follows the state's Guard until stopObserving(). The state must outlive the
+    // observation.
     void startObserving(const GuardState& state);
     void stopObserving();
     bool isObserving() const { return state_ != nullptr; }
@@ -33,16 +34,15 @@ public:
     bool installHidingSupport() { return workspace_.installHidingSupport(); }
 
 signals:
-    // While observing: a window of a guarded application was minimised or shown again, so the
-    // visible count may have changed (the window manager answers a hide after the hide returns).
+    // While observing: a window of a guarded application appeared, came to the front, or was
+    // minimised or shown again, so the visible count may have changed.
     void guardedShownChanged();
 
 private:
     void disconnectWorkspace();
+    GuardPolicy policy() const;
     void handPolicy();
-    void handleWorkspaceEvent(const std::optional<RunningApplication>& app);
-    void handleReassign(const std::optional<RunningApplication>& app);
-    void handleShownChanged(const std::optional<RunningApplication>& app);
+    void handleReport(const std::optional<RunningApplication>& app);
 
     Workspace& workspace_;
     const GuardState* state_ = nullptr;

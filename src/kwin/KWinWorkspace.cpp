@@ -177,11 +177,7 @@ void KWinWorkspace::loadAgent() {
              });
 }
 
-void KWinWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) {
-    if (guardEnabled == guardEnabled_ && guardedIds == guardedIds_)
-        return;
-    guardEnabled_ = guardEnabled;
-    guardedIds_ = guardedIds;
+void KWinWorkspace::guardPolicyChanged() {
     // Applications installed since are matched by the new rules too.
     MirroredWorkspace::applicationsChanged();
     policyChanged();
@@ -192,11 +188,15 @@ void KWinWorkspace::applicationsChanged() {
     policyChanged();
 }
 
-void KWinWorkspace::minimizeWindows(const QStringList& keys) {
+int KWinWorkspace::minimizeWindows(const QStringList& keys) {
+    int asked = 0;
     for (const QString& key : keys)
-        if (!hideNow_.contains(key))
+        if (!hideNow_.contains(key)) {
             hideNow_.append(key);
+            ++asked;
+        }
     policyChanged();
+    return asked;
 }
 
 void KWinWorkspace::policyChanged() {
@@ -210,8 +210,8 @@ QByteArray KWinWorkspace::currentMessage() const {
     KWinAgentMessage m;
     m.client = client_;
     m.version = client_ + QLatin1Char('/') + QString::number(version_);
-    m.enabled = guardEnabled_ && !releasing_;
-    m.rules = agentRules(guardedIds_, applications());
+    m.enabled = guardPolicy().enabled() && !releasing_;
+    m.rules = agentRules(guardPolicy().guardedIds(), applications());
     m.beatMs = beatMs_;
     m.graceMs = graceMs_;
     m.hide = hideNow_;
@@ -223,7 +223,7 @@ void KWinWorkspace::answerWaiting() {
     if (waiting_.isEmpty())
         return;
     const QByteArray message = currentMessage();
-    qCDebug(lcKWin) << "policy" << version_ << "to the agent script: Guard" << (guardEnabled_ && !releasing_)
+    qCDebug(lcKWin) << "policy" << version_ << "to the agent script: Guard" << (guardPolicy().enabled() && !releasing_)
                     << "hide now" << hideNow_.size() << "release" << releasing_;
     for (const OpenCall& open : std::as_const(waiting_)) {
         // A signed call we hold no key for (its key was lost) gets no answer: the script would drop it.

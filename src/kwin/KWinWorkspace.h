@@ -34,7 +34,6 @@ public:
     ~KWinWorkspace() override;
 
     bool canHideWindows() const override { return true; }
-    void setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) override;
     // The agent's rules come from the installed applications.
     void applicationsChanged() override;
 
@@ -60,7 +59,9 @@ public slots:
                              const QString& kind);
 
 protected:
-    void minimizeWindows(const QStringList& keys) override;
+    int minimizeWindows(const QStringList& keys) override;
+    void guardPolicyChanged() override;
+    bool agentEnforces() const override { return true; }
 
 private:
     KWinWorkspace(QDBusConnection bus, std::function<QList<DesktopAppInfo>()> apps);
@@ -81,8 +82,6 @@ private:
     QDBusServiceWatcher* kwinWatcher_ = nullptr;
     QString kwinOwner_;            // unique name of org.kde.KWin's owner
     bool registeredName_ = false;  // we took our well-known name (not the program before us)
-    bool guardEnabled_ = false;
-    QStringList guardedIds_;
     quint64 version_ = 0;
     QStringList hideNow_;  // windows to minimise, sent with the next answer
     bool releasing_ = false;

@@ -1,6 +1,7 @@
 #include "notifications/NotificationSender.h"
 
 #include "desktopfile/WindowMatcher.h"
+#include "platform/GuardPolicy.h"
 #include "session/ProcessInspector.h"
 
 QStringList notificationSenderCandidates(const NotificationSender& sender, const QList<DesktopAppInfo>& apps,
@@ -23,9 +24,6 @@ QStringList notificationSenderCandidates(const NotificationSender& sender, const
 
 bool isGuardedSender(const NotificationSender& sender, const QList<DesktopAppInfo>& apps,
                      const QStringList& guardedDesktopFileIds, ProcessInspector* processes) {
-    const QStringList candidates = notificationSenderCandidates(sender, apps, processes);
-    for (const QString& id : candidates)
-        if (guardedDesktopFileIds.contains(id))
-            return true;
-    return false;
+    // Guarded as its windows would be, whatever the switch: the hold itself follows the Guard.
+    return GuardPolicy(true, guardedDesktopFileIds).guardsAny(notificationSenderCandidates(sender, apps, processes));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GuardPolicy.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -33,10 +35,10 @@ struct OnScreenWindow {
 // desktop will refuse it as made for other versions (the user may have told it not to).
 enum class HidingSetup { None, Install, LogOutAndIn, UntestedShell };
 
-// What the window guard needs of the desktop: running applications, hiding, launch and
-// activation events, and the on-screen window list. All calls and signals on the main thread.
-// The signals are emitted while the workspace handles the desktop's events: a receiver connected
-// directly hides a window in the same turn that it appeared.
+// What the window guard needs of the desktop: the Guard enforced where the windows are, hiding
+// on request, reports of launches, activations and windows shown or hidden, and the on-screen
+// window list. All calls and signals on the main thread. The signals are emitted while the
+// workspace handles the desktop's events, after it has enforced the policy on them.
 class Workspace : public QObject {
     Q_OBJECT
 public:
@@ -53,24 +55,20 @@ public:
     // Takes the Install step. False when it failed; hidingSetup() then still offers it.
     virtual bool installHidingSupport() { return false; }
 
-    // The guard hands the switch and the list here whenever either changes, and the switch off
-    // when it stops (the Guard off, the program quitting), also when it never started. Where an
-    // agent inside the compositor enforces the Guard itself (it hides a window in the same turn
-    // that the window appears), it follows them; launches, activations and the window list still
-    // come back through this interface. On X11 it is how the workspace learns that it no longer
-    // holds a window, so that what it added to the window's state goes back.
-    virtual void setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) {
-        Q_UNUSED(guardEnabled);
-        Q_UNUSED(guardedIds);
-    }
+    // The guard hands the Guard here whenever the switch or the list changes, and the switch off
+    // when it stops (the Guard off, the program quitting), also when it never started. The
+    // workspace enforces it where the windows are, in the turn it hears of each: a window the
+    // policy guards is hidden as it appears, comes to the front, is shown again or names a
+    // guarded application late; one hidden for one application that turns out to be another's,
+    // unguarded, is shown again. Where an agent inside the compositor does that, the workspace
+    // hands the policy on and hides only what the agent reports shown all the same. Launches,
+    // activations and the window list still come back through this interface, as reports.
+    virtual void setGuardPolicy(const GuardPolicy& policy) { Q_UNUSED(policy); }
 
     virtual QList<RunningApplication> runningApplications(const QString& desktopId) = 0;
     virtual std::optional<RunningApplication> runningApplication(qint64 pid) = 0;
     virtual bool isHidden(const RunningApplication& app) = 0;
     virtual void hide(const RunningApplication& app) = 0;
-    // Shows again, without activating them, the windows of app that were hidden for another
-    // application before they named their own. Windows hidden any other way stay as they are.
-    virtual void restoreReassigned(const RunningApplication& app) { (void)app; }
 
     // Absent when the list cannot be read.
     virtual std::optional<QList<OnScreenWindow>> onScreenWindows() = 0;
@@ -86,7 +84,8 @@ signals:
     void applicationLaunched(const std::optional<RunningApplication>& app);
     void applicationActivated(const std::optional<RunningApplication>& app);
     // A window hidden for one application turned out to be another's (its class or application
-    // id came after the hide); emitted for the application it now belongs to.
+    // id came after the hide); emitted for the application it now belongs to, once the workspace
+    // has kept it hidden or shown it again as the policy says.
     void applicationReassigned(const std::optional<RunningApplication>& app);
     // A window of the application was minimised or shown again, by anyone (the window manager
     // answering a hide arrives this way), so a count of visible ones is stale.

@@ -116,6 +116,7 @@ std::unique_ptr<SwayWorkspace> SwayWorkspace::connect(const QString& socketPath,
 }
 
 void SwayWorkspace::send(quint32 type, const QByteArray& payload, std::function<void(const QByteArray&)> reply) {
+    ++sent_;
     replies_.push_back(std::move(reply));
     commands_.write(message(type, payload));
 }
@@ -150,6 +151,7 @@ void SwayWorkspace::windowEvent(const QJsonObject& event) {
     if (window.key == QLatin1String("0"))
         return;
     if (change == QLatin1String("close")) {
+        moving_.remove(window.key);
         windowRemoved(window.key);
         return;
     }
@@ -176,8 +178,12 @@ void SwayWorkspace::refreshTree() {
     if (refreshPending_)
         return;
     refreshPending_ = true;
-    send(getTree, {}, [this](const QByteArray& tree) {
+    const quint64 asked = sent_ + 1;  // this request's number
+    send(getTree, {}, [this, asked](const QByteArray& tree) {
         refreshPending_ = false;
+        // sway runs the commands of one socket in order: this tree shows every move asked before it.
+        for (auto it = moving_.begin(); it != moving_.end();)
+            it = it.value() < asked ? moving_.erase(it) : std::next(it);
         applyTree(tree);
         enforce(windowKeys());
     });
@@ -198,39 +204,21 @@ void SwayWorkspace::applyTree(const QByteArray& json) {
             windowRemoved(key);
 }
 
-void SwayWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) {
-    const QSet<QString> guarded(guardedIds.cbegin(), guardedIds.cend());
-    if (guardEnabled == guardEnabled_ && guarded == guarded_)
-        return;
-    guardEnabled_ = guardEnabled;
-    guarded_ = guarded;
+void SwayWorkspace::guardPolicyChanged() {
     applicationsChanged();
-    if (guardEnabled_)
-        enforce(windowKeys());
+    enforce(windowKeys());
 }
 
-bool SwayWorkspace::isGuarded(const QString& key) const {
-    if (!guardEnabled_)
-        return false;
-    // When in doubt, hide: any application the window may belong to.
-    const QStringList ids = desktopIdsOf(key);
-    return std::any_of(ids.cbegin(), ids.cend(), [this](const QString& id) { return guarded_.contains(id); });
-}
-
-void SwayWorkspace::enforce(const QStringList& keys) {
-    QStringList guarded;
-    for (const QString& key : keys)
-        if (isGuarded(key) && !isMinimized(key))
-            guarded.append(key);
-    minimizeWindows(guarded);
-}
-
-void SwayWorkspace::minimizeWindows(const QStringList& keys) {
+int SwayWorkspace::minimizeWindows(const QStringList& keys) {
+    int asked = 0;
     for (const QString& key : keys) {
         bool numeric = false;
         const qint64 id = key.toLongLong(&numeric);
-        if (!numeric || !hasWindow(key))
+        // Asked already, and no tree since tells where it went (its events still say it shows).
+        if (!numeric || !hasWindow(key) || moving_.contains(key))
             continue;
+        moving_.insert(key, sent_ + 1);
+        ++asked;
         // By the container's id: nothing a client chose (its app id) goes into the command.
         send(runCommand, "[con_id=" + QByteArray::number(id) + "] move scratchpad", [key](const QByteArray& reply) {
             // The next tree shows the window where it is: this only tells what went wrong.
@@ -241,4 +229,5 @@ void SwayWorkspace::minimizeWindows(const QStringList& keys) {
     // Until the tree says otherwise, what we moved away is hidden.
     for (const QString& key : keys)
         markMinimized(key);
+    return asked;
 }

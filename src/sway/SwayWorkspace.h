@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QHash>
 #include <QLocalSocket>
 #include <QObject>
 #include <QSet>
@@ -22,7 +23,6 @@ public:
                                                   std::function<QList<DesktopAppInfo>()> apps);
 
     bool canHideWindows() const override { return true; }
-    void setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) override;
     // Also asks for the tree again: sway tells no window when it arranges it onto an output.
     std::optional<QList<OnScreenWindow>> onScreenWindows() override;
 
@@ -34,7 +34,8 @@ public:
     static QStringList commandFailures(const QByteArray& reply);
 
 protected:
-    void minimizeWindows(const QStringList& keys) override;
+    int minimizeWindows(const QStringList& keys) override;
+    void guardPolicyChanged() override;
 
 private:
     SwayWorkspace(std::function<QList<DesktopAppInfo>()> apps);
@@ -44,8 +45,6 @@ private:
     void windowEvent(const QJsonObject& event);
     void refreshTree();
     void applyTree(const QByteArray& json);
-    void enforce(const QStringList& keys);
-    bool isGuarded(const QString& key) const;
 
     QLocalSocket commands_;
     QLocalSocket events_;
@@ -53,6 +52,6 @@ private:
     QByteArray eventBuffer_;
     std::deque<std::function<void(const QByteArray&)>> replies_;
     bool refreshPending_ = false;
-    bool guardEnabled_ = false;
-    QSet<QString> guarded_;
+    quint64 sent_ = 0;                // requests sent on the command socket
+    QHash<QString, quint64> moving_;  // windows asked to move away -> the request's number
 };

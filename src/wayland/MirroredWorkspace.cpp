@@ -33,11 +33,14 @@ QList<RunningApplication> MirroredWorkspace::runningApplications(const QString& 
         return result;
     for (const QString& key : std::as_const(order_)) {
         const Entry& e = windows_[key];
-        if (!e.desktopIds.contains(desktopId))
-            continue;
-        const RunningApplication app = instanceOf(e, desktopId);
-        if (!result.contains(app))
-            result.append(app);
+        // The instance is named by the ID as the window's entry has it.
+        for (const QString& id : e.desktopIds) {
+            if (!sameDesktopId(id, desktopId))
+                continue;
+            const RunningApplication app = instanceOf(e, id);
+            if (!result.contains(app))
+                result.append(app);
+        }
     }
     return result;
 }
@@ -71,12 +74,14 @@ void MirroredWorkspace::hide(const RunningApplication& app) {
     for (const QString& key : std::as_const(order_)) {
         const Entry& e = windows_[key];
         if (e.window.ordinary && !e.window.minimized && e.desktopIds.contains(app.desktopId)
-            && instanceOf(e, app.desktopId) == app)
+            && instanceOf(e, app.desktopId) == app && !(agentEnforces() && guardsWindow(key)))
             keys.append(key);
     }
     if (!keys.isEmpty())
-        minimizeWindows(keys);
+        requestMinimize(keys);
 }
+
+void MirroredWorkspace::requestMinimize(const QStringList& keys) { hideRequests_ += quint64(minimizeWindows(keys)); }
 
 std::optional<QList<OnScreenWindow>> MirroredWorkspace::onScreenWindows() {
     QList<OnScreenWindow> result;
@@ -96,6 +101,27 @@ std::optional<QList<OnScreenWindow>> MirroredWorkspace::onScreenWindows() {
         }
     }
     return result;
+}
+
+void MirroredWorkspace::setGuardPolicy(const GuardPolicy& policy) {
+    if (policy == policy_)
+        return;
+    policy_ = policy;
+    guardPolicyChanged();
+}
+
+bool MirroredWorkspace::guardsWindow(const QString& key) const {
+    const auto it = windows_.constFind(key);
+    return it != windows_.constEnd() && it->window.ordinary && policy_.guardsAny(it->desktopIds);
+}
+
+void MirroredWorkspace::enforce(const QStringList& keys) {
+    QStringList guarded;
+    for (const QString& key : keys)
+        if (guardsWindow(key) && !isMinimized(key))
+            guarded.append(key);
+    if (!guarded.isEmpty())
+        requestMinimize(guarded);
 }
 
 void MirroredWorkspace::applicationsChanged() {
@@ -151,6 +177,9 @@ void MirroredWorkspace::agentReported(const QString& event, const MirroredWindow
     const bool isNew = !hasWindow(window.key);
     const bool wasMinimized = !isNew && windows_.value(window.key).window.minimized;
     windowChanged(window);
+    // A window there when the agent started is judged by the agent with the policy it gets now.
+    if (event != QLatin1String("present"))
+        enforce({window.key});
     // A window first heard of through another event is a launch all the same.
     if (event == QLatin1String("added") || (isNew && event != QLatin1String("present")))
         notify(&Workspace::applicationLaunched, window.key);

@@ -32,6 +32,11 @@ public:
     bool isHidden(const RunningApplication& app) override;
     void hide(const RunningApplication& app) override;
     std::optional<QList<OnScreenWindow>> onScreenWindows() override;
+    // Followed from here on; guardPolicyChanged() tells the backend when it differs.
+    void setGuardPolicy(const GuardPolicy& policy) final;
+    // Windows asked to minimise from here so far (on request, or enforcing the policy), not
+    // counting what an agent inside the compositor hid on its own (for measurements).
+    quint64 hideRequests() const { return hideRequests_; }
 
     // Reads the installed applications again and re-matches every window.
     void applicationsChanged() override;
@@ -43,11 +48,24 @@ public:
     static int agentGraceMs();
 
 protected:
-    // Hide these windows (keys as reported).
-    virtual void minimizeWindows(const QStringList& keys) = 0;
+    // Hide these windows (keys as reported); answers how many were asked for (a window asked
+    // already and not answered yet is not asked again).
+    virtual int minimizeWindows(const QStringList& keys) = 0;
+    // The policy is a new one (guardPolicy() has it): the backend hands it on, or enforces it.
+    virtual void guardPolicyChanged() = 0;
+    // An agent inside the compositor enforces the policy it was handed: what that policy guards
+    // is hidden by the agent (and reported shown otherwise), so hide() asks nothing for it.
+    virtual bool agentEnforces() const { return false; }
+    const GuardPolicy& guardPolicy() const { return policy_; }
+    // An application window the policy guards: one of the applications it may belong to is.
+    bool guardsWindow(const QString& key) const;
+    // Hides those of these windows the policy guards that still show, with one request.
+    void enforce(const QStringList& keys);
 
     // One report of an agent inside the compositor: "present" (there when the agent started),
-    // "added" (a launch), "activated", "changed" or "removed".
+    // "added" (a launch), "activated", "changed" or "removed". The agent hides guarded windows
+    // itself before it reports them; a window it reports shown all the same (it did not have
+    // this policy yet, or judged the window before it named its application) is hidden from here.
     void agentReported(const QString& event, const MirroredWindow& window);
     void windowChanged(const MirroredWindow& window);
     void windowRemoved(const QString& key);
@@ -73,10 +91,13 @@ private:
         QStringList desktopIds;  // the likeliest first; empty when no application matched
     };
     RunningApplication instanceOf(const Entry& entry, const QString& desktopId);
+    void requestMinimize(const QStringList& keys);
     QStringList match(const MirroredWindow& window) const;
 
     std::function<QList<DesktopAppInfo>()> appsProvider_;
     QList<DesktopAppInfo> apps_;
+    GuardPolicy policy_;
+    quint64 hideRequests_ = 0;
     QHash<QString, Entry> windows_;
     QStringList order_;                     // keys in the order the windows appeared
     QHash<QString, quint64> instanceKeys_;  // "pid/id" -> key, never reused

@@ -259,42 +259,17 @@ void ForeignToplevelWorkspace::toplevelClosed(Toplevel& toplevel) {
     delete &toplevel;
 }
 
-void ForeignToplevelWorkspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) {
-    const QSet<QString> guarded(guardedIds.cbegin(), guardedIds.cend());
-    if (guardEnabled == guardEnabled_ && guarded == guarded_)
-        return;
-    guardEnabled_ = guardEnabled;
-    guarded_ = guarded;
-    if (guardEnabled_)
-        enforce(windowKeys());
-}
+void ForeignToplevelWorkspace::guardPolicyChanged() { enforce(windowKeys()); }
 
 void ForeignToplevelWorkspace::applicationsChanged() {
     MirroredWorkspace::applicationsChanged();
-    if (guardEnabled_)
-        enforce(windowKeys());
+    enforce(windowKeys());
 }
 
-bool ForeignToplevelWorkspace::isGuarded(const QString& key) const {
-    if (!guardEnabled_)
-        return false;
-    // When in doubt, hide: any application the window may belong to.
-    const QStringList ids = desktopIdsOf(key);
-    return std::any_of(ids.cbegin(), ids.cend(), [this](const QString& id) { return guarded_.contains(id); });
-}
-
-void ForeignToplevelWorkspace::enforce(const QStringList& keys) {
-    QStringList guarded;
-    for (const QString& key : keys)
-        if (isGuarded(key) && !isMinimized(key))
-            guarded.append(key);
-    if (!guarded.isEmpty())
-        minimizeWindows(guarded);
-}
-
-void ForeignToplevelWorkspace::minimizeWindows(const QStringList& keys) {
+int ForeignToplevelWorkspace::minimizeWindows(const QStringList& keys) {
     if (lost_)
-        return;
+        return 0;
+    int asked = 0;
     const qint64 now = clock_.elapsed();
     for (const QString& key : keys) {
         Toplevel* toplevel = toplevels_.value(key);
@@ -303,10 +278,12 @@ void ForeignToplevelWorkspace::minimizeWindows(const QStringList& keys) {
             continue;
         zwlr_foreign_toplevel_handle_v1_set_minimized(toplevel->handle);
         toplevel->minimiseAskedAtMs = now;
+        ++asked;
     }
     if (!answerCheck_.isActive())
         answerCheck_.start(int(minimiseAnswerMs));
     flush();
+    return asked;
 }
 
 void ForeignToplevelWorkspace::checkAnswers() {

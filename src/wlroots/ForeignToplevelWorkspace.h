@@ -35,11 +35,11 @@ public:
 
     bool canHideWindows() const override { return !lost_ && !ignored_; }
     QString cannotHideReason() const override;
-    void setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) override;
     void applicationsChanged() override;
 
 protected:
-    void minimizeWindows(const QStringList& keys) override;
+    int minimizeWindows(const QStringList& keys) override;
+    void guardPolicyChanged() override;
 
 private:
     struct Toplevel {
@@ -61,8 +61,6 @@ private:
     void toplevelDone(Toplevel& toplevel);
     void toplevelClosed(Toplevel& toplevel);
     void checkAnswers();
-    void enforce(const QStringList& keys);
-    bool isGuarded(const QString& key) const;
 
     // The protocol's callbacks, in the source file.
     friend struct ForeignToplevelEvents;
@@ -81,6 +79,4 @@ private:
     bool ignored_ = false;
     QElapsedTimer clock_;
     QTimer answerCheck_;
-    bool guardEnabled_ = false;
-    QSet<QString> guarded_;
 };

@@ -100,9 +100,10 @@ QList<RunningApplication> X11Workspace::runningApplications(const QString& deskt
     if (!refresh() || desktopId.isEmpty())
         return result;
     for (Window* w : managed())
-        if (w->matches.contains(desktopId))
-            if (RunningApplication app = matching_.instanceOf(*w, desktopId); !result.contains(app))
-                result.append(app);
+        for (const QString& id : std::as_const(w->matches))
+            if (sameDesktopId(id, desktopId))
+                if (RunningApplication app = matching_.instanceOf(*w, id); !result.contains(app))
+                    result.append(app);
     return result;
 }
 
@@ -168,9 +169,8 @@ void X11Workspace::hideShownAgain(Window& w) {
     // more of a window already asked for.
 }
 
-void X11Workspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) {
-    policyEnabled_ = guardEnabled;
-    policyGuarded_ = QSet<QString>(guardedIds.cbegin(), guardedIds.cend());
+void X11Workspace::setGuardPolicy(const GuardPolicy& policy) {
+    policy_ = policy;
     settleAll_ = true;
     if (refresh())
         scheduleFlush();
@@ -178,20 +178,50 @@ void X11Workspace::setGuardPolicy(bool guardEnabled, const QStringList& guardedI
 
 // Unknown (no policy, or the window matches no application yet): its flags stay as they are.
 std::optional<bool> X11Workspace::guardedByPolicy(const Window& w) const {
-    if (!policyEnabled_)
+    if (!policy_)
         return std::nullopt;
-    if (!*policyEnabled_)
+    if (!policy_->enabled())
         return false;
     if (w.matches.isEmpty())
         return std::nullopt;
-    return std::any_of(w.matches.cbegin(), w.matches.cend(),
-                       [this](const QString& id) { return policyGuarded_.contains(id); });
+    return policy_->guardsAny(w.matches);
+}
+
+QString X11Workspace::guardedAs(const Window& w) const {
+    for (const QString& id : w.matches)
+        if (policy_ && policy_->guards(id))
+            return id;
+    return {};
+}
+
+void X11Workspace::enforce(Window& w, qint64 now) {
+    if (!shows(w) || !(w.listed || w.early) || guardedByPolicy(w) != true || requests_.outstanding(w, now))
+        return;
+    qCDebug(lcX11()) << "window" << w.id << "of a guarded application launched or brought to the front: iconified";
+    w.hiddenAs = guardedAs(w);
+    w.reassigned = false;
+    requests_.askIconic(w, now);
+    settleWindows_.append(w.id);
+}
+
+void X11Workspace::settleReassigned(Window& w) {
+    const std::optional<bool> guarded = guardedByPolicy(w);
+    w.reassigned = false;
+    if (guarded == false && policy_ && policy_->enabled()) {
+        qCDebug(lcX11()) << "window" << w.id << "hidden for another application is not guarded: shown again";
+        w.hiddenAs.reset();
+        // Shown where it was, without the focus.
+        requests_.askShown(w);
+        return;
+    }
+    // It stays hidden, now as its new application's.
+    w.hiddenAs = guarded == true ? guardedAs(w) : w.match;
 }
 
 void X11Workspace::settleStates() {
     const bool all = std::exchange(settleAll_, false);
     const QList<xcb_window_t> marked = std::exchange(settleWindows_, {});
-    if (lost_ || !policyEnabled_)
+    if (lost_ || !policy_)
         return;
     const qint64 now = QDeadlineTimer::current().deadline();
     auto settle = [&](Window& w) {
@@ -247,13 +277,7 @@ void X11Workspace::settleUnmapped(Window& w, std::optional<bool> guarded) {
     // Only what the window itself names: a window known only through its process, or named
     // after it is shown, is minimised once the window manager has it, as any other.
     if (guarded == true && w.ownEvidence && !initialStateIgnored_) {
-        QString guardedAs;
-        for (const QString& id : w.matches)
-            if (policyGuarded_.contains(id)) {
-                guardedAs = id;
-                break;
-            }
-        initialStates_.hold(w, guardedAs);
+        initialStates_.hold(w, guardedAs(w));
         taskBarFlags_.holdOffUnmapped(w);
     } else if (guarded == false) {
         if (w.ownStart)
@@ -262,20 +286,6 @@ void X11Workspace::settleUnmapped(Window& w, std::optional<bool> guarded) {
             taskBarFlags_.releaseUnmapped(w);
         scheduleFlush();
     }
-}
-
-void X11Workspace::restoreReassigned(const RunningApplication& app) {
-    if (!refresh())
-        return;
-    for (Window* w : matching_.windowsOf(app)) {
-        if (!w->reassigned)
-            continue;
-        w->reassigned = false;
-        w->hiddenAs.reset();
-        // Shown where it was, without the focus.
-        requests_.askShown(*w);
-    }
-    scheduleFlush();
 }
 
 void X11Workspace::scheduleRematch(qint64 afterMs) {

@@ -62,12 +62,12 @@ public:
     std::optional<RunningApplication> runningApplication(qint64 pid) override;
     bool isHidden(const RunningApplication& app) override;
     void hide(const RunningApplication& app) override;
-    void restoreReassigned(const RunningApplication& app) override;
     std::optional<QList<OnScreenWindow>> onScreenWindows() override;
-    // The Guard's switch and list: a window hidden for a guarded application also leaves the
-    // task bar and the pager while its application stays guarded; what was added for that is
-    // taken back once it is not (Guard off, application no longer guarded, this workspace gone).
-    void setGuardPolicy(bool guardEnabled, const QStringList& guardedIds) override;
+    // The Guard: a guarded window is iconified on its launch, activation or shown again; a
+    // window hidden for a guarded application also leaves the task bar and the pager while its
+    // application stays guarded; what was added for that is taken back once it is not (Guard
+    // off, application no longer guarded, this workspace gone).
+    void setGuardPolicy(const GuardPolicy& policy) override;
     // Reads the installed applications again, then matches every window afresh.
     void applicationsChanged() override;
 
@@ -109,6 +109,13 @@ private:
     // no longer guarded; every window when the policy changed, else those marked.
     void settleStates();
     std::optional<bool> guardedByPolicy(const Window& w) const;
+    // The application a guarded window is hidden for: the likeliest of its guarded ones.
+    QString guardedAs(const Window& w) const;
+    // A window launched or brought to the front: iconified when the policy guards it and it shows.
+    void enforce(Window& w, qint64 now);
+    // A window hidden for one application that names another: kept hidden when the policy
+    // guards it, shown again (without the focus) when the Guard is on and does not.
+    void settleReassigned(Window& w);
 
     // Before a window is mapped: holds it to start iconic and off the lists while guarded, puts
     // back what was changed once it is not.
@@ -187,8 +194,7 @@ private:
     bool initialStateIgnored_ = false;
 
     // The Guard as last handed; until then, no window's flags are touched.
-    std::optional<bool> policyEnabled_;
-    QSet<QString> policyGuarded_;
+    std::optional<GuardPolicy> policy_;
     bool settleAll_ = false;
     QList<xcb_window_t> settleWindows_;
     quint32 eventSequence_ = 0;  // of the event being handled: our last request the server had read

@@ -192,12 +192,29 @@ void X11Workspace::scheduleFlush() {
 }
 
 void X11Workspace::dispatchPending() {
-    // Handlers call back into this workspace, which may find more to report: take the lists first.
+    // Receivers call back into this workspace, which may find more to report: take the lists first.
     const QList<xcb_window_t> launched = std::exchange(launched_, {});
     const QList<xcb_window_t> reactivated = std::exchange(reactivated_, {});
     const bool activated = std::exchange(activated_, false);
     const QList<xcb_window_t> reassignedWindows = std::exchange(reassignedWindows_, {});
     const QList<xcb_window_t> shownChanged = std::exchange(shownChanged_, {});
+
+    // The policy first, one decision per window, where the events are: the reports that follow
+    // tell of windows already asked to go.
+    const qint64 now = QDeadlineTimer::current().deadline();
+    QList<xcb_window_t> fronted = reactivated;
+    if (activated && active_ != XCB_NONE)
+        fronted.prepend(active_);
+    for (xcb_window_t id : launched + fronted)
+        if (Window* w = find(id); w && w->match)
+            enforce(*w, now);
+    QList<xcb_window_t> settled;
+    for (xcb_window_t id : reassignedWindows)
+        if (Window* w = find(id); w && w->reassigned && w->match) {
+            settleReassigned(*w);
+            settled.append(id);
+        }
+    settleStates();
 
     QList<RunningApplication> launches;
     for (xcb_window_t id : launched)
@@ -207,15 +224,12 @@ void X11Workspace::dispatchPending() {
                     launches.append(app);
 
     QList<RunningApplication> reassigned;
-    for (xcb_window_t id : reassignedWindows)
-        if (Window* w = find(id); w && w->reassigned && w->match)
+    for (xcb_window_t id : settled)
+        if (Window* w = find(id))
             if (RunningApplication app = matching_.instanceOf(*w); !reassigned.contains(app))
                 reassigned.append(app);
 
     QList<RunningApplication> activations;
-    QList<xcb_window_t> fronted = reactivated;
-    if (activated && active_ != XCB_NONE)
-        fronted.prepend(active_);
     for (xcb_window_t id : fronted)
         if (Window* w = find(id))
             for (const RunningApplication& app : matching_.instancesOf(*w))
@@ -241,13 +255,7 @@ void X11Workspace::dispatchPending() {
     for (const RunningApplication& app : changed)
         if (!lost_)
             emit applicationShownChanged(app);
-    // Not shown again by a handler: it stays hidden, now as its new application's.
-    for (xcb_window_t id : reassignedWindows)
-        if (Window* w = find(id); w && w->reassigned) {
-            w->reassigned = false;
-            w->hiddenAs = w->match;
-        }
-    // What the handlers asked for goes out now, not after whatever else the event loop runs first.
-    if (!lost_ && (!launches.isEmpty() || !activations.isEmpty() || !reassigned.isEmpty()))
+    // What was asked for goes out now, not after whatever else the event loop runs first.
+    if (!lost_ && (!launched.isEmpty() || !fronted.isEmpty() || !reassignedWindows.isEmpty()))
         xcb_flush(conn_->raw());
 }

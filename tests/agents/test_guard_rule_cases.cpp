@@ -5,6 +5,7 @@
 #include "FakeKWinScript.h"
 #include "desktopfile/WaylandAppIdMatcher.h"
 #include "kwin/KWinScript.h"
+#include "platform/GuardPolicy.h"
 #include "wayland/AgentKey.h"
 
 #include <QFile>
@@ -97,11 +98,10 @@ private slots:
         // A guarded ID no entry has any more still names its windows.
         QList<DesktopAppInfo> known = installed();
         for (const QString& g : c.guarded)
-            if (std::none_of(known.cbegin(), known.cend(), [&](const DesktopAppInfo& a) { return a.id == g; }))
+            if (std::none_of(known.cbegin(), known.cend(),
+                             [&](const DesktopAppInfo& a) { return sameDesktopId(a.id, g); }))
                 known.append(DesktopAppInfo{g, {}, {}, true, {}});
-        const QStringList matches = matchWaylandAppIdCandidates(id, known);
-        QCOMPARE(std::any_of(matches.cbegin(), matches.cend(), [&](const QString& m) { return c.guarded.contains(m); }),
-                 c.expected);
+        QCOMPARE(GuardPolicy(true, c.guarded).guardsAny(matchWaylandAppIdCandidates(id, known)), c.expected);
         QCOMPARE(agentRulesGuard(agentRules(c.guarded, installed()), id), c.expected);
     }
 

@@ -6,7 +6,9 @@
 #include <QList>
 
 // An in-memory desktop: running instances, their hidden state, a window list, and events the
-// test fires by hand. Counts the calls the guard makes.
+// test fires by hand. Like every workspace it enforces the policy it was handed: a launch or an
+// activation of a guarded application hides its instances before it is reported. Counts the
+// calls the guard makes.
 class FakeWorkspace : public Workspace {
 public:
     QList<RunningApplication> apps;
@@ -18,9 +20,17 @@ public:
     bool installWorks = true;               // installHidingSupport() makes hiding allowed
     int installs = 0;
     bool refusesToHide = false;  // hide requests are ignored
+    bool answersLater = false;   // hide requests are answered when the test says (answerHides)
     int windowListCalls = 0;
-    QList<quint64> hideRequests;
-    QList<quint64> restoreRequests;
+    int runningCalls = 0;               // runningApplications()
+    QList<quint64> hideRequests;        // from the guard and from the workspace's own enforcing
+    QList<GuardPolicy> handedPolicies;  // every setGuardPolicy, in order
+    GuardPolicy policy;                 // the last one
+
+    void answerHides() {
+        for (quint64 key : std::as_const(hideRequests))
+            hidden[key] = true;
+    }
 
     RunningApplication& addApp(const QString& desktopId, qint64 pid) {
         RunningApplication app;
@@ -39,6 +49,10 @@ public:
     enum class Event { Launch, Activate, Reassign, ShownChanged };
 
     void fire(Event event, const std::optional<RunningApplication>& app) {
+        if ((event == Event::Launch || event == Event::Activate) && app && policy.guards(app->desktopId))
+            for (const RunningApplication& instance : std::as_const(apps))
+                if (sameDesktopId(instance.desktopId, app->desktopId) && !hidden.value(instance.instanceKey))
+                    hide(instance);
         switch (event) {
         case Event::Launch:
             emit applicationLaunched(app);
@@ -73,10 +87,16 @@ public:
         return installWorks;
     }
 
+    void setGuardPolicy(const GuardPolicy& handed) override {
+        policy = handed;
+        handedPolicies.append(handed);
+    }
+
     QList<RunningApplication> runningApplications(const QString& desktopId) override {
+        ++runningCalls;
         QList<RunningApplication> result;
         for (const auto& app : apps)
-            if (app.desktopId == desktopId)
+            if (sameDesktopId(app.desktopId, desktopId))
                 result.append(app);
         return result;
     }
@@ -92,11 +112,9 @@ public:
 
     void hide(const RunningApplication& app) override {
         hideRequests.append(app.instanceKey);
-        if (!refusesToHide)
+        if (!refusesToHide && !answersLater)
             hidden[app.instanceKey] = true;
     }
-
-    void restoreReassigned(const RunningApplication& app) override { restoreRequests.append(app.instanceKey); }
 
     std::optional<QList<OnScreenWindow>> onScreenWindows() override {
         ++windowListCalls;

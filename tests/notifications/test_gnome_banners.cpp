@@ -69,7 +69,7 @@ private slots:
         auto workspace = GnomeShellWorkspace::connect(QDBusConnection::sessionBus(), [apps] { return apps; });
         QVERIFY(workspace);
         QTRY_VERIFY(workspace->canHideWindows());
-        workspace->setGuardPolicy(true, {chat});
+        workspace->setGuardPolicy(GuardPolicy(true, {chat}));
 
         QTemporaryDir dir;
         NotificationBannerHold hold(QDBusConnection::sessionBus(), dir.filePath("banner-hold.json"));

@@ -332,7 +332,7 @@ private slots:
         f.workspace.fire(FakeWorkspace::Event::Launch, later);
         QVERIFY(f.workspace.isHidden(later));  // the guard reads the new list
         QVERIFY(f.guard.isObserving());
-        QCOMPARE(f.workspace.observerCount(), 4);  // launch, activation, reassignment, shown: one each
+        QCOMPARE(f.workspace.observerCount(), 3);  // launch, activation, shown: one each
     }
 
     // The window manager iconifies after the hide request returns: the count taken with the

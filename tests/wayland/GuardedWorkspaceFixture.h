@@ -28,6 +28,9 @@ struct GuardedWorkspaceFixture {
                 {notes, QStringLiteral("notes-app"), QStringLiteral("notes"), true, {}}};
     }
 
+    // KWin and GNOME Shell, whose agents say when they have the policy.
+    static constexpr bool agentInside = requires(WorkspaceType & w) { w.policyInForce(); };
+
     Probe probe;
     std::unique_ptr<WorkspaceType> workspace;
     FixedGuardState state;
@@ -59,7 +62,7 @@ struct GuardedWorkspaceFixture {
         }
         // An agent inside the compositor gets the policy without our waiting: the checks that
         // follow are about what it does with it.
-        if constexpr (requires(WorkspaceType & w) { w.policyInForce(); })
+        if constexpr (agentInside)
             QTRY_VERIFY(workspace->policyInForce());
     }
 
@@ -81,8 +84,12 @@ struct GuardedWorkspaceFixture {
         QVERIFY(start(secret, 2) && start(other));
         QTRY_COMPARE(guard->countVisible({secret, other}), 2);
 
+        const quint64 asked = workspace->hideRequests();
         setGuard(true, {secret});
         QTRY_VERIFY(probe.allHidden(secret, 2));
+        // An agent inside the compositor hides them once it has the policy; a compositor without
+        // one is asked once for each.
+        QCOMPARE(workspace->hideRequests() - asked, quint64(agentInside ? 0 : 2));
         QVERIFY(probe.noneHidden(other));
         QTRY_COMPARE(guard->countVisible({secret}), 0);
         QCOMPARE(guard->countVisible({secret, other}), 1);
@@ -90,12 +97,16 @@ struct GuardedWorkspaceFixture {
 
     void launchAndSecondWindowAreHidden() {
         setGuard(true, {secret});
+        const quint64 asked = workspace->hideRequests();
         auto* client = start(secret);
         QVERIFY(client);
         QTRY_VERIFY(probe.allHidden(secret, 1));
         QVERIFY(client->openWindow());
         QTRY_VERIFY(probe.allHidden(secret, 2));
         QTRY_COMPARE(guard->countVisible({secret}), 0);
+        // An agent inside the compositor hid both in the handlers of the events that showed them:
+        // nothing more was asked of it. A compositor without one is asked once for each.
+        QCOMPARE(workspace->hideRequests() - asked, quint64(agentInside ? 0 : 2));
     }
 
     // The app id may name the application through its StartupWMClass, or differ in case.

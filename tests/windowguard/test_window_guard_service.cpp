@@ -2,6 +2,7 @@
 #include "FixedGuardState.h"
 #include "guard/WindowGuardService.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using Event = FakeWorkspace::Event;
@@ -10,74 +11,135 @@ class TestWindowGuardService : public QObject {
     Q_OBJECT
 
 private slots:
-    void handlerHidesEveryInstanceOfGuardedApp_data() {
+    // The one answer to "does the Guard hide this application's windows".
+    void policyGuards_data() {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QStringList>("guarded");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("expected");
+        const QStringList mail{"org.example.Mail"};
+        QTest::newRow("listed") << true << mail << "org.example.Mail" << true;
+        QTest::newRow("not listed") << true << mail << "org.example.Chat" << false;
+        QTest::newRow("Guard off") << false << mail << "org.example.Mail" << false;
+        QTest::newRow("case differs") << true << mail << "org.example.mail" << false;
+        QTest::newRow("no application") << true << QStringList{""} << "" << false;
+        QTest::newRow("prefix only") << true << mail << "org.example.Mail.Helper" << false;
+        // Canonically equivalent IDs are one ID, as the service's list has them.
+        QTest::newRow("listed decomposed, asked composed")
+            << true << QStringList{"org.example.Cafe\u0301"} << "org.example.Caf\u00e9" << true;
+        QTest::newRow("listed composed, asked decomposed")
+            << true << QStringList{"org.example.Caf\u00e9"} << "org.example.Cafe\u0301" << true;
+        QTest::newRow("decomposed, Guard off")
+            << false << QStringList{"org.example.Cafe\u0301"} << "org.example.Caf\u00e9" << false;
+    }
+    void policyGuards() {
+        QFETCH(bool, on);
+        QFETCH(QStringList, guarded);
+        QFETCH(QString, id);
+        QFETCH(bool, expected);
+        const GuardPolicy policy(on, guarded);
+        QCOMPARE(policy.guards(id), expected);
+        // A window that may be either application is guarded when either is.
+        QCOMPARE(policy.guardsAny({"org.example.Unlisted", id}), expected);
+        QVERIFY(!policy.guardsAny({}));
+    }
+
+    void policiesEqualAsTheirIdsDo() {
+        QVERIFY(GuardPolicy(true, {"b", "a"}) == GuardPolicy(true, {"a", "b"}));
+        QVERIFY(GuardPolicy(true, {"Cafe\u0301"}) == GuardPolicy(true, {"Caf\u00e9"}));
+        QVERIFY(!(GuardPolicy(true, {"a"}) == GuardPolicy(false, {"a"})));
+        QVERIFY(!(GuardPolicy(true, {"a"}) == GuardPolicy(true, {"A"})));
+    }
+
+    // The workspace enforces the Guard: it hears the switch and the list as the state has them
+    // whenever the guard starts, the list changes, or the guard stops.
+    void theWorkspaceFollowsTheState() {
+        FakeWorkspace ws;
+        WindowGuardService guard(ws);
+        FixedGuardState state(true, {"org.example.Mail"});
+        guard.startObserving(state);
+        QCOMPARE(ws.policy, GuardPolicy(true, {"org.example.Mail"}));
+        state.ids.append("org.example.Chat");
+        guard.hideAll(state.ids);
+        QCOMPARE(ws.policy, GuardPolicy(true, {"org.example.Mail", "org.example.Chat"}));
+        guard.stopObserving();
+        QCOMPARE(ws.policy, GuardPolicy());
+        QCOMPARE(ws.handedPolicies.size(), 3);
+    }
+
+    // A workspace that hides a guarded window itself, and whose window manager answers later: the
+    // guard asks nothing more of it for the launch or the activation it reports.
+    void oneLaunchIsOneHideRequest_data() {
         QTest::addColumn<int>("event");
         QTest::newRow("launch") << int(Event::Launch);
         QTest::newRow("activation") << int(Event::Activate);
     }
-    void handlerHidesEveryInstanceOfGuardedApp() {
+    void oneLaunchIsOneHideRequest() {
         QFETCH(int, event);
         FakeWorkspace ws;
-        const RunningApplication first = ws.addApp("org.example.Mail", 100);
-        const RunningApplication second = ws.addApp("org.example.Mail", 101);
-        const RunningApplication other = ws.addApp("org.example.Editor", 200);
+        ws.answersLater = true;
         WindowGuardService guard(ws);
         const FixedGuardState state(true, {"org.example.Mail"});
         guard.startObserving(state);
+        const RunningApplication mail = ws.addApp("org.example.Mail", 100);
+        const RunningApplication editor = ws.addApp("org.example.Editor", 200);
 
-        // The notification names one instance; every instance goes.
-        ws.fire(Event(event), second);
+        ws.fire(Event(event), mail);
+        ws.fire(Event(event), editor);
 
-        QVERIFY(ws.isHidden(first));
-        QVERIFY(ws.isHidden(second));
-        QVERIFY(!ws.isHidden(other));
+        QCOMPARE(ws.hideRequests, QList<quint64>{mail.instanceKey});
+        QCOMPARE(ws.runningCalls, 0);
     }
 
-    void handlerLeavesAppAlone_data() {
+    // What may change the count of guarded windows on screen asks for a recount; nothing else.
+    void guardedReportsAskForARecount_data() {
+        QTest::addColumn<int>("event");
         QTest::addColumn<bool>("guardOn");
         QTest::addColumn<QStringList>("guarded");
         QTest::addColumn<bool>("withApp");
-        QTest::addColumn<QString>("notifiedID");
-        QTest::newRow("not guarded") << true << QStringList{"org.example.Other"} << true << "org.example.Mail";
-        QTest::newRow("guard off") << false << QStringList{"org.example.Mail"} << true << "org.example.Mail";
-        QTest::newRow("no application") << true << QStringList{"org.example.Mail"} << false << "";
-        QTest::newRow("no identifier") << true << QStringList{""} << true << "";
-        QTest::newRow("case differs") << true << QStringList{"org.example.mail"} << true << "org.example.Mail";
+        QTest::addColumn<bool>("recount");
+        const QStringList mail{"org.example.Mail"};
+        QTest::newRow("launch") << int(Event::Launch) << true << mail << true << true;
+        QTest::newRow("activation") << int(Event::Activate) << true << mail << true << true;
+        QTest::newRow("shown or hidden") << int(Event::ShownChanged) << true << mail << true << true;
+        QTest::newRow("reassigned: the workspace has settled it")
+            << int(Event::Reassign) << true << mail << true << false;
+        QTest::newRow("not guarded") << int(Event::Launch) << true << QStringList{"org.example.Chat"} << true << false;
+        QTest::newRow("Guard off") << int(Event::ShownChanged) << false << mail << true << false;
+        QTest::newRow("no application") << int(Event::Launch) << true << mail << false << false;
+        QTest::newRow("case differs") << int(Event::Launch) << true << QStringList{"org.example.mail"} << true << false;
     }
-    void handlerLeavesAppAlone() {
+    void guardedReportsAskForARecount() {
+        QFETCH(int, event);
         QFETCH(bool, guardOn);
         QFETCH(QStringList, guarded);
         QFETCH(bool, withApp);
-        QFETCH(QString, notifiedID);
+        QFETCH(bool, recount);
         FakeWorkspace ws;
-        ws.addApp("org.example.Mail", 100);
-        const RunningApplication notified = ws.addApp(notifiedID, 101);
+        const RunningApplication mail = ws.addApp("org.example.Mail", 100);
         WindowGuardService guard(ws);
         const FixedGuardState state(guardOn, guarded);
         guard.startObserving(state);
-
-        ws.fire(Event::Launch, withApp ? std::optional(notified) : std::nullopt);
-        ws.fire(Event::Activate, withApp ? std::optional(notified) : std::nullopt);
-
-        QVERIFY(ws.hideRequests.isEmpty());
+        QSignalSpy spy(&guard, &WindowGuardService::guardedShownChanged);
+        ws.fire(Event(event), withApp ? std::optional(mail) : std::nullopt);
+        QCOMPARE(spy.size(), recount ? 1 : 0);
     }
 
-    // No copy of the Guard: what the owner of the state changes counts at the next event.
-    void handlerReadsTheStateAsItIsNow() {
+    // No copy of the Guard: what the owner of the state changes counts at the next report.
+    void reportsReadTheStateAsItIsNow() {
         FakeWorkspace ws;
         const RunningApplication mail = ws.addApp("org.example.Mail", 100);
-        const RunningApplication chat = ws.addApp("org.example.Chat", 200);
         WindowGuardService guard(ws);
         FixedGuardState state(true, {"org.example.Chat"});
         guard.startObserving(state);
+        QSignalSpy spy(&guard, &WindowGuardService::guardedShownChanged);
 
         state.ids.append("org.example.Mail");
-        ws.fire(Event::Launch, mail);
-        QVERIFY(ws.isHidden(mail));
-
+        ws.fire(Event::ShownChanged, mail);
+        QCOMPARE(spy.size(), 1);
         state.on = false;
-        ws.fire(Event::Activate, chat);
-        QVERIFY(!ws.isHidden(chat));
+        ws.fire(Event::ShownChanged, mail);
+        QCOMPARE(spy.size(), 1);
     }
 
     void stopObservingIsHarmlessWhenIdle() {
@@ -92,45 +154,19 @@ private slots:
         QVERIFY(!guard.isObserving());
     }
 
-    void startObservingTwiceKeepsOnePair() {
+    void startObservingTwiceKeepsOneConnectionEach() {
         FakeWorkspace ws;
         const RunningApplication app = ws.addApp("org.example.Mail", 100);
         WindowGuardService guard(ws);
         const FixedGuardState state(true, {"org.example.Mail"});
         guard.startObserving(state);
         guard.startObserving(state);
-        QCOMPARE(ws.observerCount(), 4);
+        QCOMPARE(ws.observerCount(), 3);
         QVERIFY(guard.isObserving());
 
-        // One handler per event: the app is asked to hide once, not twice.
-        ws.fire(Event::Launch, app);
-        QCOMPARE(ws.hideRequests.size(), 1);
-    }
-
-    // A window hidden as one application's turns out to be another's.
-    void reassignedWindowIsShownOnlyWhenItsApplicationIsNotGuarded_data() {
-        QTest::addColumn<bool>("guardOn");
-        QTest::addColumn<QString>("nowBelongsTo");
-        QTest::addColumn<bool>("restored");
-        QTest::newRow("unguarded application") << true << QString("org.example.Writer") << true;
-        QTest::newRow("guarded application") << true << QString("org.example.Calc") << false;
-        QTest::newRow("Guard switched off") << false << QString("org.example.Calc") << true;
-    }
-    void reassignedWindowIsShownOnlyWhenItsApplicationIsNotGuarded() {
-        QFETCH(bool, guardOn);
-        QFETCH(QString, nowBelongsTo);
-        QFETCH(bool, restored);
-        FakeWorkspace ws;
-        const RunningApplication app = ws.addApp(nowBelongsTo, 100);
-        WindowGuardService guard(ws);
-        const FixedGuardState state(guardOn, {"org.example.Calc"});
-        guard.startObserving(state);
-        ws.fire(Event::Reassign, app);
-        QCOMPARE(ws.restoreRequests, restored ? QList<quint64>{app.instanceKey} : QList<quint64>{});
-        QCOMPARE(ws.hideRequests.size(), restored ? 0 : 1);
-        guard.stopObserving();
-        ws.fire(Event::Reassign, app);
-        QCOMPARE(ws.restoreRequests.size(), restored ? 1 : 0);
+        QSignalSpy spy(&guard, &WindowGuardService::guardedShownChanged);
+        ws.fire(Event::ShownChanged, app);
+        QCOMPARE(spy.size(), 1);
     }
 
     void observersGoWithTheGuard() {
@@ -176,6 +212,8 @@ private slots:
         QTest::newRow("opaque") << QList{w(0, 100, 1.0)} << false << 1;
         QTest::newRow("transparent one, opaque other") << QList{w(0, 100, 0.0), w(0, 101, 0.5)} << false << 1;
         QTest::newRow("hidden application") << QList{w(0, 200)} << true << 0;
+        // Listed decomposed (see countVisible below), running composed.
+        QTest::newRow("canonically equivalent ID") << QList{w(0, 400)} << false << 1;
         // The window names its own instance: its process (300, Editor) also shows Chat.
         const auto owned = [](qint64 pid, RunningApplication owner) {
             OnScreenWindow window{0, pid, {}};
@@ -209,10 +247,11 @@ private slots:
         const RunningApplication chat = ws.addApp("org.example.Chat", 200);
         ws.addApp("org.example.Editor", 300);
         ws.addApp("org.example.Mail", (qint64(1) << 32) + 100);  // only a pid out of range reaches it
+        ws.addApp("org.example.Caf\u00e9", 400);
         ws.hidden[chat.instanceKey] = chatHidden;
         ws.windows = windows;
         WindowGuardService guard(ws);
-        QCOMPARE(guard.countVisible({"org.example.Mail", "org.example.Chat"}), expected);
+        QCOMPARE(guard.countVisible({"org.example.Mail", "org.example.Chat", "org.example.Cafe\u0301"}), expected);
     }
 
     void countVisibleOfEmptyListAsksForNoWindowList() {

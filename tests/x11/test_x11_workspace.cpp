@@ -78,6 +78,7 @@ private slots:
     void initialStateLeftByAnEarlierRunIsSettledAtStart_data();
     void initialStateLeftByAnEarlierRunIsSettledAtStart();
     void newWindowsAreReadWithoutWaiting();
+    void theWorkspaceEnforcesThePolicyItself();
     void desktopWorkspaceUsesTheXServer();
 
 private:
@@ -968,6 +969,32 @@ void TestX11Workspace::newWindowsAreReadWithoutWaiting() {
     QCOMPARE(workspace_->roundTrips(), before);
     QCOMPARE(workspace_->runningApplications("org.example.Secret").size(), 3);
     QCOMPARE(workspace_->roundTrips(), before);
+}
+
+// No window guard watches the events: the policy handed to the workspace is all it takes, and
+// one launch is one decision, one request at most.
+void TestX11Workspace::theWorkspaceEnforcesThePolicyItself() {
+    RootRequests sent;
+    QVERIFY(sent.ok());
+    clients_.push_back(TestClient::start({"--class", "secret,SecretApp"}));
+    QVERIFY(clients_[0]);
+    guard_.reset();
+    workspace_->setGuardPolicy(GuardPolicy(true, {"org.example.Secret"}));
+    const xcb_window_t first = clients_[0]->windows.first();
+    workspace_->hide(workspace_->runningApplications("org.example.Secret").value(0));
+    QTRY_VERIFY(probe_->iconic(first));
+
+    // Known only through its process, it is not held to start iconic: iconified on its launch.
+    const xcb_window_t stray = clients_[0]->openWindow("stray,Stray");
+    // Named by its class, it is held when the hold comes before the client maps it (a running
+    // client maps at once), else iconified on its launch.
+    const xcb_window_t named = clients_[0]->openWindow("secret,SecretApp");
+    QVERIFY(stray && named);
+    QTRY_VERIFY(probe_->iconic(stray) && probe_->iconic(named));
+    QTest::qWait(100);
+    QCOMPARE(sent.count(stray, sent.wmChangeState()), 1);
+    QVERIFY(sent.count(named, sent.wmChangeState()) <= 1);
+    QCOMPARE(sent.count(first, sent.wmChangeState()), 1);
 }
 
 QTEST_GUILESS_MAIN(TestX11Workspace)

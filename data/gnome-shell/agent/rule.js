@@ -31,6 +31,8 @@ class GuardRule {
     guardsId(id) {
         const policy = this.policy;
         if (!id) return false;
+        // Velmora sends every id composed (NFC): a decomposed one is the same id.
+        id = id.normalize('NFC');
         if (policy.hide.has(id)) return true;
         if (policy.keep.has(id)) return false;
         // Every sigma written one way, as Velmora writes the folded ids: engines differ on a

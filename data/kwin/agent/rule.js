@@ -3,6 +3,8 @@
 function guardedId(id) {
   if (id.slice(-8) === ".desktop") id = id.slice(0, -8);
   if (!id) return false;
+  // Velmora sends every id composed (NFC): a decomposed one is the same id.
+  if (typeof id.normalize === "function") id = id.normalize("NFC");
   if (has(policy.hide, id)) return true;
   if (has(policy.keep, id)) return false;
   // Every sigma written one way: engines differ on a final one.
