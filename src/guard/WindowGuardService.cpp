@@ -79,7 +79,7 @@ int WindowGuardService::countVisible(const QStringList& desktopIds) {
 
     QSet<QString> visible;
     for (const OnScreenWindow& window : *windows) {
-        if (!window.layer || *window.layer != 0)
+        if (!window.ordinary || !*window.ordinary)
             continue;
         // The window's application, where the desktop knows it, whether or not its process is
         // known (a client may set no _NET_WM_PID, and the X server knows local clients only).

@@ -20,7 +20,9 @@ struct RunningApplication {
 
 // One on-screen window, front to back, as the window list reports it.
 struct OnScreenWindow {
-    std::optional<qint64> layer;  // 0 = ordinary application window
+    // An application's own window (normal, dialog, utility, or of no type), not a panel, menu,
+    // tooltip or the desktop; absent when unknown.
+    std::optional<bool> ordinary;
     std::optional<qint64> pid;
     std::optional<double> opacity;  // absent when the window sets none
     // The instance the window belongs to, where the desktop knows it: one process may show

@@ -90,7 +90,7 @@ std::optional<QList<OnScreenWindow>> MirroredWorkspace::onScreenWindows() {
         if (e.window.minimized || e.window.offScreen)
             continue;
         OnScreenWindow w;
-        w.layer = e.window.ordinary ? 0 : 1;
+        w.ordinary = e.window.ordinary;
         // The owner is named below, so a window without a known process still counts.
         w.pid = e.window.pid;
         // Shown once for each application it may belong to: it shows each of them.

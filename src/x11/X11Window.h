@@ -25,7 +25,7 @@ struct X11Window {
     std::optional<quint32> desktop;
     std::optional<double> opacity;
     // identity
-    qint64 layer = 0;
+    bool ordinary = true;  // by its _NET_WM_WINDOW_TYPE: an application's own window, not a panel or menu
     qint64 pid = 0;
     bool pidFromServer = false;  // the X server's own record of the client, not its claim
     xcb_window_t transientFor = XCB_NONE;

@@ -317,7 +317,7 @@ std::optional<QList<OnScreenWindow>> X11Workspace::onScreenWindows() {
         // A window that may be any of several applications is on screen for each of them.
         for (const RunningApplication& owner : matching_.instancesOf(*w)) {
             OnScreenWindow window;
-            window.layer = w->layer;
+            window.ordinary = w->ordinary;
             if (w->pid > 0)
                 window.pid = w->pid;
             window.opacity = w->opacity;

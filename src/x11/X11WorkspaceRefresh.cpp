@@ -264,9 +264,9 @@ bool X11Workspace::readList(const ListRequests& k) {
 
 namespace {
 
-// Layer 0 for ordinary application windows (normal, dialog, utility, or no type at all); the
-// first type the window names that we know decides.
-qint64 layerOf(const QList<xcb_atom_t>& types, const xcb_ewmh_connection_t* ewmh) {
+// True for ordinary application windows (normal, dialog, utility, or no type at all); the first
+// type the window names that we know decides.
+bool isOrdinary(const QList<xcb_atom_t>& types, const xcb_ewmh_connection_t* ewmh) {
     const xcb_atom_t ordinary[] = {ewmh->_NET_WM_WINDOW_TYPE_NORMAL, ewmh->_NET_WM_WINDOW_TYPE_DIALOG,
                                    ewmh->_NET_WM_WINDOW_TYPE_UTILITY};
     const xcb_atom_t other[] = {ewmh->_NET_WM_WINDOW_TYPE_DESKTOP,      ewmh->_NET_WM_WINDOW_TYPE_DOCK,
@@ -277,11 +277,11 @@ qint64 layerOf(const QList<xcb_atom_t>& types, const xcb_ewmh_connection_t* ewmh
                                 ewmh->_NET_WM_WINDOW_TYPE_DND};
     for (xcb_atom_t t : types) {
         if (std::find(std::begin(ordinary), std::end(ordinary), t) != std::end(ordinary))
-            return 0;
+            return true;
         if (std::find(std::begin(other), std::end(other), t) != std::end(other))
-            return 1;
+            return false;
     }
-    return 0;
+    return true;
 }
 
 // WM_CLASS: instance and class, NUL-separated, in the client's locale encoding.
@@ -424,7 +424,7 @@ void X11Workspace::readIdentity(Window& w, const WindowRequests& k) {
     auto tree = adoptReply(xcb_query_tree_reply(c, k.tree, &treeError));
     free(treeError);
 
-    w.layer = layerOf(atoms(type.get()), conn_->ewmh());
+    w.ordinary = isOrdinary(atoms(type.get()), conn_->ewmh());
     // _NET_WM_PID is whatever the client claims, any process's; the X server knows which
     // process holds the connection (local clients only).
     w.pidFromServer = clientPid > 0;

@@ -41,9 +41,9 @@ public:
         return apps.last();
     }
 
-    // A window of the instance owned by pid, ordinary layer, no opacity unless given.
-    void addWindow(qint64 pid, std::optional<qint64> layer = 0, std::optional<double> alpha = {}) {
-        windows->append(OnScreenWindow{layer, pid, alpha});
+    // An ordinary window of the instance owned by pid, no opacity unless given.
+    void addWindow(qint64 pid, std::optional<bool> ordinary = true, std::optional<double> opacity = {}) {
+        windows->append(OnScreenWindow{ordinary, pid, opacity});
     }
 
     enum class Event { Launch, Activate, Reassign, ShownChanged };

@@ -194,29 +194,29 @@ private slots:
         QTest::addColumn<bool>("chatHidden");
         QTest::addColumn<int>("expected");
         // pid 100 and 101: two instances of Mail; 200: Chat; 300: not guarded; 999: no application.
-        const auto w = [](std::optional<qint64> layer, std::optional<qint64> pid, std::optional<double> alpha = {}) {
-            return OnScreenWindow{layer, pid, alpha};
+        const auto w = [](std::optional<bool> ordinary, std::optional<qint64> pid, std::optional<double> opacity = {}) {
+            return OnScreenWindow{ordinary, pid, opacity};
         };
         QTest::newRow("no windows") << QList<OnScreenWindow>{} << false << 0;
-        QTest::newRow("one window") << QList{w(0, 100)} << false << 1;
-        QTest::newRow("two instances count once") << QList{w(0, 100), w(0, 101), w(0, 100)} << false << 1;
-        QTest::newRow("two applications") << QList{w(0, 100), w(0, 200)} << false << 2;
-        QTest::newRow("not guarded") << QList{w(0, 300)} << false << 0;
-        QTest::newRow("no application for pid") << QList{w(0, 999)} << false << 0;
-        QTest::newRow("other layer") << QList{w(25, 100)} << false << 0;
-        QTest::newRow("layer absent") << QList{w({}, 100)} << false << 0;
-        QTest::newRow("owner absent") << QList{w(0, {})} << false << 0;
-        QTest::newRow("owner beyond 32 bits") << QList{w(0, (qint64(1) << 32) + 100)} << false << 0;
-        QTest::newRow("nearly transparent") << QList{w(0, 100, 0.009)} << false << 0;
-        QTest::newRow("threshold opacity") << QList{w(0, 100, 0.01)} << false << 1;
-        QTest::newRow("opaque") << QList{w(0, 100, 1.0)} << false << 1;
-        QTest::newRow("transparent one, opaque other") << QList{w(0, 100, 0.0), w(0, 101, 0.5)} << false << 1;
-        QTest::newRow("hidden application") << QList{w(0, 200)} << true << 0;
+        QTest::newRow("one window") << QList{w(true, 100)} << false << 1;
+        QTest::newRow("two instances count once") << QList{w(true, 100), w(true, 101), w(true, 100)} << false << 1;
+        QTest::newRow("two applications") << QList{w(true, 100), w(true, 200)} << false << 2;
+        QTest::newRow("not guarded") << QList{w(true, 300)} << false << 0;
+        QTest::newRow("no application for pid") << QList{w(true, 999)} << false << 0;
+        QTest::newRow("not an application's own window") << QList{w(false, 100)} << false << 0;
+        QTest::newRow("kind of window unknown") << QList{w({}, 100)} << false << 0;
+        QTest::newRow("owner absent") << QList{w(true, {})} << false << 0;
+        QTest::newRow("owner beyond 32 bits") << QList{w(true, (qint64(1) << 32) + 100)} << false << 0;
+        QTest::newRow("nearly transparent") << QList{w(true, 100, 0.009)} << false << 0;
+        QTest::newRow("threshold opacity") << QList{w(true, 100, 0.01)} << false << 1;
+        QTest::newRow("opaque") << QList{w(true, 100, 1.0)} << false << 1;
+        QTest::newRow("transparent one, opaque other") << QList{w(true, 100, 0.0), w(true, 101, 0.5)} << false << 1;
+        QTest::newRow("hidden application") << QList{w(true, 200)} << true << 0;
         // Listed decomposed (see countVisible below), running composed.
-        QTest::newRow("canonically equivalent ID") << QList{w(0, 400)} << false << 1;
+        QTest::newRow("canonically equivalent ID") << QList{w(true, 400)} << false << 1;
         // The window names its own instance: its process (300, Editor) also shows Chat.
         const auto owned = [](qint64 pid, RunningApplication owner) {
-            OnScreenWindow window{0, pid, {}};
+            OnScreenWindow window{true, pid, {}};
             window.owner = owner;
             return window;
         };
@@ -227,7 +227,7 @@ private slots:
             << QList{owned(200, RunningApplication{4, 200, "org.example.Editor"})} << false << 0;
         // Neither X-Res nor _NET_WM_PID: the desktop still knows whose window it is.
         const auto ownedWithoutPid = [](RunningApplication owner) {
-            OnScreenWindow window{0, std::nullopt, {}};
+            OnScreenWindow window{true, std::nullopt, {}};
             window.owner = owner;
             return window;
         };
