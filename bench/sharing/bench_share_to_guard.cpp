@@ -3,9 +3,9 @@
 //   bench_share_to_guard [runs]        (default 50)
 // The start is the helper's CLOCK_MONOTONIC right before it connects its stream (the node is made
 // during that call); the end is the service's guardEnabledChanged(true), on the same clock.
+#include "service/ServiceFixture.h"
 #include "sharing/PipeWireProcesses.h"
 #include "sharing/PipeWireShareDetector.h"
-#include "service/ServiceFixture.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

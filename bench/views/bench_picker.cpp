@@ -1,8 +1,8 @@
 // Times typing into the application picker's search field with 2,000 installed applications:
 // each keystroke refilters the list and redraws the window, as a user sees it.
 // Usage: QT_QPA_PLATFORM=offscreen bench_picker [runs]
-#include "service/ServiceFixture.h"
 #include "catalog/FakeApplicationFolders.h"
+#include "service/ServiceFixture.h"
 #include "views/AppSelectionView.h"
 
 #include <QApplication>

@@ -16,10 +16,10 @@
 //         gives the time the shell spent in our extension's handlers at each change.
 #include "WaylandClient.h"
 
+#include "desktops/WorkspaceChoice.h"
 #include "guard/WindowGuardService.h"
 #include "kwin/KWinWorkspace.h"
 #include "sway/SwayWorkspace.h"
-#include "desktops/WorkspaceChoice.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>

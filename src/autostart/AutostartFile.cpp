@@ -1,8 +1,8 @@
 #include "autostart/AutostartFile.h"
 
+#include "autostart/LoginItemLaunch.h"
 #include "desktopfile/DesktopEntry.h"
 #include "desktopfile/DesktopExec.h"
-#include "autostart/LoginItemLaunch.h"
 #include "files/RegularFile.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "desktops/DesktopWorkspace.h"
 
+#include "desktops/WorkspaceChoice.h"
 #include "platform/UnavailableWorkspace.h"
 #include "x11/X11Workspace.h"
-#include "desktops/WorkspaceChoice.h"
 
 namespace {
 

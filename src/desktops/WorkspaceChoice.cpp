@@ -2,10 +2,10 @@
 
 #include "session/BusDaemon.h"
 
-#include "wlroots/ForeignToplevelWorkspace.h"
 #include "gnome/GnomeShellWorkspace.h"
 #include "kwin/KWinWorkspace.h"
 #include "sway/SwayWorkspace.h"
+#include "wlroots/ForeignToplevelWorkspace.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

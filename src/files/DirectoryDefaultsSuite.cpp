@@ -1,10 +1,10 @@
 #include "files/DirectoryDefaultsSuite.h"
 
 #include "desktopfile/FileNames.h"
-#include "platform/LogCategories.h"
 #include "files/BackgroundWrites.h"
 #include "files/PrivateFiles.h"
 #include "files/RegularFile.h"
+#include "platform/LogCategories.h"
 
 #include <QDir>
 #include <QFile>

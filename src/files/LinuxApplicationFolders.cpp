@@ -1,7 +1,7 @@
 #include "files/LinuxApplicationFolders.h"
 
-#include "platform/LogCategories.h"
 #include "files/RegularFile.h"
+#include "platform/LogCategories.h"
 
 #include <QDir>
 #include <QFile>

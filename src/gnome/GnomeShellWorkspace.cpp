@@ -2,8 +2,8 @@
 
 #include "desktopfile/WaylandAppIdMatcher.h"
 #include "platform/LogCategories.h"
-#include "session/DBusCalls.h"
 #include "session/BusDaemon.h"
+#include "session/DBusCalls.h"
 #include "wayland/AgentKey.h"
 
 #include <QCoreApplication>

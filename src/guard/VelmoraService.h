@@ -5,9 +5,9 @@
 #include "guard/LaunchAtLogin.h"
 #include "guard/SharingPolicy.h"
 #include "guard/WindowGuardService.h"
+#include "platform/AutostartEntry.h"
 #include "platform/BannerHold.h"
 #include "platform/GuardPolicy.h"
-#include "platform/AutostartEntry.h"
 #include "platform/MainThreadScheduler.h"
 #include "platform/ShareDetector.h"
 

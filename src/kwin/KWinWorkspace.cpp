@@ -1,9 +1,9 @@
 #include "kwin/KWinWorkspace.h"
 
-#include "platform/LogCategories.h"
-#include "session/DBusCalls.h"
 #include "files/RegularFile.h"
+#include "platform/LogCategories.h"
 #include "session/BusDaemon.h"
+#include "session/DBusCalls.h"
 #include "wayland/AgentKey.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "notifications/HoldRecord.h"
 
-#include "platform/LogCategories.h"
 #include "files/PrivateFiles.h"
 #include "files/RegularFile.h"
+#include "platform/LogCategories.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "notifications/NotificationBannerHold.h"
 
-#include "platform/LogCategories.h"
-#include "session/DBusCalls.h"
 #include "notifications/DunstPause.h"
 #include "notifications/GnomeShellBanners.h"
 #include "notifications/PlasmaInhibition.h"
 #include "notifications/XfceDoNotDisturb.h"
+#include "platform/LogCategories.h"
+#include "session/DBusCalls.h"
 
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>

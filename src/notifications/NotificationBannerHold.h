@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/BannerHold.h"
 #include "notifications/BackgroundHoldRecord.h"
 #include "notifications/HoldRecord.h"
+#include "platform/BannerHold.h"
 
 #include <QDBusConnection>
 #include <QJsonValue>

@@ -1,13 +1,13 @@
-#include "session/DisplayLoss.h"
 #include "files/EarlyApplicationScan.h"
+#include "session/DisplayLoss.h"
 #include "session/SessionBus.h"
 #include "session/SessionBusProbe.h"
 #include "session/SingleInstance.h"
 #include "shell/CommandLine.h"
 #include "shell/VelmoraApp.h"
+#include "support/Translations.h"
 #include "theme/DarkAppearance.h"
 #include "theme/ViewfinderIcon.h"
-#include "support/Translations.h"
 
 #include <QApplication>
 #include <QFontDatabase>

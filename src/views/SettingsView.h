@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ShareDetector.h"
 #include "platform/BannerHold.h"
+#include "platform/ShareDetector.h"
 #include "support/SupportConfig.h"
 #include "support/UrlOpener.h"
 

@@ -3,13 +3,13 @@
 #include "desktopfile/DesktopAppInfo.h"
 #include "platform/Workspace.h"
 #include "session/ProcessInspector.h"
-#include "x11/X11Connection.h"
 #include "x11/HideRequests.h"
 #include "x11/InitialStateHold.h"
 #include "x11/TaskBarFlags.h"
 #include "x11/WindowCache.h"
 #include "x11/WindowMatching.h"
 #include "x11/WindowReads.h"
+#include "x11/X11Connection.h"
 #include "x11/X11Window.h"
 
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "ExecLineReader.h"
-#include "desktopfile/DesktopExec.h"
-#include "autostart/LoginItemLaunch.h"
 #include "autostart/AutostartFile.h"
+#include "autostart/LoginItemLaunch.h"
 #include "autostart/XdgAutostartEntry.h"
+#include "desktopfile/DesktopExec.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // A real headless GNOME Shell (43, 48, 50) with Velmora's extension: while the Guard holds, a guarded
 // application's notification gives no banner and stays in the message list; another
 // application's gives one; once the hold ends a guarded one gives a banner again.
-#include "notifications/NotificationBannerHold.h"
 #include "gnome/GnomeShellWorkspace.h"
+#include "notifications/NotificationBannerHold.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

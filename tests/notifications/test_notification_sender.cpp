@@ -1,5 +1,5 @@
-#include "session/ProcessInspector.h"
 #include "notifications/NotificationSender.h"
+#include "session/ProcessInspector.h"
 
 #include <QHash>
 #include <QTest>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FakeDefaultsSuite.h"
 #include "FakeAutostartEntry.h"
+#include "FakeDefaultsSuite.h"
 #include "FakeScheduler.h"
 #include "FakeWorkspace.h"
 #include "guard/VelmoraService.h"

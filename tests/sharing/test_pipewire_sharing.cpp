@@ -1,6 +1,6 @@
 #include "PipeWireProcesses.h"
-#include "sharing/PipeWireShareDetector.h"
 #include "service/ServiceFixture.h"
+#include "sharing/PipeWireShareDetector.h"
 
 #include <QLocalServer>
 #include <QSignalSpy>

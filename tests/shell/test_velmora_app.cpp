@@ -1,7 +1,7 @@
 #include "catalog/ApplicationCatalog.h"
+#include "files/DirectoryDefaultsSuite.h"
 #include "guard/VelmoraService.h"
 #include "guard/WindowGuardService.h"
-#include "files/DirectoryDefaultsSuite.h"
 #include "shell/VelmoraApp.h"
 #include "state/AppGroupStore.h"
 

@@ -1,7 +1,7 @@
 // Saves one record (the Guard on) through the store as the program builds it, then prints how
 // many sockets the process opened while saving: a connection to a session bus is one.
-#include "session/DBusChangeNotifier.h"
 #include "files/DirectoryDefaultsSuite.h"
+#include "session/DBusChangeNotifier.h"
 #include "state/AppGroupStore.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "FakeDefaultsSuite.h"
-#include "session/DBusChangeNotifier.h"
 #include "files/DirectoryDefaultsSuite.h"
+#include "session/DBusChangeNotifier.h"
 #include "state/AppGroupStore.h"
 
 #include <QDateTime>

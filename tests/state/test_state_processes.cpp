@@ -1,6 +1,6 @@
 #include "SaveLoopRecords.h"
-#include "session/DBusChangeNotifier.h"
 #include "files/DirectoryDefaultsSuite.h"
+#include "session/DBusChangeNotifier.h"
 #include "state/AppGroupStore.h"
 
 #include <QFile>

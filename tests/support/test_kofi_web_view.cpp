@@ -1,8 +1,8 @@
 #include "LocalHttpServer.h"
 #include "support/SupportConfig.h"
+#include "support/VelmoraTipJar.h"
 #include "support/web/VelmoraKoFiWidgetWebView.h"
 #include "support/web/VelmoraOneTimeTipSheet.h"
-#include "support/VelmoraTipJar.h"
 
 #include <QApplication>
 #include <QDirIterator>

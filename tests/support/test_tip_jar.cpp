@@ -1,7 +1,7 @@
 #include "support/SupportConfig.h"
 #include "support/VelmoraTipJar.h"
-#include "views/VelmoraTipJarSettingsSection.h"
 #include "views/PlainRowButton.h"
+#include "views/VelmoraTipJarSettingsSection.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "catalog/AppIconLoader.h"
 #include "catalog/ApplicationCatalog.h"
 #include "catalog/FakeApplicationFolders.h"
-#include "catalog/AppIconLoader.h"
 #include "desktopfile/InstalledApplications.h"
 #include "files/LinuxApplicationFolders.h"
 #include "service/ServiceFixture.h"

@@ -1,8 +1,8 @@
 // The program in the user's language: started with LANGUAGE=de the window reads German, Qt's
 // own texts too; every shipped language is built into the program.
 #include "ViewsFixture.h"
-#include "views/GuardStatusHeader.h"
 #include "support/Translations.h"
+#include "views/GuardStatusHeader.h"
 
 #include <QApplication>
 #include <QtTest>

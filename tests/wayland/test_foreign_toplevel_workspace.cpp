@@ -4,8 +4,8 @@
 #include "GuardedWorkspaceFixture.h"
 #include "ToplevelProbe.h"
 
-#include "wlroots/ForeignToplevelWorkspace.h"
 #include "desktops/WorkspaceChoice.h"
+#include "wlroots/ForeignToplevelWorkspace.h"
 
 using Fixture = GuardedWorkspaceFixture<ForeignToplevelWorkspace, ToplevelProbe>;
 

@@ -2,8 +2,8 @@
 // user's extensions folder and onto the shell's list of enabled extensions, and since the shell
 // looks for extensions only when it starts, the main window is told to log out and back in once,
 // also by a program started again in the same session.
-#include "gnome/GnomeShellWorkspace.h"
 #include "gnome/GnomeExtensionSetup.h"
+#include "gnome/GnomeShellWorkspace.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -4,8 +4,8 @@
 #include "GnomeProbe.h"
 #include "GuardedWorkspaceFixture.h"
 
-#include "gnome/GnomeShellWorkspace.h"
 #include "desktops/WorkspaceChoice.h"
+#include "gnome/GnomeShellWorkspace.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>

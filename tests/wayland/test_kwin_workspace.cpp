@@ -4,8 +4,8 @@
 #include "GuardedWorkspaceFixture.h"
 #include "KWinProbe.h"
 
-#include "kwin/KWinWorkspace.h"
 #include "desktops/WorkspaceChoice.h"
+#include "kwin/KWinWorkspace.h"
 
 using Fixture = GuardedWorkspaceFixture<KWinWorkspace, KWinProbe>;
 

@@ -4,8 +4,8 @@
 #include "GuardedWorkspaceFixture.h"
 #include "SwayProbe.h"
 
-#include "sway/SwayWorkspace.h"
 #include "desktops/WorkspaceChoice.h"
+#include "sway/SwayWorkspace.h"
 
 using Fixture = GuardedWorkspaceFixture<SwayWorkspace, SwayProbe>;
 

@@ -1,5 +1,5 @@
-#include "platform/UnavailableWorkspace.h"
 #include "desktops/WorkspaceChoice.h"
+#include "platform/UnavailableWorkspace.h"
 
 #include <QTest>
 

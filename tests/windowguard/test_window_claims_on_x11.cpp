@@ -6,8 +6,8 @@
 #include "TestClient.h"
 
 #include "desktopfile/InstalledApplications.h"
-#include "guard/WindowGuardService.h"
 #include "files/LinuxApplicationFolders.h"
+#include "guard/WindowGuardService.h"
 #include "x11/X11Workspace.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "FixedGuardState.h"
-#include "guard/WindowGuardService.h"
 #include "desktops/DesktopWorkspace.h"
+#include "guard/WindowGuardService.h"
 #include "x11/X11Connection.h"
 
 #include <QTest>

@@ -2,8 +2,8 @@
 #include "Probe.h"
 #include "TestClient.h"
 
-#include "guard/WindowGuardService.h"
 #include "desktops/DesktopWorkspace.h"
+#include "guard/WindowGuardService.h"
 #include "x11/X11Workspace.h"
 
 #include <QSignalSpy>

@@ -9,9 +9,9 @@
 // when the program closes standard input.
 
 #include "support/SupportConfig.h"
+#include "support/Translations.h"
 #include "support/web/VelmoraOneTimeTipSheet.h"
 #include "theme/Theme.h"
-#include "support/Translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,7 +1,7 @@
 #include "support/web/VelmoraOneTimeTipSheet.h"
 
-#include "support/web/VelmoraKoFiWidgetWebView.h"
 #include "support/VelmoraTipJar.h"
+#include "support/web/VelmoraKoFiWidgetWebView.h"
 #include "theme/Theme.h"
 
 #include <QHBoxLayout>
