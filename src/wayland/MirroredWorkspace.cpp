@@ -45,6 +45,10 @@ QList<RunningApplication> MirroredWorkspace::runningApplications(const QString& 
     return result;
 }
 
+bool MirroredWorkspace::shows(const Entry& entry, const RunningApplication& app) {
+    return entry.window.ordinary && entry.desktopIds.contains(app.desktopId) && instanceOf(entry, app.desktopId) == app;
+}
+
 std::optional<RunningApplication> MirroredWorkspace::runningApplication(qint64 pid) {
     if (pid == 0)
         return std::nullopt;
@@ -60,7 +64,7 @@ bool MirroredWorkspace::isHidden(const RunningApplication& app) {
     bool any = false;
     for (const QString& key : std::as_const(order_)) {
         const Entry& e = windows_[key];
-        if (!e.window.ordinary || !e.desktopIds.contains(app.desktopId) || instanceOf(e, app.desktopId) != app)
+        if (!shows(e, app))
             continue;
         any = true;
         if (!e.window.minimized)
@@ -73,8 +77,7 @@ void MirroredWorkspace::hide(const RunningApplication& app) {
     QStringList keys;
     for (const QString& key : std::as_const(order_)) {
         const Entry& e = windows_[key];
-        if (e.window.ordinary && !e.window.minimized && e.desktopIds.contains(app.desktopId)
-            && instanceOf(e, app.desktopId) == app && !(agentEnforces() && guardsWindow(key)))
+        if (shows(e, app) && !e.window.minimized && !(agentEnforces() && guardsWindow(key)))
             keys.append(key);
     }
     if (!keys.isEmpty())

@@ -91,6 +91,8 @@ private:
         QStringList desktopIds;  // the likeliest first; empty when no application matched
     };
     RunningApplication instanceOf(const Entry& entry, const QString& desktopId);
+    // An ordinary window of that very instance.
+    bool shows(const Entry& entry, const RunningApplication& app);
     void requestMinimize(const QStringList& keys);
     QStringList match(const MirroredWindow& window) const;
 
